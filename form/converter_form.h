@@ -1,0 +1,52 @@
+// The converter form: the window's five fields, their limits and start-up
+// texts, and what every command reads, converts and writes. It knows no
+// platform: it reaches its window only through FormHost, so the same form
+// runs on the real dialog and on an in-memory store in the tests.
+#pragma once
+
+#include <cstdint>
+
+// Commands that close the window; their identifier is the window's result.
+constexpr unsigned kCommandOk = 1;
+constexpr unsigned kCommandCancel = 2;
+
+// Buffers the commands read into, terminator included: 99 characters of the
+// real-number and single-precision fields count, 9 of the hex integer field.
+constexpr int kRealReadSize = 100;
+constexpr int kSingleReadSize = 100;
+constexpr int kHexValueReadSize = 10;
+
+// What the form needs from its window. Every call gets context first.
+struct FormHost {
+  void* context;
+  // Reads at most size-1 bytes of field into buffer and terminates it.
+  void (*readText)(void* context, int field, char* buffer, int size);
+  // Replaces the text of field; no filter and no limit apply.
+  void (*writeText)(void* context, int field, const char* text);
+  // Reads field as an unsigned decimal: leading spaces skipped, no digits or
+  // a value above 4294967295 gives 0.
+  uint32_t (*readUnsigned)(void* context, int field);
+  // Limits what the user may type or paste into field to limit characters.
+  void (*limitText)(void* context, int field, int limit);
+  // Shows a modal message with an OK button only, owned by the window.
+  void (*showMessage)(void* context, const char* text, const char* caption);
+  // Ends the window with result.
+  void (*closeWindow)(void* context, int result);
+  // Sends command through the window's own dispatch and returns when it has run.
+  void (*sendCommand)(void* context, unsigned command);
+};
+
+// Sets the limits (1001: 8, 1002: 16, 1006: 10, 1007: 8), writes "3.141" and
+// "100", then sends commands 1003 and 1008.
+// Example: on an empty store the fields then read "3.141", "40490625",
+// "400920C49BA5E354", "100" and "00000064".
+void StartConverterForm(const FormHost* host);
+
+// Runs command (the low 16 bits count) and answers whether it closed the
+// window: true for 1 and 2, false for every other identifier.
+// Example: DispatchFormCommand(host, 1008) writes field 1007 and answers false.
+bool DispatchFormCommand(const FormHost* host, unsigned command);
+
+// The About message and its caption, GBK-encoded.
+extern const char kAboutText[];
+extern const char kAboutCaption[];

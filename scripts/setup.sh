@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Installs what building and testing Quenvar needs on a Debian or Ubuntu machine.
+# Safe to run again: it only installs what is missing. Runs as root or through sudo.
+set -euo pipefail
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+
+host_pkgs=(cmake g++ make libgtest-dev googletest libbenchmark-dev clang libclang-rt-dev)
+win_pkgs=(g++-mingw-w64-i686 wine wine32:i386 wine64 xvfb xdotool x11-utils imagemagick
+          fonts-wqy-microhei locales)
+
+missing=()
+for p in "${host_pkgs[@]}" "${win_pkgs[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+
+if [ "${#missing[@]}" -gt 0 ]; then
+  echo "setup: installing ${missing[*]}"
+  if ! dpkg --print-foreign-architectures | grep -qx i386; then
+    $SUDO dpkg --add-architecture i386
+  fi
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update -q
+  $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+# Wine shows the GBK texts only under a Chinese code page.
+if ! locale -a 2>/dev/null | grep -qix 'zh_CN.utf8'; then
+  $SUDO localedef -i zh_CN -f UTF-8 zh_CN.UTF-8
+fi
+echo "setup: done"

@@ -1,0 +1,53 @@
+// The About text and caption are stored as GBK bytes; check them against a
+// conversion of the UTF-8 wording made here with iconv.
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "converter_form.h"
+
+#if __has_include(<iconv.h>)
+#include <iconv.h>
+#define QUENVAR_HAVE_ICONV 1
+#endif
+
+namespace {
+
+#ifdef QUENVAR_HAVE_ICONV
+std::string Utf8ToGbk(const std::string& utf8) {
+  iconv_t cd = iconv_open("GBK", "UTF-8");
+  if (cd == reinterpret_cast<iconv_t>(-1)) return "<iconv has no GBK>";
+  std::string in = utf8;
+  std::string out(in.size() * 2 + 16, '\0');
+  char* inPtr = &in[0];
+  size_t inLeft = in.size();
+  char* outPtr = &out[0];
+  size_t outLeft = out.size();
+  const size_t rc = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
+  iconv_close(cd);
+  if (rc == static_cast<size_t>(-1)) return "<not convertible>";
+  out.resize(out.size() - outLeft);
+  return out;
+}
+#endif
+
+TEST(AboutText, IsTheGbkFormOfItsWording) {
+#ifndef QUENVAR_HAVE_ICONV
+  GTEST_SKIP() << "no iconv here; the host build checks the bytes";
+#else
+  const std::string wording =
+      "Quenvar V0.98 浮点数与十六进制互转工具\n"
+      "将实数转换为 IEEE 754 单精度和双精度的十六进制位模式，\n"
+      "将单精度位模式还原为实数，并在十进制与十六进制之间转换无符号32位整数。\n"
+      "适合学习计算机的学生和研究编译后程序的人员使用。\t\t\t\t\n"
+      "\n"
+      "Quenvar 开发组 (quenvar@example.org)\n"
+      "写于 2026年12月";
+  EXPECT_EQ(Utf8ToGbk(wording), std::string(kAboutText));
+  EXPECT_EQ(Utf8ToGbk("关于"), std::string(kAboutCaption));
+  // No line break after the last line.
+  EXPECT_NE('\n', std::string(kAboutText).back());
+#endif
+}
+
+}  // namespace
