@@ -1,0 +1,317 @@
+// FormatFixed6: a binary64 as decimal text with six decimals, exact for every
+// value. No floating-point operation happens here: the i686 build keeps
+// doubles on the x87 stack, and its texts must match every other build's.
+#include "float_convert.h"
+#include "ieee_bits.h"
+
+namespace {
+
+constexpr int kSignificantDigits = 17;
+constexpr int kFractionDigits = 6;
+
+// Below 2^-24 (about 5.96e-8) even the 17-digit rounding cannot reach 5e-7,
+// the half unit of the sixth decimal, so those magnitudes write as zero.
+constexpr int kSmallestScaledBinaryExponent = -24;
+// Up to 2^56 (and a part of [2^56, 2^57)) the value stays below 10^17, so its
+// 17th significant digit sits at 10^0 or lower and one 64x64 product scales it.
+constexpr int kLargestScaledBinaryExponent = 56;
+
+constexpr uint64_t kPowersOf10[] = {
+    1ULL,
+    10ULL,
+    100ULL,
+    1000ULL,
+    10000ULL,
+    100000ULL,
+    1000000ULL,
+    10000000ULL,
+    100000000ULL,
+    1000000000ULL,
+    10000000000ULL,
+    100000000000ULL,
+    1000000000000ULL,
+    10000000000000ULL,
+    100000000000000ULL,
+    1000000000000000ULL,
+    10000000000000000ULL,
+    100000000000000000ULL,
+    1000000000000000000ULL,
+    10000000000000000000ULL,
+};
+constexpr uint64_t kSeventeenDigitLimit = kPowersOf10[kSignificantDigits];
+
+// 5^q for the scalings 10^q of the fast path: q = 16 - floor(log10 v) reaches
+// 24 at v = 2^-24; 5^24 < 2^56, so m * 5^q < 2^109 fits the 128-bit product.
+constexpr int kLargestPowerOf5 = 24;
+constexpr uint64_t kPowersOf5[kLargestPowerOf5 + 1] = {
+    1ULL,
+    5ULL,
+    25ULL,
+    125ULL,
+    625ULL,
+    3125ULL,
+    15625ULL,
+    78125ULL,
+    390625ULL,
+    1953125ULL,
+    9765625ULL,
+    48828125ULL,
+    244140625ULL,
+    1220703125ULL,
+    6103515625ULL,
+    30517578125ULL,
+    152587890625ULL,
+    762939453125ULL,
+    3814697265625ULL,
+    19073486328125ULL,
+    95367431640625ULL,
+    476837158203125ULL,
+    2384185791015625ULL,
+    11920928955078125ULL,
+    59604644775390625ULL,
+};
+
+// Exact integers of [10^17, 2^1024) in base 10^9, least significant limb
+// first: 2^1024 < 1.8 * 10^308 has at most 309 digits, 35 limbs of nine.
+constexpr uint32_t kLimbBase = 1000000000;
+constexpr int kLimbDigits = 9;
+constexpr int kMaxLimbs = 35;
+// A limb (< 2^30) shifted by 29 bits plus a carry stays below 2^60, and the
+// carry out, below 2^59 / 10^9, is a single limb.
+constexpr int kLimbShiftStep = 29;
+
+// The texts that stand in for the digits of infinities and NaNs.
+constexpr char kInfinityWord[] = "1#INF";
+constexpr char kIndefiniteWord[] = "1#IND";
+constexpr char kQuietNanWord[] = "1#QNAN";
+
+constexpr char kDigitPairs[] =
+    "00010203040506070809"
+    "10111213141516171819"
+    "20212223242526272829"
+    "30313233343536373839"
+    "40414243444546474849"
+    "50515253545556575859"
+    "60616263646566676869"
+    "70717273747576777879"
+    "80818283848586878889"
+    "90919293949596979899";
+
+// floor(b * log10(2)) for |b| <= 1650; 78913 / 2^18 is log10(2) to 1e-6.
+int FloorLog10Pow2(int b) {
+  if (b >= 0) return static_cast<int>((static_cast<uint32_t>(b) * 78913u) >> 18);
+  return -static_cast<int>((static_cast<uint32_t>(-b) * 78913u + 262143u) >> 18);
+}
+
+int DecimalLength(uint64_t value) {
+  int length = 1;
+  while (length < 20 && value >= kPowersOf10[length]) ++length;
+  return length;
+}
+
+// Writes the digits of value so that they end just before end; returns how
+// many. Zero gives "0". Splitting at 10^8 keeps the digit loop in 32 bits,
+// which the i686 build divides without a helper call.
+int WriteDigitsBackward(uint64_t value, char* end) {
+  char* cursor = end;
+  while (value >= kPowersOf10[8]) {
+    uint32_t low = static_cast<uint32_t>(value % kPowersOf10[8]);
+    value /= kPowersOf10[8];
+    for (int pair = 0; pair < 4; ++pair) {
+      const uint32_t twoDigits = low % 100;
+      low /= 100;
+      cursor -= 2;
+      cursor[0] = kDigitPairs[2 * twoDigits];
+      cursor[1] = kDigitPairs[2 * twoDigits + 1];
+    }
+  }
+  uint32_t rest = static_cast<uint32_t>(value);
+  while (rest >= 100) {
+    const uint32_t twoDigits = rest % 100;
+    rest /= 100;
+    cursor -= 2;
+    cursor[0] = kDigitPairs[2 * twoDigits];
+    cursor[1] = kDigitPairs[2 * twoDigits + 1];
+  }
+  if (rest >= 10) {
+    cursor -= 2;
+    cursor[0] = kDigitPairs[2 * rest];
+    cursor[1] = kDigitPairs[2 * rest + 1];
+  } else {
+    *--cursor = static_cast<char>('0' + rest);
+  }
+  return static_cast<int>(end - cursor);
+}
+
+// Writes the number millionths * 10^trailingZeros / 10^6: the integer part
+// without leading zeros ("0" if none), '.', six decimals.
+void WriteMillionths(bool negative, uint64_t millionths, int trailingZeros, char* out) {
+  // Room in front for 18 digits (a carry to 10^17), or one digit and six
+  // padding zeros; behind, for at most 298 zeros (DBL_MAX: 292 integer places
+  // past its 17th digit and six decimals): 19 + 298 < kFixed6Size.
+  char digits[kFixed6Size];
+  char* const digitsEnd = digits + kSignificantDigits + 2;
+  // Below one the six decimals need leading zeros, and the integer part a
+  // "0": lay them down first and let the digits cover them.
+  constexpr int kShortestLength = kFractionDigits + 1;
+  for (int i = 1; i <= kShortestLength; ++i) digitsEnd[-i] = '0';
+  const int written = WriteDigitsBackward(millionths, digitsEnd);
+  for (int i = 0; i < trailingZeros; ++i) digitsEnd[i] = '0';
+  int length = written + trailingZeros;
+  if (length < kShortestLength) length = kShortestLength;
+  const char* const first = digitsEnd + trailingZeros - length;
+  const int integerDigits = length - kFractionDigits;
+
+  char* cursor = out;
+  if (negative) *cursor++ = '-';
+  for (int i = 0; i < integerDigits; ++i) *cursor++ = first[i];
+  *cursor++ = '.';
+  for (int i = integerDigits; i < length; ++i) *cursor++ = first[i];
+  *cursor = '\0';
+}
+
+// "-" if negative, the word's first character, '.', the rest of the word, and
+// '0's until six characters follow the point: "1#QNAN" -> "1.#QNAN0".
+void WriteNonFiniteWord(bool negative, const char* word, char* out) {
+  char* cursor = out;
+  if (negative) *cursor++ = '-';
+  *cursor++ = word[0];
+  *cursor++ = '.';
+  int afterPoint = 0;
+  for (const char* rest = word + 1; *rest != '\0'; ++rest, ++afterPoint) *cursor++ = *rest;
+  for (; afterPoint < kFractionDigits; ++afterPoint) *cursor++ = '0';
+  *cursor = '\0';
+}
+
+struct ScaledValue {
+  uint64_t truncated;  // floor(v * 10^q)
+  uint64_t rounded;    // v * 10^q rounded to an integer, ties away from zero
+};
+
+// v = mantissa * 2^exponent times 10^q = mantissa * 5^q * 2^(exponent + q).
+// Callers keep the result below 10^18, so after the shift it fits 64 bits.
+ScaledValue ScaleByPowerOf10(uint64_t mantissa, int exponent, int q) {
+  const Product128 product = Multiply64x64(mantissa, kPowersOf5[q]);
+  const int shift = exponent + q;
+  ScaledValue scaled;
+  if (shift >= 0) {
+    // An integer already: the product is below 2^64 >> shift.
+    scaled.truncated = product.low << shift;
+    scaled.rounded = scaled.truncated;
+    return scaled;
+  }
+  // -shift = 36 - b + k, at most 52 (at b = -24): both word shifts below stay in range.
+  const int dropped = -shift;
+  scaled.truncated = (product.low >> dropped) | (product.high << (64 - dropped));
+  // Adding half of the dropped unit rounds an exact half upward, away from zero.
+  const uint64_t half = uint64_t{1} << (dropped - 1);
+  const uint64_t low = product.low + half;
+  const uint64_t high = product.high + (low < half ? 1 : 0);
+  scaled.rounded = (low >> dropped) | (high << (64 - dropped));
+  return scaled;
+}
+
+// For v = mantissa * 2^exponent >= 10^17 (exponent > 0): its 17 leading
+// digits rounded, ties away from zero, and the place of the 17th digit.
+// Returns that place, p >= 1; *rounded may become 10^17 on a carry.
+int RoundLargeToSeventeenDigits(uint64_t mantissa, int exponent, uint64_t* rounded) {
+  uint32_t limbs[kMaxLimbs];
+  limbs[0] = static_cast<uint32_t>(mantissa % kLimbBase);
+  limbs[1] = static_cast<uint32_t>(mantissa / kLimbBase);
+  int count = limbs[1] != 0 ? 2 : 1;
+  // Multiply by 2^exponent exactly, up to 29 bits a pass.
+  while (exponent > 0) {
+    const int step = exponent < kLimbShiftStep ? exponent : kLimbShiftStep;
+    uint64_t carry = 0;
+    for (int i = 0; i < count; ++i) {
+      const uint64_t shifted = (static_cast<uint64_t>(limbs[i]) << step) + carry;
+      limbs[i] = static_cast<uint32_t>(shifted % kLimbBase);
+      carry = shifted / kLimbBase;
+    }
+    if (carry != 0) limbs[count++] = static_cast<uint32_t>(carry);
+    exponent -= step;
+  }
+
+  // The 18 leading digits: the top limb (t digits), the next one whole and
+  // 9 - t digits of the third. v >= 10^17 has at least 18 digits, so with
+  // fewer than nine in the top limb there are three limbs.
+  const int top = count - 1;
+  const int topDigits = DecimalLength(limbs[top]);
+  uint64_t leading = static_cast<uint64_t>(limbs[top]) * kLimbBase + limbs[top - 1];
+  if (topDigits < kLimbDigits) {
+    leading = leading * kPowersOf10[kLimbDigits - topDigits] + limbs[top - 2] / kPowersOf10[topDigits];
+  }
+  // Ties go away from zero, so the 18th digit alone decides: 5 or more rounds
+  // up, whatever follows it. That also settles values exactly on a midpoint.
+  *rounded = (leading + 5) / 10;
+  return topDigits + kLimbDigits * top - kSignificantDigits;
+}
+
+}  // namespace
+
+// Six decimals after the 17-digit rounding, both roundings ties away from
+// zero; out holds kFixed6Size bytes. Example: 0x3EA0C6F7A0B5ED8E
+// (5.0000000000000008e-7) -> "0.000001"; -DBL_MAX -> 317 characters.
+void FormatFixed6(double value, char* out) {
+  // Step 1: take the value apart.
+  const uint64_t bits = DoubleToBits(value);
+  const bool negative = (bits & kDoubleSignBit) != 0;
+  const uint64_t fraction = bits & kDoubleFractionMask;
+  const int biasedExponent = static_cast<int>((bits >> kDoubleFractionBits) & kDoubleExponentMask);
+
+  if (biasedExponent == static_cast<int>(kDoubleExponentMask)) {
+    const char* word = kQuietNanWord;
+    if (fraction == 0) {
+      word = kInfinityWord;
+    } else if (negative && fraction == kDoubleQuietBit) {
+      word = kIndefiniteWord;
+    }
+    WriteNonFiniteWord(negative, word, out);
+    return;
+  }
+  if (biasedExponent == 0 && fraction == 0) {
+    WriteMillionths(false, 0, 0, out);  // no sign on -0.0
+    return;
+  }
+  // Denormals all lie far below 2^-24.
+  const int binaryExponent = biasedExponent - kDoubleExponentBias;  // floor(log2 v) for normals
+  if (biasedExponent == 0 || binaryExponent < kSmallestScaledBinaryExponent) {
+    WriteMillionths(negative, 0, 0, out);
+    return;
+  }
+  const uint64_t mantissa = fraction | (uint64_t{1} << kDoubleFractionBits);
+  const int exponent = binaryExponent - kDoubleFractionBits;  // v = mantissa * 2^exponent
+
+  // Step 2: round the magnitude to 17 significant digits, rounded * 10^place.
+  uint64_t rounded = 0;
+  int place = 0;
+  bool large = binaryExponent > kLargestScaledBinaryExponent;
+  if (!large) {
+    // 10^k <= 2^b <= v < 2^(b+1) < 10^(k+2): the 17th digit is at k - 16 or
+    // one place higher, which shows as a scaled value of 18 digits.
+    const int k = FloorLog10Pow2(binaryExponent);
+    int q = kSignificantDigits - 1 - k;
+    ScaledValue scaled = ScaleByPowerOf10(mantissa, exponent, q);
+    if (scaled.truncated >= kSeventeenDigitLimit) {
+      if (q == 0) {
+        large = true;  // v >= 10^17
+      } else {
+        --q;
+        scaled = ScaleByPowerOf10(mantissa, exponent, q);
+      }
+    }
+    rounded = scaled.rounded;
+    place = -q;
+  }
+  if (large) place = RoundLargeToSeventeenDigits(mantissa, exponent, &rounded);
+
+  // Step 3: round to millionths, again ties away from zero. From 10^-6 up the
+  // 17 digits are already whole millionths and only gain zeros.
+  if (place < -kFractionDigits) {
+    const int droppedDigits = -kFractionDigits - place;  // 1..18
+    const uint64_t unit = kPowersOf10[droppedDigits];
+    WriteMillionths(negative, (rounded + unit / 2) / unit, 0, out);
+  } else {
+    WriteMillionths(negative, rounded, place + kFractionDigits, out);
+  }
+}

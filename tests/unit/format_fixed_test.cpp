@@ -1,0 +1,433 @@
+// FormatFixed6: themed tables of worked cases, then sweeps against the exact
+// decimal expansion that glibc's printf gives for any double. Builds without
+// glibc (the i686 cross build) check the tables and a file of texts recorded
+// on a host build instead, named by QUENVAR_FIXED6_CASES.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "float_convert.h"
+#include "ieee_bits.h"
+
+namespace {
+
+struct SingleCase {
+  uint32_t pattern;
+  const char* text;
+};
+
+struct DoubleCase {
+  uint64_t pattern;
+  const char* text;
+};
+
+// binary32 -> binary64 in integers, as the hex command widens: exact, with a
+// signalling NaN quieted on the way.
+uint64_t WidenSingleBits(uint32_t single) {
+  const uint64_t sign = static_cast<uint64_t>(single & kSingleSignBit) << 32;
+  const uint32_t exponent = (single >> kSingleFractionBits) & kSingleExponentMask;
+  uint64_t fraction = single & kSingleFractionMask;
+  constexpr int kWiden = kDoubleFractionBits - kSingleFractionBits;
+  if (exponent == kSingleExponentMask) {
+    const uint64_t quiet = fraction != 0 ? kDoubleQuietBit : 0;
+    return sign | (kDoubleExponentMask << kDoubleFractionBits) | quiet | (fraction << kWiden);
+  }
+  if (exponent == 0) {
+    if (fraction == 0) return sign;
+    // Denormal: normalise so the leading one becomes the hidden bit.
+    int biased = 1 - kSingleExponentBias + kDoubleExponentBias;
+    while ((fraction & (uint64_t{1} << kSingleFractionBits)) == 0) {
+      fraction <<= 1;
+      --biased;
+    }
+    fraction &= kSingleFractionMask;
+    return sign | (static_cast<uint64_t>(biased) << kDoubleFractionBits) | (fraction << kWiden);
+  }
+  const uint64_t biased = exponent - kSingleExponentBias + kDoubleExponentBias;
+  return sign | (biased << kDoubleFractionBits) | (fraction << kWiden);
+}
+
+// Formats into exactly kFixed6Size bytes followed by a guard; the text and
+// its terminator must stay inside.
+std::string FormatBits(uint64_t pattern) {
+  constexpr int kGuardSize = 64;
+  constexpr unsigned char kUntouched = 0x5A;
+  char buffer[kFixed6Size + kGuardSize];
+  std::memset(buffer, kUntouched, sizeof buffer);
+  FormatFixed6(BitsToDouble(pattern), buffer);
+  const void* terminator = std::memchr(buffer, '\0', kFixed6Size);
+  EXPECT_NE(terminator, nullptr) << "no terminator within kFixed6Size for " << std::hex << pattern;
+  for (int i = kFixed6Size; i < kFixed6Size + kGuardSize; ++i) {
+    EXPECT_EQ(static_cast<unsigned char>(buffer[i]), kUntouched) << "wrote past kFixed6Size for " << std::hex
+                                                                 << pattern;
+  }
+  if (terminator == nullptr) return std::string(buffer, kFixed6Size);
+  return std::string(buffer);
+}
+
+std::string Hex16(uint64_t pattern) {
+  char text[kDoubleHexSize];
+  WriteHexDigits(pattern, 16, text);
+  return text;
+}
+
+// The hex command's table: every pattern widened and written.
+const SingleCase kSingleCases[] = {
+    {0x40490625, "3.141000"},
+    {0x3F800000, "1.000000"},
+    {0xBF000000, "-0.500000"},
+    {0x3E99999A, "0.300000"},
+    {0x3C000000, "0.007813"},  // 0.0078125: the tie goes away from zero
+    {0x3F7FFFFF, "1.000000"},  // 0.99999994: the carry adds an integer digit
+    {0x4B189680, "10000000.000000"},
+    {0x5F0AC723, "9999999980506447900.000000"},
+    {0x7F7FFFFF, "340282346638528860000000000000000000000.000000"},
+    {0xFF7FFFFF, "-340282346638528860000000000000000000000.000000"},
+    {0x00000000, "0.000000"},
+    {0x00000001, "0.000000"},
+    {0x80000000, "0.000000"},
+    {0x80000001, "-0.000000"},
+    {0x7F800000, "1.#INF00"},
+    {0xFF800000, "-1.#INF00"},
+    {0x7FC00000, "1.#QNAN0"},
+    {0x7F800001, "1.#QNAN0"},  // signalling, quieted by the widening
+    {0xFFC00000, "-1.#IND00"},
+    {0xFFC00001, "-1.#QNAN0"},
+    {0xFFFFFFFF, "-1.#QNAN0"},
+};
+
+TEST(FormatFixed6Table, WidenedSingles) {
+  for (const SingleCase& c : kSingleCases) {
+    EXPECT_EQ(FormatBits(WidenSingleBits(c.pattern)), c.text) << "single " << std::hex << c.pattern;
+  }
+  EXPECT_EQ(std::strlen(kSingleCases[9].text), 47u);
+}
+
+const DoubleCase kZeroAndWordCases[] = {
+    {0x0000000000000000, "0.000000"},
+    {0x8000000000000000, "0.000000"},   // -0.0 carries no sign
+    {0x0000000000000001, "0.000000"},
+    {0x8000000000000001, "-0.000000"},  // the smallest negative denormal keeps its sign
+    {0x800FFFFFFFFFFFFF, "-0.000000"},
+    {0x3E6FFFFFFFFFFFFF, "0.000000"},   // just below 2^-24
+    {0xBE70000000000000, "-0.000000"},  // -2^-24
+    {0x7FF0000000000000, "1.#INF00"},
+    {0xFFF0000000000000, "-1.#INF00"},
+    {0x7FF8000000000000, "1.#QNAN0"},   // only the quiet bit, but positive
+    {0xFFF8000000000000, "-1.#IND00"},
+    {0xFFF8000000000001, "-1.#QNAN0"},
+    {0xFFFC000000000000, "-1.#QNAN0"},
+    {0x7FF0000000000001, "1.#QNAN0"},   // signalling
+    {0xFFF0000000000001, "-1.#QNAN0"},
+    {0x7FFFFFFFFFFFFFFF, "1.#QNAN0"},
+};
+
+TEST(FormatFixed6Table, ZerosInfinitiesAndNans) {
+  for (const DoubleCase& c : kZeroAndWordCases) {
+    EXPECT_EQ(FormatBits(c.pattern), c.text) << Hex16(c.pattern);
+  }
+}
+
+// Rounding at the 17th digit and then at the sixth decimal.
+const DoubleCase kRoundingCases[] = {
+    {0x3F80000000000000, "0.007813"},
+    {0x400920C49BA5E354, "3.141000"},
+    {0x3FB999999999999A, "0.100000"},
+    {0xC004000000000000, "-2.500000"},
+    {0x405EC00000000000, "123.000000"},
+    // 0.9999999999999999 = 0.99999999999999988898...: 17 digits 0.99999999999999989, then "1.000000".
+    {0x3FEFFFFFFFFFFFFF, "1.000000"},
+    // Around 5e-7 the doubles are 1.06e-22 apart:
+    //   3EA0C6F7A0B5ED8D = 4.99999999999999977374e-7 -> 4.9999999999999998e-7 -> 0.000000
+    //   3EA0C6F7A0B5ED8E = 5.00000000000000083253e-7 -> 5.0000000000000008e-7 -> 0.000001
+    // and no double lies in [4.99999999999999995e-7, 5e-7), where the first rounding alone would lift.
+    {0x3EA0C6F7A0B5ED8D, "0.000000"},
+    {0x3EA0C6F7A0B5ED8E, "0.000001"},
+    {0xBEA0C6F7A0B5ED8E, "-0.000001"},
+    // Midpoint 0.0000195: 3EF4727DCBDDB983 = 1.9499999999999996259e-5 stays below it at 17 digits,
+    // 3EF4727DCBDDB984 = 1.9499999999999999647e-5 rounds to 1.9500000000000000e-5 and then up.
+    {0x3EF4727DCBDDB983, "0.000019"},
+    {0x3EF4727DCBDDB984, "0.000020"},
+    // Midpoint 1.0000015: ...710 = 1.00000149999999976558 -> 1.0000014999999998 -> 1.000001;
+    // ...711 = 1.00000149999999998762 -> 1.0000015000000000 -> 1.000002 (exactly rounded: 1.000001).
+    {0x3FF0000192A73710, "1.000001"},
+    {0x3FF0000192A73711, "1.000002"},
+    // Midpoint 1000000.0000095: ...EC3 = 1000000.00000949983951 -> 1000000.0000094998 -> .000009;
+    // ...EC4 = 1000000.00000949995592 -> 1000000.0000095000 -> .000010.
+    {0x412E848000013EC3, "1000000.000009"},
+    {0x412E848000013EC4, "1000000.000010"},
+    // Exact ties at the 17th digit go away from zero, and above 10^10 that digit is what shows:
+    // 1000000000000000.25 -> 1000000000000000.3; 123456789012345.625 -> 123456789012345.63.
+    {0x430C6BF526340002, "1000000000000000.300000"},
+    {0xC30C6BF526340002, "-1000000000000000.300000"},
+    {0x42DC12218377DE68, "123456789012345.630000"},
+    // 131073 / 2^17 = 1.00000762939453125 -> 1.0000076293945313 -> 1.000008.
+    {0x3FF0000800000000, "1.000008"},
+};
+
+TEST(FormatFixed6Table, RoundingAtBothPlaces) {
+  for (const DoubleCase& c : kRoundingCases) {
+    EXPECT_EQ(FormatBits(c.pattern), c.text) << Hex16(c.pattern);
+  }
+}
+
+// From 10^16 the integers run out of fractional bits, from 10^17 the 17
+// digits no longer cover the integer part. Doubles are 2 apart in [2^53, 2^54),
+// 16 apart in [2^56, 2^57) and 1e17 = 100000000000000000 is one of them.
+const DoubleCase kLargeCases[] = {
+    {0x4340000000000000, "9007199254740992.000000"},  // 2^53
+    {0x4340000000000001, "9007199254740994.000000"},
+    {0x4341C37937E07FFF, "9999999999999998.000000"},
+    {0x4341C37937E08000, "10000000000000000.000000"},
+    {0x4341C37937E08001, "10000000000000002.000000"},
+    {0x4370000000000000, "72057594037927936.000000"},    // 2^56: still 17 digits
+    {0x4376345785D89FFF, "99999999999999984.000000"},
+    {0x4376345785D8A000, "100000000000000000.000000"},
+    {0x4376345785D8A001, "100000000000000020.000000"},   // 100000000000000016: 18th digit 6
+    {0x4380000000000000, "144115188075855870.000000"},   // 2^57 = 144115188075855872
+    {0x44B52D02C7E14AF6, "99999999999999992000000.000000"},  // 1e23 = 99999999999999991611392
+};
+
+TEST(FormatFixed6Table, IntegersAroundTenToTheSixteenAndSeventeen) {
+  for (const DoubleCase& c : kLargeCases) {
+    EXPECT_EQ(FormatBits(c.pattern), c.text) << Hex16(c.pattern);
+  }
+}
+
+TEST(FormatFixed6Table, CarryAtTheSeventeenthDigitAddsAnIntegerDigit) {
+  // 5447688BB5394C25 = 9999999999999999976903...e74 (98 digits): the 18th digit is 9,
+  // so the 17 nines carry into 10^98. Its neighbour below keeps 98 digits.
+  EXPECT_EQ(FormatBits(0x5447688BB5394C25), "1" + std::string(98, '0') + ".000000");
+  EXPECT_EQ(FormatBits(0x5447688BB5394C24), "99999999999999985" + std::string(81, '0') + ".000000");
+}
+
+TEST(FormatFixed6Table, LargestMagnitudeFitsTheBuffer) {
+  // DBL_MAX = 1.7976931348623157081e308: 309 integer digits, 292 past the 17th.
+  const std::string digits = "17976931348623157" + std::string(292, '0') + ".000000";
+  EXPECT_EQ(FormatBits(0x7FEFFFFFFFFFFFFF), digits);
+  const std::string longest = FormatBits(0xFFEFFFFFFFFFFFFF);
+  EXPECT_EQ(longest, "-" + digits);
+  EXPECT_EQ(longest.size(), 317u);
+}
+
+#if defined(__GLIBC__)
+
+// The exact text by the rules, from glibc's exact decimal expansion of the
+// double: a binary64 with exponent e < 0 has exactly -e decimals, so printing
+// that many is exact. Rounding half away from zero at a place looks at the
+// next digit only: the rest is at least half a unit exactly when it is >= 5.
+std::string ReferenceText(uint64_t pattern) {
+  const bool negative = (pattern & kDoubleSignBit) != 0;
+  const uint64_t fraction = pattern & kDoubleFractionMask;
+  const int biased = static_cast<int>((pattern >> kDoubleFractionBits) & kDoubleExponentMask);
+  const std::string sign = negative ? "-" : "";
+  if (biased == static_cast<int>(kDoubleExponentMask)) {
+    if (fraction == 0) return sign + "1.#INF00";
+    if (negative && fraction == kDoubleQuietBit) return sign + "1.#IND00";
+    return sign + "1.#QNAN0";
+  }
+  if (biased == 0 && fraction == 0) return "0.000000";
+
+  const int exponent = (biased == 0 ? 1 : biased) - kDoubleExponentBias - kDoubleFractionBits;
+  const int precision = exponent < 0 ? -exponent : 0;
+  char text[1500];
+  std::snprintf(text, sizeof text, "%.*f", precision, BitsToDouble(pattern & ~kDoubleSignBit));
+
+  std::string digits;
+  size_t pointAt;
+  if (const char* point = std::strchr(text, '.')) {
+    pointAt = static_cast<size_t>(point - text);
+    digits = std::string(text, pointAt) + (point + 1);
+  } else {
+    pointAt = std::strlen(text);
+    digits = text;
+  }
+  // Keeps the first `keep` digits, rounded by the next one; zeros the rest.
+  auto roundAt = [&](size_t keep) {
+    if (keep >= digits.size()) return;
+    const bool up = digits[keep] >= '5';
+    for (size_t i = keep; i < digits.size(); ++i) digits[i] = '0';
+    if (!up) return;
+    size_t i = keep;
+    while (i > 0 && digits[i - 1] == '9') digits[--i] = '0';
+    if (i == 0) {
+      digits.insert(digits.begin(), '1');
+      ++pointAt;
+    } else {
+      ++digits[i - 1];
+    }
+  };
+  const size_t firstSignificant = digits.find_first_not_of('0');
+  roundAt(firstSignificant + 17);
+  if (digits.size() < pointAt + 7) digits.resize(pointAt + 7, '0');
+  roundAt(pointAt + 6);
+  std::string integer = digits.substr(0, pointAt);
+  const size_t firstNonZero = integer.find_first_not_of('0');
+  integer = firstNonZero == std::string::npos ? "0" : integer.substr(firstNonZero);
+  return sign + integer + "." + digits.substr(pointAt, 6);
+}
+
+// Counts mismatches and prints the first few patterns.
+struct Mismatches {
+  int count = 0;
+  void Check(uint64_t pattern) {
+    const std::string expected = ReferenceText(pattern);
+    const std::string actual = FormatBits(pattern);
+    if (actual == expected) return;
+    if (++count <= 10) {
+      ADD_FAILURE() << Hex16(pattern) << ": got " << actual << ", exact digits give " << expected;
+    }
+  }
+};
+
+uint64_t SplitMix64(uint64_t& state) {
+  uint64_t z = (state += 0x9E3779B97F4A7C15ULL);
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+  return z ^ (z >> 31);
+}
+
+// The reference itself, on cases worked out by hand above.
+TEST(FormatFixed6Exact, ReferenceAgreesWithTheTables) {
+  for (const DoubleCase& c : kRoundingCases) EXPECT_EQ(ReferenceText(c.pattern), c.text) << Hex16(c.pattern);
+  for (const DoubleCase& c : kLargeCases) EXPECT_EQ(ReferenceText(c.pattern), c.text) << Hex16(c.pattern);
+  for (const SingleCase& c : kSingleCases) {
+    EXPECT_EQ(ReferenceText(WidenSingleBits(c.pattern)), c.text) << std::hex << c.pattern;
+  }
+}
+
+TEST(FormatFixed6Exact, EveryExponentBothSigns) {
+  Mismatches mismatches;
+  uint64_t state = 7;
+  const uint64_t kFractions[] = {0, 1, 2, kDoubleQuietBit, kDoubleQuietBit | 1, kDoubleFractionMask,
+                                 kDoubleFractionMask - 1, kDoubleFractionMask >> 1};
+  for (uint64_t biased = 0; biased <= kDoubleExponentMask; ++biased) {
+    for (uint64_t sign = 0; sign < 2; ++sign) {
+      const uint64_t head = (sign << 63) | (biased << kDoubleFractionBits);
+      for (uint64_t fraction : kFractions) mismatches.Check(head | fraction);
+      for (int i = 0; i < 64; ++i) mismatches.Check(head | (SplitMix64(state) & kDoubleFractionMask));
+    }
+  }
+  EXPECT_EQ(mismatches.count, 0);
+}
+
+// Doubles on both sides of decimal midpoints: of the sixth decimal (where the
+// 17-digit rounding may lift a value just below) and of the 17th digit.
+TEST(FormatFixed6Exact, NeighboursOfMidpoints) {
+  Mismatches mismatches;
+  uint64_t state = 11;
+  char text[64];
+  for (int i = 0; i < 200000; ++i) {
+    const uint64_t r = SplitMix64(state);
+    if (i % 2 == 0) {
+      // n + 0.0000005 + k * 0.000001 for integer parts of 0 to 17 digits.
+      const int integerDigits = static_cast<int>(r % 18);
+      uint64_t integer = SplitMix64(state) % (integerDigits == 0 ? 1 : 1000000000000000000ULL);
+      for (int d = integerDigits; d < 18; ++d) integer /= 10;
+      std::snprintf(text, sizeof text, "%llu.%06llu5", static_cast<unsigned long long>(integer),
+                    static_cast<unsigned long long>((r >> 8) % 1000000));
+    } else {
+      // d.dddddddddddddddd5 x 10^k for k in [-9, 40].
+      std::snprintf(text, sizeof text, "%llu5e%d",
+                    static_cast<unsigned long long>(10000000000000000ULL + SplitMix64(state) % 90000000000000000ULL),
+                    static_cast<int>(r % 50) - 9 - 17);
+    }
+    const uint64_t nearest = DoubleToBits(std::strtod(text, nullptr));
+    for (uint64_t pattern = nearest - 2; pattern != nearest + 3; ++pattern) mismatches.Check(pattern);
+  }
+  EXPECT_EQ(mismatches.count, 0);
+}
+
+// Exact ties at the 17th digit: c * 2^(p-1) with c odd and c * 5^(1-p) of 18
+// digits ends in ...5 at the 18th digit, for every place p from -24 to -1.
+TEST(FormatFixed6Exact, ExactTiesAtTheSeventeenthDigit) {
+  Mismatches mismatches;
+  uint64_t state = 13;
+  for (int place = -24; place <= -1; ++place) {
+    uint64_t power = 1;
+    for (int i = 0; i < 1 - place; ++i) power *= 5;
+    // c ranges over [10^17 / 5^(1-p), 10^18 / 5^(1-p)), also capped at 2^53.
+    const uint64_t low = 100000000000000000ULL / power + 1;
+    uint64_t high = 1000000000000000000ULL / power;
+    if (high > (uint64_t{1} << 53)) high = uint64_t{1} << 53;
+    if (low >= high) continue;
+    for (int i = 0; i < 2000; ++i) {
+      const uint64_t c = (low + SplitMix64(state) % (high - low)) | 1;
+      if (c >= high) continue;
+      mismatches.Check(DoubleToBits(std::ldexp(static_cast<double>(c), place - 1)));
+    }
+  }
+  EXPECT_EQ(mismatches.count, 0);
+}
+
+TEST(LongFormatFixed6Exact, RandomDoubles) {
+  Mismatches mismatches;
+  uint64_t state = 20240917;
+  for (int i = 0; i < 3000000; ++i) {
+    uint64_t pattern = SplitMix64(state);
+    if (i % 2 == 1) {
+      // Magnitudes 2^-26 to 2^70 (about 1.5e-8 to 1.2e21), where both roundings work.
+      const uint64_t biased = kDoubleExponentBias - 26 + (pattern >> 56) % 97;
+      pattern = (pattern & (kDoubleSignBit | kDoubleFractionMask)) | (biased << kDoubleFractionBits);
+    }
+    mismatches.Check(pattern);
+  }
+  EXPECT_EQ(mismatches.count, 0);
+}
+
+TEST(LongFormatFixed6Exact, StridedSingles) {
+  // A stride of 4099 through all 2^32 patterns meets every exponent and class.
+  Mismatches mismatches;
+  for (uint32_t offset : {0u, 2050u, 4098u}) {
+    for (uint64_t pattern = offset; pattern <= 0xFFFFFFFFu; pattern += 4099) {
+      mismatches.Check(WidenSingleBits(static_cast<uint32_t>(pattern)));
+    }
+  }
+  EXPECT_EQ(mismatches.count, 0);
+}
+
+#else
+
+TEST(FormatFixed6Exact, NeedsGlibc) {
+  GTEST_SKIP() << "exact printf digits are a glibc feature; the recorded texts stand in here";
+}
+
+#endif
+
+// Lines "PATTERN16 text" recorded with a host build; the texts must come out
+// byte for byte the same on every build.
+TEST(FormatFixed6Recorded, TextsMatchTheHostBuild) {
+  const char* path = std::getenv("QUENVAR_FIXED6_CASES");
+  if (path == nullptr) GTEST_SKIP() << "QUENVAR_FIXED6_CASES names no file of recorded texts";
+  std::FILE* file = std::fopen(path, "r");
+  ASSERT_NE(file, nullptr) << path;
+  char line[kFixed6Size + 32];
+  int cases = 0;
+  int mismatches = 0;
+  while (std::fgets(line, sizeof line, file) != nullptr) {
+    uint64_t pattern = 0;
+    int i = 0;
+    for (; HexDigitValue(static_cast<unsigned char>(line[i])) >= 0; ++i) {
+      pattern = pattern * 16 + static_cast<uint64_t>(HexDigitValue(static_cast<unsigned char>(line[i])));
+    }
+    ASSERT_EQ(i, 16) << "bad line " << cases + 1 << ": " << line;
+    std::string expected = line + i + 1;
+    while (!expected.empty() && (expected.back() == '\n' || expected.back() == '\r')) expected.pop_back();
+    const std::string actual = FormatBits(pattern);
+    if (actual != expected && ++mismatches <= 10) {
+      ADD_FAILURE() << Hex16(pattern) << ": got " << actual << ", recorded " << expected;
+    }
+    ++cases;
+  }
+  std::fclose(file);
+  EXPECT_GT(cases, 0);
+  EXPECT_EQ(mismatches, 0);
+  std::printf("checked %d recorded texts\n", cases);
+}
+
+}  // namespace
