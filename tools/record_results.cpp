@@ -1,0 +1,107 @@
+// Records what the host build of the engine answers on a fixed, seeded set of
+// inputs, so that the cross-built tests can check the i686 build (x87
+// floating point, no 128-bit integers) gives the very same bits and texts.
+//
+//   quenvar_record_results PARSE_FILE FORMAT_FILE
+// PARSE_FILE lines:  "<16 hex digits of ParseDecimalReal> <text>"
+// FORMAT_FILE lines: "<16 hex digits of the double> <FormatFixed6 text>"
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+#include "float_convert.h"
+
+namespace {
+
+uint64_t NextRandom(uint64_t& state) {  // splitmix64
+  uint64_t z = (state += 0x9E3779B97F4A7C15ull);
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  return z ^ (z >> 31);
+}
+
+uint64_t BitsOf(double value) {
+  uint64_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  return bits;
+}
+
+double FromBits(uint64_t bits) {
+  double value;
+  std::memcpy(&value, &bits, sizeof value);
+  return value;
+}
+
+// A text of the reader's grammar and its near misses: mostly digits, with
+// points, signs, exponent letters and a little rubbish; no line breaks.
+void MakeText(uint64_t& state, char* text, int size) {
+  static const char kPieces[] = "0123456789012345678901234567890123456789..eEdD+-x#";
+  int length = 1 + static_cast<int>(NextRandom(state) % 40);
+  if (NextRandom(state) % 16 == 0) length += static_cast<int>(NextRandom(state) % 400);
+  if (length > size - 1) length = size - 1;
+  int i = 0;
+  if (NextRandom(state) % 4 == 0) text[i++] = (NextRandom(state) & 1) ? '-' : '+';
+  for (; i < length; ++i) text[i] = kPieces[NextRandom(state) % (sizeof kPieces - 1)];
+  text[length] = '\0';
+  // Keep an exponent from sitting at the very start often: a plain number
+  // with an exponent tail is the more useful shape.
+  if (NextRandom(state) % 3 == 0) {
+    const int exponent = static_cast<int>(NextRandom(state) % 700) - 350;
+    std::snprintf(text + (length > 30 ? 30 : length), 16, "e%d", exponent);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: %s PARSE_FILE FORMAT_FILE\n", argv[0]);
+    return 2;
+  }
+  std::FILE* parseOut = std::fopen(argv[1], "w");
+  std::FILE* formatOut = std::fopen(argv[2], "w");
+  if (parseOut == nullptr || formatOut == nullptr) {
+    std::perror("quenvar_record_results");
+    return 2;
+  }
+  uint64_t state = 20261222;
+  long parseCount = 0, formatCount = 0;
+
+  char text[512];
+  for (int i = 0; i < 200000; ++i) {
+    MakeText(state, text, sizeof text);
+    std::fprintf(parseOut, "%016llX %s\n", static_cast<unsigned long long>(BitsOf(ParseDecimalReal(text))), text);
+    ++parseCount;
+  }
+  // Doubles written with 17 digits, and their decimal neighbours, stress the
+  // fast path's undecided cases.
+  for (int i = 0; i < 100000; ++i) {
+    const double value = FromBits(NextRandom(state) & 0x7FEFFFFFFFFFFFFFull);
+    std::snprintf(text, sizeof text, "%.17g", value);
+    std::fprintf(parseOut, "%016llX %s\n", static_cast<unsigned long long>(BitsOf(ParseDecimalReal(text))), text);
+    ++parseCount;
+  }
+
+  char fixed[kFixed6Size];
+  auto record = [&](uint64_t bits) {
+    FormatFixed6(FromBits(bits), fixed);
+    std::fprintf(formatOut, "%016llX %s\n", static_cast<unsigned long long>(bits), fixed);
+    ++formatCount;
+  };
+  for (uint64_t pattern = 3; pattern <= 0xFFFFFFFFull; pattern += 40009) {  // widened binary32
+    float single;
+    const uint32_t bits32 = static_cast<uint32_t>(pattern);
+    std::memcpy(&single, &bits32, sizeof single);
+    if ((bits32 & 0x7F800000u) != 0x7F800000u) record(BitsOf(static_cast<double>(single)));
+  }
+  for (uint64_t exponent = 0; exponent < 2048; ++exponent) {
+    for (int j = 0; j < 24; ++j) record((exponent << 52) | (NextRandom(state) & ((uint64_t{1} << 52) - 1)) |
+                                        ((j & 1) ? (uint64_t{1} << 63) : 0));
+  }
+  for (int i = 0; i < 100000; ++i) record(NextRandom(state));
+
+  std::fclose(parseOut);
+  std::fclose(formatOut);
+  std::printf("recorded %ld parse and %ld format results\n", parseCount, formatCount);
+  return 0;
+}
