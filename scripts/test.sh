@@ -11,7 +11,12 @@ cmake --preset host
 cmake --build --preset host
 ctest --preset host
 
-if [ -f scripts/test-win32.sh ]; then
-  echo "== win32 build: the program and its tests under Wine"
-  bash scripts/test-win32.sh
-fi
+# What the host engine answers on a seeded input set: the cross-built unit
+# tests must give the very same bits and texts on i686.
+mkdir -p build/recorded
+build/host/tools/quenvar_record_results build/recorded/parse.txt build/recorded/format.txt
+export QUENVAR_PARSE_CASES="$PWD/build/recorded/parse.txt"
+export QUENVAR_FIXED6_CASES="$PWD/build/recorded/format.txt"
+
+echo "== win32 build: the program and its tests under Wine"
+bash scripts/test-win32.sh
