@@ -6,7 +6,7 @@ set -euo pipefail
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 
-host_pkgs=(cmake g++ make libgtest-dev googletest libbenchmark-dev clang libclang-rt-dev)
+host_pkgs=(cmake g++ make ninja-build libgtest-dev googletest libbenchmark-dev clang libclang-rt-dev)
 win_pkgs=(g++-mingw-w64-i686 wine wine32:i386 wine64 xvfb xdotool x11-utils imagemagick fonts-wine libx11-dev libxfixes-dev python3
           fonts-wqy-microhei locales)
 

@@ -1,22 +1,49 @@
 #!/usr/bin/env bash
 # The one test command: installs what is missing, then builds and runs every
-# test suite. Exits non-zero on the first failing suite.
-set -euo pipefail
+# test suite: the host unit tests, the Windows program's tests under Wine
+# (its unit tests cross-built for i686, its resources, the real window and a
+# short soak), and a short run of every fuzzer. Every suite runs even when
+# one before it failed; the last line counts them, and the exit status is
+# non-zero when any failed.
+#
+#   scripts/test.sh [fuzz-seconds]        default 60 seconds per fuzzer
+set -uo pipefail
 cd "$(dirname "$0")/.."
+fuzz_seconds=${1:-60}
 
-bash scripts/setup.sh
+bash scripts/setup.sh || exit 1
 
-echo "== host build: engine, form and their tests"
-cmake --preset host
-cmake --build --preset host
-ctest --preset host
+passed=0
+failed=0
+failed_names=()
+suite() {  # suite NAME COMMAND...
+  local name=$1
+  shift
+  echo
+  echo "== $name"
+  if "$@"; then
+    passed=$((passed + 1))
+  else
+    failed=$((failed + 1))
+    failed_names+=("$name")
+  fi
+}
 
-# What the host engine answers on a seeded input set: the cross-built unit
-# tests must give the very same bits and texts on i686.
-mkdir -p build/recorded
-build/host/tools/quenvar_record_results build/recorded/parse.txt build/recorded/format.txt
+host_tests() {
+  cmake --preset host && cmake --build --preset host && ctest --preset host || return 1
+  # What the host engine answers on a seeded input set: the cross-built unit
+  # tests must give the very same bits and texts on i686.
+  mkdir -p build/recorded &&
+    build/host/tools/quenvar_record_results build/recorded/parse.txt build/recorded/format.txt
+}
+
+suite "host build: engine, form and their unit tests" host_tests
 export QUENVAR_PARSE_CASES="$PWD/build/recorded/parse.txt"
 export QUENVAR_FIXED6_CASES="$PWD/build/recorded/format.txt"
+suite "win32 build: the program and its tests under Wine" bash scripts/test-win32.sh
+suite "fuzzers: ${fuzz_seconds} s each" bash fuzz/run.sh build/fuzz "$fuzz_seconds"
 
-echo "== win32 build: the program and its tests under Wine"
-bash scripts/test-win32.sh
+echo
+[ "$failed" -eq 0 ] || echo "failed: ${failed_names[*]}"
+echo "suites: $passed passed, $failed failed"
+[ "$failed" -eq 0 ]

@@ -17,6 +17,7 @@
 
 #include "resource.h"
 #include "win_harness.h"
+#include "window_tables.h"
 
 namespace {
 
@@ -61,85 +62,19 @@ const char kUntouched[] = "~";
 // ---------------------------------------------------------------------------
 // Conversion tables, run through the real fields and buttons.
 
-struct RealToHexCase {
-  std::string text;
-  const char* single;
-  const char* doubleHex;
+// Beside the window's examples (window_tables.h): forms that reach the
+// fields only by pasting.
+const RealToHexExample kPastedRealToHex[] = {
+    {"  \t-2.5", "C0200000", "C004000000000000"},
+    {"+100", "42C80000", "4059000000000000"},
+    {"+-1", "00000000", "0000000000000000"},
+    {"0x1p3", "00000000", "0000000000000000"},
 };
 
-const std::vector<RealToHexCase>& RealToHexCases() {
-  static const std::vector<RealToHexCase> cases = {
-      {"3.141", "40490625", "400920C49BA5E354"},
-      {"100", "42C80000", "4059000000000000"},
-      {"0.1", "3DCCCCCD", "3FB999999999999A"},
-      {"1.5", "3FC00000", "3FF8000000000000"},
-      {".15e1", "3FC00000", "3FF8000000000000"},
-      {"1.5.3", "3FC00000", "3FF8000000000000"},
-      {"12,5", "41400000", "4028000000000000"},
-      {"", "00000000", "0000000000000000"},
-      {".", "00000000", "0000000000000000"},
-      {"-", "00000000", "0000000000000000"},
-      {"e5", "00000000", "0000000000000000"},
-      {"inf", "00000000", "0000000000000000"},
-      {"-0", "80000000", "8000000000000000"},
-      {"-2.5", "C0200000", "C004000000000000"},
-      {"5d2", "43FA0000", "407F400000000000"},
-      {"16777217", "4B800000", "4170000010000000"},
-      {"1.#INF00", "3F800000", "3FF0000000000000"},
-      {"-1.#IND00", "BF800000", "BFF0000000000000"},
-      {"3.4028235e38", "7F7FFFFF", "47EFFFFFE54DAFF8"},
-      {"3.4028236e38", "7F800000", "47EFFFFFF514A7BC"},
-      {std::string(41, '9'), "7F800000", "48725DFA371A19E7"},
-      {"1.8e308", "7F800000", "7FF0000000000000"},
-      {"-1e400", "FF800000", "FFF0000000000000"},
-      {"1e-45", "00000001", "3696D601AD376AB9"},
-      {"7e-46", "00000000", "368FF868BF4D956A"},
-      {"1e-400", "00000000", "0000000000000000"},
-      // The single comes from the double, which lies halfway between two singles.
-      {"1.00000005960464477550", "3F800000", "3FF0000010000000"},
-      // Pasted forms: white space and a sign before the number.
-      {"  \t-2.5", "C0200000", "C004000000000000"},
-      {"+100", "42C80000", "4059000000000000"},
-      {"+-1", "00000000", "0000000000000000"},
-      {"0x1p3", "00000000", "0000000000000000"},
-  };
-  return cases;
-}
-
-struct HexToRealCase {
-  const char* pattern;
-  const char* text;
-};
-
-const HexToRealCase kHexToRealCases[] = {
-    {"40490625", "3.141000"},
-    {"3F800000", "1.000000"},
-    {"BF000000", "-0.500000"},
-    {"3E99999A", "0.300000"},
-    {"3C000000", "0.007813"},
-    {"3F7FFFFF", "1.000000"},
-    {"4B189680", "10000000.000000"},
-    {"5F0AC723", "9999999980506447900.000000"},
-    {"7F7FFFFF", "340282346638528860000000000000000000000.000000"},
-    {"FF7FFFFF", "-340282346638528860000000000000000000000.000000"},
-    {"00000001", "0.000000"},
-    {"80000000", "0.000000"},
-    {"80000001", "-0.000000"},
-    {"7F800000", "1.#INF00"},
-    {"FF800000", "-1.#INF00"},
-    {"7FC00000", "1.#QNAN0"},
-    {"7F800001", "1.#QNAN0"},
-    {"FFC00000", "-1.#IND00"},
-    {"FFC00001", "-1.#QNAN0"},
-    {"FFFFFFFF", "-1.#QNAN0"},
-    {"", "0.000000"},
-    // Pasted forms, at most 8 characters as the field's limit allows.
-    {"3f800000", "1.000000"},
-    {"0x3F8", "0.000000"},
-    {" -1", "-1.#QNAN0"},
-    {"\t+0X7F8", "0.000000"},
-    {"-0x0", "0.000000"},
-    {"12G4", "0.000000"},
+// At most 8 characters, as the single-precision field's limit allows.
+const HexToRealExample kPastedHexToReal[] = {
+    {"3f800000", "1.000000"}, {"0x3F8", "0.000000"}, {" -1", "-1.#QNAN0"},
+    {"\t+0X7F8", "0.000000"}, {"-0x0", "0.000000"}, {"12G4", "0.000000"},
 };
 
 struct DecToHexCase {
@@ -602,24 +537,30 @@ void TestCloseBoxEndsWithExitCode2() {
 
 void TestRealToHexTable() {
   WithApp([](const App& app) {
-    for (const RealToHexCase& entry : RealToHexCases()) {
-      RunCommandOn(app, IDC_REAL_TEXT, entry.text, true, {IDC_SINGLE_HEX, IDC_DOUBLE_HEX},
+    const std::string fortyOneNines(41, '9');
+    auto check = [&](const RealToHexExample& entry) {
+      const std::string text = entry.text ? entry.text : fortyOneNines;
+      RunCommandOn(app, IDC_REAL_TEXT, text, true, {IDC_SINGLE_HEX, IDC_DOUBLE_HEX},
                    [&] { ClickButton(app, IDC_TO_HEX); });
-      const std::string what = "\"" + Printable(entry.text) + "\"";
-      ExpectText(FieldText(app, IDC_REAL_TEXT), entry.text, (what + " pasted").c_str());
+      const std::string what = "\"" + Printable(text) + "\"";
+      ExpectText(FieldText(app, IDC_REAL_TEXT), text, (what + " pasted").c_str());
       ExpectText(FieldText(app, IDC_SINGLE_HEX), entry.single, (what + " single").c_str());
       ExpectText(FieldText(app, IDC_DOUBLE_HEX), entry.doubleHex, (what + " double").c_str());
-    }
+    };
+    for (const RealToHexExample& entry : kRealToHexExamples) check(entry);
+    for (const RealToHexExample& entry : kPastedRealToHex) check(entry);
   });
 }
 
 void TestHexToRealTable() {
   WithApp([](const App& app) {
-    for (const HexToRealCase& entry : kHexToRealCases) {
+    auto check = [&](const HexToRealExample& entry) {
       RunCommandOn(app, IDC_SINGLE_HEX, entry.pattern, true, {IDC_REAL_TEXT}, [&] { ClickButton(app, IDC_TO_REAL); });
       const std::string what = "\"" + Printable(entry.pattern) + "\"";
       ExpectText(FieldText(app, IDC_REAL_TEXT), entry.text, what.c_str());
-    }
+    };
+    for (const HexToRealExample& entry : kHexToRealExamples) check(entry);
+    for (const HexToRealExample& entry : kPastedHexToReal) check(entry);
   });
 }
 

@@ -10,8 +10,11 @@
 #include <gtest/gtest.h>
 
 #include "float_convert.h"
+#include "window_tables.h"
 
 namespace {
+
+const std::string kFortyOneNines(41, '9');
 
 struct RealToHexCase {
   const char* text;
@@ -19,38 +22,9 @@ struct RealToHexCase {
   const char* dbl;
 };
 
-const std::string kFortyOneNines(41, '9');
-
-// The window's table, plus the double-rounding case where the double lies
-// exactly halfway between two singles and the even one must win.
+// Beside the window's examples: the edges of the single range, where
+// rounding the double once more must still be a single IEEE rounding.
 const RealToHexCase kRealToHexCases[] = {
-    {"3.141", "40490625", "400920C49BA5E354"},
-    {"100", "42C80000", "4059000000000000"},
-    {"0.1", "3DCCCCCD", "3FB999999999999A"},
-    {"1.5", "3FC00000", "3FF8000000000000"},
-    {".15e1", "3FC00000", "3FF8000000000000"},
-    {"1.5.3", "3FC00000", "3FF8000000000000"},
-    {"12,5", "41400000", "4028000000000000"},
-    {"", "00000000", "0000000000000000"},
-    {".", "00000000", "0000000000000000"},
-    {"-", "00000000", "0000000000000000"},
-    {"e5", "00000000", "0000000000000000"},
-    {"inf", "00000000", "0000000000000000"},
-    {"-0", "80000000", "8000000000000000"},
-    {"-2.5", "C0200000", "C004000000000000"},
-    {"5d2", "43FA0000", "407F400000000000"},
-    {"16777217", "4B800000", "4170000010000000"},
-    {"1.#INF00", "3F800000", "3FF0000000000000"},
-    {"-1.#IND00", "BF800000", "BFF0000000000000"},
-    {"3.4028235e38", "7F7FFFFF", "47EFFFFFE54DAFF8"},
-    {"3.4028236e38", "7F800000", "47EFFFFFF514A7BC"},
-    {kFortyOneNines.c_str(), "7F800000", "48725DFA371A19E7"},
-    {"1.8e308", "7F800000", "7FF0000000000000"},
-    {"-1e400", "FF800000", "FFF0000000000000"},
-    {"1e-45", "00000001", "3696D601AD376AB9"},
-    {"7e-46", "00000000", "368FF868BF4D956A"},
-    {"1e-400", "00000000", "0000000000000000"},
-    {"1.00000005960464477550", "3F800000", "3FF0000010000000"},
     // Smallest normal single and the largest denormal below it.
     {"1.1754943508222875e-38", "00800000", "3810000000000000"},
     {"1.1754942106924411e-38", "007FFFFF", "380FFFFFC0000000"},
@@ -61,14 +35,18 @@ const RealToHexCase kRealToHexCases[] = {
     {"-7.006492321624087e-46", "80000001", "B690000000000001"},
 };
 
+void ExpectRealToHex(const char* text, const char* wantSingle, const char* wantDouble) {
+  char single[kSingleHexSize];
+  char dbl[kDoubleHexSize];
+  ConvertRealToHex(text, single, dbl);
+  EXPECT_STREQ(wantSingle, single) << "text: " << text;
+  EXPECT_STREQ(wantDouble, dbl) << "text: " << text;
+}
+
 TEST(ConvertRealToHex, WindowTable) {
-  for (const RealToHexCase& c : kRealToHexCases) {
-    char single[kSingleHexSize];
-    char dbl[kDoubleHexSize];
-    ConvertRealToHex(c.text, single, dbl);
-    EXPECT_STREQ(c.single, single) << "text: " << c.text;
-    EXPECT_STREQ(c.dbl, dbl) << "text: " << c.text;
-  }
+  for (const RealToHexExample& c : kRealToHexExamples)
+    ExpectRealToHex(c.text ? c.text : kFortyOneNines.c_str(), c.single, c.doubleHex);
+  for (const RealToHexCase& c : kRealToHexCases) ExpectRealToHex(c.text, c.single, c.dbl);
 }
 
 uint64_t BitsOf(double d) {
@@ -126,39 +104,22 @@ struct HexToRealCase {
   const char* real;
 };
 
+// Pasted forms: white space, sign, prefix, lower case, trailing rubbish.
 const HexToRealCase kHexToRealCases[] = {
-    {"40490625", "3.141000"},
-    {"3F800000", "1.000000"},
-    {"BF000000", "-0.500000"},
-    {"3E99999A", "0.300000"},
-    {"3C000000", "0.007813"},
-    {"3F7FFFFF", "1.000000"},
-    {"4B189680", "10000000.000000"},
-    {"5F0AC723", "9999999980506447900.000000"},
-    {"7F7FFFFF", "340282346638528860000000000000000000000.000000"},
-    {"FF7FFFFF", "-340282346638528860000000000000000000000.000000"},
-    {"00000001", "0.000000"},
-    {"80000000", "0.000000"},
-    {"80000001", "-0.000000"},
-    {"7F800000", "1.#INF00"},
-    {"FF800000", "-1.#INF00"},
-    {"7FC00000", "1.#QNAN0"},
-    {"7F800001", "1.#QNAN0"},
-    {"FF800001", "-1.#QNAN0"},
-    {"FFC00000", "-1.#IND00"},
-    {"FFC00001", "-1.#QNAN0"},
-    {"FFFFFFFF", "-1.#QNAN0"},
-    {"", "0.000000"},
-    // Pasted forms: white space, sign, prefix, lower case, trailing rubbish.
     {" \t0x3f800000", "1.000000"},
     {"-0x40000000", "-2.000000"},  // negated modulo 2^32: C0000000
     {"3F80 0000", "0.000000"},     // reads 0x3F80, a denormal
     {"+3F800000xyz", "1.000000"},
+    {"FF800001", "-1.#QNAN0"},
 };
 
 TEST(ConvertHexToReal, WindowTable) {
+  char real[kFixed6Size];
+  for (const HexToRealExample& c : kHexToRealExamples) {
+    ConvertHexToReal(c.pattern, real);
+    EXPECT_STREQ(c.text, real) << "pattern: " << c.pattern;
+  }
   for (const HexToRealCase& c : kHexToRealCases) {
-    char real[kFixed6Size];
     ConvertHexToReal(c.text, real);
     EXPECT_STREQ(c.real, real) << "pattern: " << c.text;
   }
