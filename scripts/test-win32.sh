@@ -5,11 +5,13 @@
 #   2. runs the engine's unit tests, cross-built for i686, under Wine (ctest);
 #   3. checks the compiled resources and the image (res_check);
 #   4. drives the real quenvar.exe under Wine in Xvfb (e2e_driver), with
-#      x_watch reporting the pointer and the bells from the display.
+#      x_watch reporting the pointer and the bells from the display;
+#   5. runs the short soak of random user events (scripts/soak.sh) in a
+#      display and prefix of its own.
 # Installs nothing itself but through scripts/setup.sh. Its own Xvfb, Wine
 # prefix and processes are cleaned up on the way out. The last line reads
-# "e2e: N passed, N failed" (every res_check and e2e_driver test and the
-# checks made here); the exit code is non-zero on any failure.
+# "e2e: N passed, N failed" (every res_check, e2e_driver and soak test and
+# the checks made here); the exit code is non-zero on any failure.
 set -uo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -60,42 +62,20 @@ say "== x_watch (native)"
 g++ -O2 -Wall -Wextra -o "$run/x_watch" tests/e2e/x_watch.cpp -lXfixes -lX11 || exit 1
 
 # --- Xvfb and Wine --------------------------------------------------------
-export WINEPREFIX="$build/wineprefix"
-export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree=;mshtml="   # no Mono or Gecko installer prompts
-export LC_ALL=zh_CN.UTF-8                    # makes code page 936 Wine's 8-bit code page
-
-xvfb_pid=""
+# shellcheck source=scripts/wine-env.sh
+source "$root/scripts/wine-env.sh"
 watch_pid=""
 cleanup() {
   [ -n "$watch_pid" ] && kill "$watch_pid" 2>/dev/null
-  wineserver -k 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  wine_env_stop
   wait 2>/dev/null
 }
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
-# Xvfb picks a free display itself and tells which on file descriptor 3.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3> "$run/display" 2> "$run/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$run/display" ] && break; sleep 0.1; done
-[ -s "$run/display" ] || { say "Xvfb did not start: $(cat "$run/xvfb.log")"; exit 1; }
-export DISPLAY=":$(tr -d '\n' < "$run/display")"
+say "== Xvfb and the Wine prefix $build/wineprefix"
+wine_env_start "$run" "$build/wineprefix" || exit 1
 say "Xvfb on $DISPLAY"
-
-say "== Wine prefix $WINEPREFIX"
-wineserver -k 2>/dev/null
-rm -rf "$WINEPREFIX"
-wineboot -i > "$run/wineboot.log" 2>&1 || { say "wineboot failed: $run/wineboot.log"; exit 1; }
-# Wine draws the window frame itself (there is no window manager), with its
-# own fonts for the caption buttons, which Debian keeps outside the prefix.
-wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f > /dev/null 2>&1
-cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null
-# A caret that does not blink, as scripts/screenshot.sh sets it: one prefix
-# serves both.
-wine reg add 'HKCU\Control Panel\Desktop' /v CursorBlinkRate /d -1 /f > /dev/null 2>&1
-touch "$WINEPREFIX/.quenvar-prefix"
 
 say "== unit tests under Wine (i686)"
 if ! ctest --preset win32; then
@@ -114,6 +94,10 @@ timeout 300 wine "$build/tests/e2e/res_check.exe" "$(winpath "$build/quenvar.exe
 say "== the program under Wine"
 timeout 900 wine "$build/tests/e2e/e2e_driver.exe" "$(winpath "$build/quenvar.exe")" \
   "$(winpath "$run/watch")" | tee -a "$e2e_log"
+[ "${PIPESTATUS[0]}" = 0 ] || status=1
+
+say "== the short soak"
+bash scripts/soak.sh | tee -a "$e2e_log"
 [ "${PIPESTATUS[0]}" = 0 ] || status=1
 
 passed=$(grep -c '^ok - ' "$e2e_log")
