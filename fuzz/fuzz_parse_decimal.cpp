@@ -10,9 +10,14 @@
 // as ordinary results. For out-of-range texts the reference is strtod in the
 // "C" locale, which glibc rounds correctly and which must then give an
 // infinity or a zero.
+//
+// The same text also goes through ConvertRealToHex: its double pattern must
+// be the reference's, its single pattern the hardware's rounding of that
+// double (x86-64 converts to nearest, ties to even, with gradual underflow).
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <locale.h>
 #include <stdlib.h>
@@ -114,5 +119,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                static_cast<unsigned long long>(got), static_cast<unsigned long long>(expected.bits),
                expected.number.c_str(), expected.number.size() > 300 ? "..." : "");
   }
+
+  char* const singleHex = new char[kSingleHexSize];
+  char* const doubleHex = new char[kDoubleHexSize];
+  ConvertRealToHex(input.text, singleHex, doubleHex);
+  double reference;
+  std::memcpy(&reference, &expected.bits, sizeof reference);
+  const float single = static_cast<float>(reference);
+  uint32_t singleBits;
+  std::memcpy(&singleBits, &single, sizeof singleBits);
+  char expectedSingle[kSingleHexSize], expectedDouble[kDoubleHexSize];
+  std::snprintf(expectedSingle, sizeof expectedSingle, "%08X", singleBits);
+  std::snprintf(expectedDouble, sizeof expectedDouble, "%016llX", static_cast<unsigned long long>(expected.bits));
+  if (std::strcmp(singleHex, expectedSingle) != 0 || std::strcmp(doubleHex, expectedDouble) != 0)
+    fuzz::Fail(data, size, "ConvertRealToHex gives %s %s, expected %s %s", singleHex, doubleHex, expectedSingle,
+               expectedDouble);
+  delete[] singleHex;
+  delete[] doubleHex;
   return 0;
 }

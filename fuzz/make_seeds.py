@@ -84,6 +84,12 @@ def parse_decimal_seeds():
     half_min = plain(Decimal(2) ** -1075)
     seeds.append(half_min.encode())
     seeds.append(('0.' + '0' * 1000 + half_min[2:] + '1e1000').encode())
+    # For the single: its overflow threshold (half-way from its largest
+    # finite value to 2^128), the smallest single denormal and its half, and
+    # the normal range's lower edge.
+    seeds += [t.encode() for t in (
+        '3.4028235677973366e38', '3.4028235677973362e38', '1.4012984643248170e-45', '7.0064923216240854e-46',
+        '7.0064923216240862e-46', '1.1754942807573643e-38', '-1.1754943508222875e-38')]
     return seeds
 
 
