@@ -190,14 +190,7 @@ bool RunCommand(Run& run, unsigned command) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  if (!ReferencePrintsExactDigits()) {
-    std::fprintf(stderr, "the C library does not print exact digits; the reference is void\n");
-    std::abort();
-  }
-  return 0;
-}
-
+// LLVMFuzzerInitialize (reference_ready.cpp) checks the reference first.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Run run{data, size, MemoryStore(), FormHost(), {}};
   run.host = run.store.Host();

@@ -23,14 +23,7 @@ constexpr int kFoldedSpan = 128;
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  if (!ReferencePrintsExactDigits()) {
-    std::fprintf(stderr, "the C library does not print exact digits; the reference is void\n");
-    std::abort();
-  }
-  return 0;
-}
-
+// LLVMFuzzerInitialize (reference_ready.cpp) checks the reference first.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   uint64_t bits = 0;
   for (size_t i = 0; i < 8 && i < size; ++i) bits |= static_cast<uint64_t>(data[i]) << (8 * i);

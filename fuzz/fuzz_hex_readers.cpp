@@ -14,14 +14,7 @@
 #include "fuzz_checks.h"
 #include "int_convert.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  if (!ReferencePrintsExactDigits()) {
-    std::fprintf(stderr, "the C library does not print exact digits; the reference is void\n");
-    std::abort();
-  }
-  return 0;
-}
-
+// LLVMFuzzerInitialize (reference_ready.cpp) checks the reference first.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const fuzz::ExactText input(data, size);
 
