@@ -1,0 +1,267 @@
+// Exact answers about any IEEE 754 interchange format, bfloat16 and the x87
+// extended format: reading decimal and hexadecimal text in every rounding
+// direction, the fields and class of a pattern, its exact decimal value, the
+// shortest text that reads back to it, its neighbours and ulp, the error of a
+// reading, and conversions between formats.
+//
+// One description of a format drives every algorithm. Patterns are unsigned
+// integers of up to 128 bits; nothing here touches the FPU for a decision,
+// reads a locale or includes a platform header. Texts are 8-bit strings; any
+// byte 0x00-0xFF may occur in them (a string_view carries its own length).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace inspect {
+
+// ---------------------------------------------------------------- formats
+
+// A pattern of up to 128 bits: value = high * 2^64 + low. Bits above the
+// format's width are zero. For the x87 format, high holds sign and exponent
+// (16 bits) and low the 64-bit significand with its explicit integer bit.
+struct Pattern {
+  uint64_t high = 0;
+  uint64_t low = 0;
+  friend bool operator==(const Pattern& a, const Pattern& b) { return a.high == b.high && a.low == b.low; }
+  friend bool operator!=(const Pattern& a, const Pattern& b) { return !(a == b); }
+};
+
+enum class FormatId { kBinary16, kBfloat16, kBinary32, kBinary64, kX87, kBinary128 };
+
+// Everything an algorithm needs to know of a format. The rest is derived:
+// bias = 2^(exponentBits-1) - 1, emax = bias, emin = 1 - bias, stored
+// fraction bits = precision - 1 (precision with an explicit integer bit).
+struct Format {
+  FormatId id;
+  const char* name;          // "binary32": the canonical name, used in machine output
+  int precision;             // significant bits, the leading one included: 11, 8, 24, 53, 64, 113
+  int exponentBits;          // 5, 8, 8, 11, 15, 15
+  bool explicitIntegerBit;   // true for x87 only
+  int widthBytes;            // 2, 2, 4, 8, 10, 16
+};
+
+// The six formats, in the order of FormatId.
+extern const Format kFormats[6];
+const Format& GetFormat(FormatId id);
+
+// Finds a format by its canonical name or an accepted alias, ASCII
+// case-insensitively: "binary16"/"half"/"f16", "bfloat16"/"bf16",
+// "binary32"/"single"/"float"/"f32", "binary64"/"double"/"f64",
+// "x87"/"extended"/"float80"/"f80", "binary128"/"quad"/"f128".
+// Returns nullptr for any other name. Example: "Single" -> &kFormats[2].
+const Format* FindFormat(std::string_view name);
+
+int FormatBias(const Format& format);            // binary32: 127
+int FormatFractionBits(const Format& format);    // stored fraction bits: binary32 23, x87 63
+int FormatWidthBits(const Format& format);       // binary32: 32, x87: 80
+
+// ---------------------------------------------------------------- rounding
+
+enum class Rounding { kNearestEven, kNearestAway, kTowardZero, kUp, kDown };
+
+// Canonical names: "nearest-even", "nearest-away", "toward-zero", "up",
+// "down"; aliases "even"/"rne", "away"/"rna", "zero"/"rtz", "rtp", "rtn".
+const char* RoundingName(Rounding rounding);
+bool FindRounding(std::string_view name, Rounding* rounding);
+
+// The IEEE flags a reading or a conversion raises. Underflow is raised when
+// the result is tiny and inexact; tininess is detected after rounding, with
+// an unbounded exponent range (as x86 SSE and MPFR's subnormalize do).
+struct Flags {
+  bool inexact = false;
+  bool underflow = false;
+  bool overflow = false;
+  bool invalid = false;  // a signalling NaN was converted (and came out quiet)
+};
+
+// ---------------------------------------------------------------- reading text
+
+// What a text says, exactly, before any rounding.
+struct NumberText {
+  enum class Kind { kFinite, kInfinity, kNaN };
+  Kind kind = Kind::kFinite;
+  bool negative = false;
+  // Finite: value = digits (an integer, in base 10, or base 16 for a hex
+  // float) * 10^exponent for decimal, * 2^exponent for hex. digits holds no
+  // leading zeros; "" is zero.
+  bool hex = false;
+  std::string digits;
+  int64_t exponent = 0;  // saturates far beyond every format's range
+  // NaN: the spelling asked for a signalling NaN ("1.#SNAN", "nan(snan)"),
+  // and the payload given in "nan(0x...)"/"nan(123)", if any.
+  bool signalling = false;
+  bool hasPayload = false;
+  Pattern payload;
+};
+
+enum class ReadError {
+  kNone,
+  kEmpty,           // nothing but white space
+  kNotANumber,      // no number starts at the first byte that is not white space
+  kTrailing,        // a number, then bytes that do not belong to it
+  kBadExponent,     // an exponent letter with no digits after it
+  kBadPayload,      // a NaN payload that is not a number, or too wide for the format
+  kWrongLength,     // a pattern with more digits or bytes than the format holds
+};
+
+// Reads text strictly: it must be wholly one number. The grammar: white
+// space (0x09-0x0D, 0x20) around it; one sign; then
+//   decimal: digits with at most one '.', at least one digit, an optional
+//            exponent 'E'/'e'/'D'/'d' with a sign and digits;
+//   hex float: "0x"/"0X", hex digits with one optional '.', an optional
+//            binary exponent 'p'/'P' with a sign and decimal digits;
+//   "inf", "infinity", "nan", "nan(...)" (letters in any case);
+//   the runtime spellings "1.#INF", "1.#QNAN", "1.#SNAN", "1.#IND", each
+//   with or without trailing digits ("1.#INF00", "1.#QNAN0"), and
+//   "nan(ind)", "nan(snan)".
+// On failure, error says why and stop is the offset of the first byte at
+// which the text stops being a number.
+// Example: " -1.5e3 " -> finite, negative, digits "15", exponent 2.
+//          "12ab" -> kTrailing, stop 2.
+struct ParsedText {
+  ReadError error = ReadError::kNone;
+  size_t stop = 0;
+  NumberText number;
+};
+ParsedText ParseNumberText(std::string_view text);
+
+// Rounds what a text says to format in direction rounding, with gradual
+// underflow and overflow to infinity or the largest finite value as the
+// direction says. A NaN gets the given payload (cut to the fraction; quiet
+// unless signalling was asked and the payload is non-zero) or the default
+// quiet NaN. flags gets what the rounding raised (may be nullptr).
+// Example: "0.1" as binary32, nearest-even -> 0x3DCCCCCD, inexact.
+Pattern RoundNumberText(const NumberText& number, const Format& format, Rounding rounding, Flags* flags);
+
+// ParseNumberText then RoundNumberText.
+struct ReadResult {
+  ReadError error = ReadError::kNone;
+  size_t stop = 0;
+  NumberText number;
+  Pattern pattern;
+  Flags flags;
+};
+ReadResult ReadNumber(std::string_view text, const Format& format, Rounding rounding);
+
+// Reads a bit pattern: white space around it, an optional "0x", hex digits
+// with '_', '\'' or white space allowed between them; at most the format's
+// width in digits (fewer are zero-padded on the left).
+// Example: "0x3DCC_CCCD" as binary32 -> 0x3DCCCCCD.
+struct PatternResult {
+  ReadError error = ReadError::kNone;
+  size_t stop = 0;
+  Pattern pattern;
+};
+PatternResult ReadPatternHex(std::string_view text, const Format& format);
+
+// Reads exactly widthBytes bytes of two hex digits each, separated by white
+// space, in memory order: littleEndian means the first byte is the lowest.
+// Example: "CD CC CC 3D", binary32, little-endian -> 0x3DCCCCCD.
+PatternResult ReadPatternBytes(std::string_view text, const Format& format, bool littleEndian);
+
+// ---------------------------------------------------------------- describing a pattern
+
+enum class NumberClass {
+  kZero, kSubnormal, kNormal, kInfinity, kQuietNaN, kSignallingNaN,
+  // x87 only: encodings that today's hardware rejects as invalid operands.
+  kPseudoNaN, kPseudoInfinity, kUnnormal, kPseudoDenormal,
+};
+const char* NumberClassName(NumberClass numberClass);  // "zero", "subnormal", ..., "pseudo-denormal"
+
+struct Fields {
+  bool negative = false;
+  uint32_t biasedExponent = 0;
+  int32_t unbiasedExponent = 0;  // of the value's leading bit position: emin for zeros and subnormals
+  Pattern fraction;              // the stored fraction bits (x87: the 63 bits after the integer bit)
+  Pattern significand;           // with the integer bit (implicit one made explicit)
+  NumberClass numberClass = NumberClass::kZero;
+  Pattern payload;               // NaN: the fraction without its quiet bit; zero otherwise
+};
+Fields DescribeFields(const Format& format, Pattern pattern);
+
+// A decimal in scientific form: value = (-1)^negative * d.ddd * 10^exponent,
+// digits[0] the leading digit (not '0' unless the value is zero, then "0").
+struct Decimal {
+  bool negative = false;
+  std::string digits;
+  int64_t exponent = 0;
+};
+
+// Every digit of a finite pattern's value, no rounding, no trailing zeros.
+// Example: binary32 0x3FA3D70A (1.28f) -> digits "12799999713897705078125",
+// exponent 0, i.e. 1.2799999713897705078125.
+Decimal ExactValue(const Format& format, Pattern pattern);
+
+// The value correctly rounded to significantDigits (>= 1) digits.
+// Example: binary64 0.1, 5 digits, nearest-even -> "10000", exponent -1.
+Decimal RoundedValue(const Format& format, Pattern pattern, int significantDigits, Rounding rounding);
+
+// The shortest decimal that reads back (nearest-even) to the same finite
+// pattern; among several of that length, the nearest to the exact value.
+// Example: binary32 0x3DCCCCCD -> "1", exponent -1.
+Decimal ShortestValue(const Format& format, Pattern pattern);
+
+// Text forms. Scientific: "-1.279999971389770507812e+00" style
+// ("d.ddde+XX", at least two exponent digits, no '.' for one digit).
+// Plain: positional notation, "0.1", "-1234.5", "100".
+// Example: ToScientific({false,"15",2}) -> "1.5e+02"; ToPlain -> "150".
+std::string ToScientific(const Decimal& decimal);
+std::string ToPlain(const Decimal& decimal);
+
+// The C99 hex-float text of a pattern: "0x1.99999ap-4", "-0x0p+0",
+// subnormals as "0x0.fffffep-126" in the format's emin; "inf", "-inf",
+// "nan" for the specials. Lowercase digits, trailing zero digits dropped.
+std::string HexFloatText(const Format& format, Pattern pattern);
+
+// The pattern as width*2 capital hex digits. Example: binary32 -> "3DCCCCCD".
+std::string PatternHex(const Format& format, Pattern pattern);
+
+// The memory bytes, lowest address first, in little- or big-endian order.
+std::vector<uint8_t> PatternBytes(const Format& format, Pattern pattern, bool littleEndian);
+
+// The next pattern toward +infinity and toward -infinity (IEEE nextUp and
+// nextDown: -0 and +0 step to the smallest subnormals; the largest finite
+// steps to infinity; infinity stays; a NaN stays).
+Pattern NextUp(const Format& format, Pattern pattern);
+Pattern NextDown(const Format& format, Pattern pattern);
+
+// The ulp at a finite pattern: the distance to the next pattern away from
+// zero, 2^UlpExponent (for the largest finite value, the ulp it would have
+// with an unbounded range). Example: binary32 1.0 -> -23.
+int32_t UlpExponent(const Format& format, Pattern pattern);
+
+// ---------------------------------------------------------------- errors and conversions
+
+// The error of a reading: exact stored value minus exact typed value, and
+// that difference in ulps of the stored value (exact: the ulp is a power of
+// two). Only for a finite number and a finite stored pattern.
+// Example: "0.1" read as binary32 0x3DCCCCCD -> absolute 1.490116119384765625e-09,
+// ulps 0.2 (shown as "+0.2 ulp").
+struct ReadingError {
+  Decimal absolute;
+  Decimal ulps;
+};
+ReadingError ErrorOfReading(const NumberText& typed, const Format& format, Pattern stored);
+
+// Converts a pattern exactly from one format to another in direction
+// rounding. A signalling NaN comes out quiet with invalid raised; a NaN's
+// payload keeps its high bits.
+// Example: binary64 0x3FB999999999999A to binary32, nearest-even -> 0x3DCCCCCD.
+Pattern ConvertPattern(const Format& from, Pattern pattern, const Format& to, Rounding rounding, Flags* flags);
+
+// A decimal text read to binary32 directly and through binary64 (as the
+// window reads it: the double first, then the single rounded from it, both
+// nearest-even). differ says the two disagree.
+// Example: "1.00000005960464477550" -> direct 0x3F800001, through 0x3F800000.
+struct SingleFromDouble {
+  Pattern direct;
+  Pattern throughDouble;
+  bool differ = false;
+};
+SingleFromDouble CompareSingleReadings(const NumberText& number);
+
+}  // namespace inspect
