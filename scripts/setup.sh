@@ -9,9 +9,14 @@ if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 host_pkgs=(cmake g++ make ninja-build libgtest-dev googletest libbenchmark-dev clang libclang-rt-dev)
 win_pkgs=(g++-mingw-w64-i686 wine wine32:i386 wine64 xvfb xdotool x11-utils imagemagick fonts-wine libx11-dev libxfixes-dev python3
           fonts-wqy-microhei locales)
+# The inspection library's exact reference (tests only), the command line's
+# options parser, the benchmark's peers (never linked into a product; the
+# i386 ones for the -m32 benchmark), and the web edition's compiler and browser.
+lib_pkgs=(libmpfr-dev libcli11-dev libfast-float-dev libdouble-conversion-dev g++-multilib libdouble-conversion-dev:i386)
+web_pkgs=(lld wasi-libc libc++-14-dev-wasm32 libc++abi-14-dev-wasm32 libclang-rt-14-dev-wasm32 chromium nodejs)
 
 missing=()
-for p in "${host_pkgs[@]}" "${win_pkgs[@]}"; do
+for p in "${host_pkgs[@]}" "${win_pkgs[@]}" "${lib_pkgs[@]}" "${web_pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 
