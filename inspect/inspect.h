@@ -170,7 +170,10 @@ enum class NumberClass {
   // x87 only: encodings that today's hardware rejects as invalid operands.
   kPseudoNaN, kPseudoInfinity, kUnnormal, kPseudoDenormal,
 };
-const char* NumberClassName(NumberClass numberClass);  // "zero", "subnormal", ..., "pseudo-denormal"
+// ASCII names, stable for machine output: "zero", "subnormal", "normal",
+// "infinity", "quiet-nan", "signalling-nan", "pseudo-nan", "pseudo-infinity",
+// "unnormal", "pseudo-denormal".
+const char* NumberClassName(NumberClass numberClass);
 
 struct Fields {
   bool negative = false;

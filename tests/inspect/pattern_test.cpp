@@ -1,0 +1,2 @@
+// Patterns: reading, describing, neighbours and conversions.
+#include <gtest/gtest.h>
