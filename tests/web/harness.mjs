@@ -1,0 +1,57 @@
+// What every browser test needs: the page served from build/wasm/site on
+// 127.0.0.1 by a small static server of its own, and Debian's chromium
+// driven by playwright-core (no browser of its own is downloaded).
+import { createServer } from 'node:http';
+import { readFile } from 'node:fs/promises';
+import { extname, join, normalize } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+
+export const repoRoot = fileURLToPath(new URL('../..', import.meta.url));
+export const siteDir = process.env.QUENVAR_SITE ?? join(repoRoot, 'build/wasm/site');
+
+const kTypes = {
+  '.html': 'text/html; charset=utf-8', '.js': 'text/javascript; charset=utf-8', '.css': 'text/css; charset=utf-8',
+  '.wasm': 'application/wasm', '.ico': 'image/x-icon', '.png': 'image/png',
+};
+
+// Serves siteDir on 127.0.0.1 at a free port. Example: (await serveSite()).url -> 'http://127.0.0.1:40123/'.
+export async function serveSite() {
+  const server = createServer(async (request, response) => {
+    const path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname)).replace(/^(\.\.[/\\])+/, '');
+    const file = join(siteDir, path.endsWith('/') ? `${path}index.html` : path);
+    try {
+      const body = await readFile(file);
+      response.writeHead(200, { 'content-type': kTypes[extname(file)] ?? 'application/octet-stream' });
+      response.end(body);
+    } catch {
+      response.writeHead(404);
+      response.end();
+    }
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  return { server, url: `http://127.0.0.1:${server.address().port}/` };
+}
+
+export async function launchBrowser() {
+  return chromium.launch({
+    executablePath: process.env.QUENVAR_CHROMIUM ?? '/usr/bin/chromium',
+    args: ['--no-sandbox', '--autoplay-policy=no-user-gesture-required'],
+  });
+}
+
+// Opens the page at hash in a fresh context of browser, in language, and
+// waits until it is interactive; answers the page.
+export async function openPage(browser, url, { hash = '', language = 'zh-CN', viewport } = {}) {
+  const context = await browser.newContext({ locale: language, viewport: viewport ?? { width: 1100, height: 900 } });
+  const page = await context.newPage();
+  const problems = [];
+  page.on('pageerror', (error) => problems.push(String(error)));
+  page.on('console', (message) => { if (message.type() === 'error') problems.push(message.text()); });
+  page.problems = problems;
+  await page.goto(url + (hash ? `#${hash}` : ''));
+  await page.waitForFunction(() => document.body.dataset.ready !== undefined);
+  const ready = await page.evaluate(() => document.body.dataset.ready);
+  if (ready !== 'true') throw new Error(`the page did not start: ${problems.join('; ')}`);
+  return page;
+}
