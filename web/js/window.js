@@ -100,6 +100,8 @@ export class ConverterWindow {
         element.dataset.command = control.id;
         element.setAttribute('role', 'button');
         element.addEventListener('click', () => this.command(control.id));
+        // A static takes no focus: the field that had it keeps it.
+        element.addEventListener('mousedown', (event) => event.preventDefault());
         element.addEventListener('pointerenter', () => {
           element.style.cursor = this.module && this.module.exports.pointer_is_hand(control.id) ? 'pointer' : 'default';
         });
