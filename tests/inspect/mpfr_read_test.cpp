@@ -1,0 +1,140 @@
+// Reading text to every format in every direction, bit for bit and flag for
+// flag, against MPFR: at the rounding boundaries of each format, on texts
+// with huge exponents and long zero runs, on hex floats and on random texts.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "cases.h"
+#include "inspect.h"
+#include "mpfr_reference.h"
+
+namespace {
+
+using inspect::FormatId;
+using inspect::Rounding;
+
+constexpr FormatId kAllFormats[] = {FormatId::kBinary16, FormatId::kBfloat16, FormatId::kBinary32,
+                                    FormatId::kBinary64, FormatId::kX87,      FormatId::kBinary128};
+constexpr Rounding kAllDirections[] = {Rounding::kNearestEven, Rounding::kNearestAway, Rounding::kTowardZero,
+                                       Rounding::kUp, Rounding::kDown};
+
+struct ReadCase {
+  FormatId id;
+  std::string text;       // what the library reads
+  std::string plainText;  // the same number as MPFR reads it
+};
+
+std::string Shorten(const std::string& text) {
+  return text.size() <= 90 ? text : text.substr(0, 60) + "...(" + std::to_string(text.size()) + " bytes)..." +
+                                        text.substr(text.size() - 20);
+}
+
+std::string FlagsText(const inspect::Flags& f) {
+  return std::string(f.inexact ? "x" : "-") + (f.underflow ? "u" : "-") + (f.overflow ? "o" : "-") +
+         (f.invalid ? "i" : "-");
+}
+
+// Reads the case in all five directions with the library and with MPFR.
+void CheckCase(const ReadCase& c, cases::Mismatches& mismatches) {
+  for (Rounding r : kAllDirections) {
+    const inspect::ReadResult got = inspect::ReadNumber(c.text, inspect::GetFormat(c.id), r);
+    const mpfr_reference::Reading want = mpfr_reference::ReadText(c.plainText, c.id, r);
+    if (got.error != inspect::ReadError::kNone || got.pattern != want.pattern ||
+        FlagsText(got.flags) != FlagsText(want.flags)) {
+      mismatches.Add(std::string(mpfr_reference::FormatLabel(c.id)) + " " + mpfr_reference::DirectionLabel(r) +
+                     " \"" + Shorten(c.text) + "\": got " + mpfr_reference::Hex(c.id, got.pattern) + " " +
+                     FlagsText(got.flags) + " (error " + std::to_string(static_cast<int>(got.error)) + " at " +
+                     std::to_string(got.stop) + "), want " + mpfr_reference::Hex(c.id, want.pattern) + " " +
+                     FlagsText(want.flags));
+    }
+  }
+}
+
+void CheckAll(const std::vector<ReadCase>& all) {
+  cases::Mismatches mismatches;
+  cases::ParallelFor(all.size(), [&](uint64_t i) { CheckCase(all[i], mismatches); });
+  EXPECT_EQ(mismatches.count(), 0u) << mismatches.Report();
+}
+
+void AddBothSigns(std::vector<ReadCase>& all, FormatId id, const std::string& text) {
+  all.push_back({id, text, text});
+  all.push_back({id, "-" + text, "-" + text});
+}
+
+// The boundary texts of every format, both signs (see cases::BoundaryTexts).
+TEST(MpfrReadTest, BoundariesOfEveryFormat) {
+  std::vector<ReadCase> all;
+  for (FormatId id : kAllFormats) {
+    for (const std::string& text : cases::BoundaryTexts(id)) AddBothSigns(all, id, text);
+  }
+  CheckAll(all);
+}
+
+// Exponents far past every range, zero runs thousands of digits long, and
+// hex floats at each format's own edges.
+TEST(MpfrReadTest, HugeExponentsLongZeroRunsAndHexFloats) {
+  const std::string zeros(5000, '0');
+  const std::vector<std::string> kTexts = {
+      "0", "0e99999999999", "0.000e-99999999999", "1e-99999999999", "1e99999999999",
+      "1e-2147483648", "1e2147483648", "1e-9223372036854775807", "1e9223372036854775807",
+      "123456789012345678901234567890e-99999999999", "0." + zeros + "1e5000", "1" + zeros + "e-5000",
+      "1" + zeros.substr(0, 3000) + "1e-3001", "0.5" + zeros.substr(0, 4000) + "1", "1." + std::string(2000, '9'),
+      "0." + zeros + "1", "1" + zeros, "0x1p0", "0x0.0000000000000000000000000001p112", "0xffffffffffffffffffffffffffffffffp0",
+      "0x1.00000000000000000000000000000000000001p0", "0x.8p1", "0xA.Bp-3", "0x1.FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFp-1",
+  };
+  std::vector<ReadCase> all;
+  for (FormatId id : kAllFormats) {
+    for (const std::string& text : kTexts) AddBothSigns(all, id, text);
+    const mpfr_reference::Layout& l = mpfr_reference::LayoutOf(id);
+    const int bias = (1 << (l.exponentBits - 1)) - 1;
+    const int minSub = 2 - bias - l.precision;  // the smallest subnormal is 2^minSub
+    for (const std::string& hex :
+         {"0x1p" + std::to_string(bias + 1), "0x1p" + std::to_string(bias), "0x1.8p" + std::to_string(minSub),
+          "0x1p" + std::to_string(minSub - 1), "0x1.0000000001p" + std::to_string(minSub - 1),
+          "0x1p" + std::to_string(minSub - 2), "0x1.fffffffffffffffffffffffffffffp" + std::to_string(1 - bias),
+          "0x1.fffffffffffffffffffffffffffffp" + std::to_string(bias)}) {
+      AddBothSigns(all, id, hex);
+    }
+  }
+  CheckAll(all);
+}
+
+// Random texts over each format's whole range, in the library's spelling.
+TEST(MpfrReadTest, RandomDecimalTexts) {
+  std::mt19937_64 random(20261222);
+  std::vector<ReadCase> all;
+  for (FormatId id : kAllFormats) {
+    for (int i = 0; i < 3000; ++i) {
+      const cases::DecimalShape shape = cases::RandomShape(random, cases::LowestPlace(id), cases::HighestPlace(id));
+      all.push_back({id, cases::DressedText(shape, static_cast<uint32_t>(random())), cases::PlainText(shape)});
+    }
+  }
+  CheckAll(all);
+}
+
+// Random hex floats: 1 to 32 hex digits, the point anywhere, binary
+// exponents over each format's range.
+TEST(MpfrReadTest, RandomHexFloats) {
+  std::mt19937_64 random(20261223);
+  std::vector<ReadCase> all;
+  for (FormatId id : kAllFormats) {
+    const int64_t low = cases::LowestPlace(id) * 10 / 3, high = cases::HighestPlace(id) * 10 / 3;
+    for (int i = 0; i < 1500; ++i) {
+      std::string digits;
+      const int count = 1 + static_cast<int>(random() % 32);
+      for (int d = 0; d < count; ++d) digits += "0123456789abcdefABCDEF"[random() % 22];
+      digits.insert(random() % (digits.size() + 1), ".");
+      if (digits == ".") digits = "0.";
+      const int64_t exponent = low + static_cast<int64_t>(random() % static_cast<uint64_t>(high - low + 1));
+      const std::string text = std::string(random() % 2 ? "-" : "") + (random() % 2 ? "0x" : "0X") + digits + "p" +
+                               std::to_string(exponent);
+      all.push_back({id, text, text});
+    }
+  }
+  CheckAll(all);
+}
+
+}  // namespace
