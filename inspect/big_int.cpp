@@ -294,23 +294,30 @@ UInt128 BigInt::TopBits(int n, bool* sticky, int64_t* shift) const {
 
 std::string BigInt::ToDecimal() const {
   if (limbs_.empty()) return "0";
-  // Chunks of nine digits, lowest first; the divisor is a constant so the
-  // compiler turns each division into a multiplication.
+  // Chunks of nine digits, lowest first. A pass divides by 10^27 as three
+  // divisions by 10^9 chained limb by limb: the three remainder chains do
+  // not wait on each other, so the processor overlaps them, and the divisor
+  // is a constant the compiler turns into a multiplication.
+  constexpr int kChains = 4;
   std::vector<uint32_t> work = limbs_;
   std::vector<uint32_t> chunks;
-  chunks.reserve(work.size() * 32 / 29 + 1);  // 10^9 > 2^29
+  chunks.reserve(work.size() * 32 / 29 + kChains);  // 10^9 > 2^29
   size_t size = work.size();
   while (size > 0) {
-    uint64_t remainder = 0;
+    uint64_t remainder[kChains] = {};
     for (size_t i = size; i-- > 0;) {
-      const uint64_t n = (remainder << 32) | work[i];
-      const uint64_t q = n / kPow10Chunk;
-      work[i] = static_cast<uint32_t>(q);
-      remainder = n - q * kPow10Chunk;
+      uint64_t carry = work[i];
+      for (int c = 0; c < kChains; ++c) {
+        const uint64_t n = (remainder[c] << 32) | carry;
+        carry = n / kPow10Chunk;
+        remainder[c] = n - carry * kPow10Chunk;
+      }
+      work[i] = static_cast<uint32_t>(carry);
     }
-    chunks.push_back(static_cast<uint32_t>(remainder));
+    for (int c = 0; c < kChains; ++c) chunks.push_back(static_cast<uint32_t>(remainder[c]));
     while (size > 0 && work[size - 1] == 0) --size;
   }
+  while (chunks.size() > 1 && chunks.back() == 0) chunks.pop_back();
   std::string text;
   text.reserve(chunks.size() * kPow10ChunkDigits);
   char buffer[kPow10ChunkDigits];
@@ -327,6 +334,27 @@ std::string BigInt::ToDecimal() const {
     text.append(buffer + start, static_cast<size_t>(kPow10ChunkDigits - start));
   }
   return text;
+}
+
+}  // namespace inspect
+
+namespace inspect {
+
+BigInt BigIntFromHex(std::string_view digits) {
+  constexpr size_t kDigitsPerWord = 15;  // 60 bits: a uint64_t holds them
+  if (digits.size() <= kDigitsPerWord) {
+    uint64_t value = 0;
+    for (const char c : digits) {
+      const int d = c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10;
+      value = value << 4 | static_cast<uint64_t>(d);
+    }
+    return BigInt(value);
+  }
+  const size_t lowDigits = digits.size() / 2;
+  BigInt high = BigIntFromHex(digits.substr(0, digits.size() - lowDigits));
+  high.ShiftLeft(4 * static_cast<uint64_t>(lowDigits));
+  high.Add(BigIntFromHex(digits.substr(digits.size() - lowDigits)));
+  return high;
 }
 
 }  // namespace inspect

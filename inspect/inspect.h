@@ -131,9 +131,12 @@ ParsedText ParseNumberText(std::string_view text);
 
 // Rounds what a text says to format in direction rounding, with gradual
 // underflow and overflow to infinity or the largest finite value as the
-// direction says. A NaN gets the given payload (cut to the fraction; quiet
-// unless signalling was asked and the payload is non-zero) or the default
-// quiet NaN. flags gets what the rounding raised (may be nullptr).
+// direction says. A NaN keeps the text's sign; it is quiet unless the text
+// asked for a signalling one, and carries the payload given (cut to the bits
+// below the quiet bit) or none: "nan" is the default quiet NaN (binary32
+// 0x7FC00000), "1.#SNAN" the signalling NaN with payload 1 (0x7F800001).
+// Infinities and NaNs raise no flag. flags gets what the rounding raised (may
+// be nullptr).
 // Example: "0.1" as binary32, nearest-even -> 0x3DCCCCCD, inexact.
 Pattern RoundNumberText(const NumberText& number, const Format& format, Rounding rounding, Flags* flags);
 
@@ -145,7 +148,11 @@ struct ReadResult {
   Pattern pattern;
   Flags flags;
 };
+// A NaN payload wider than the format's payload bits is kBadPayload here.
 ReadResult ReadNumber(std::string_view text, const Format& format, Rounding rounding);
+// The same into *result, reusing its digit string's storage: a loop over many
+// texts then allocates nothing once the longest has been seen.
+void ReadNumber(std::string_view text, const Format& format, Rounding rounding, ReadResult* result);
 
 // Reads a bit pattern: white space around it, an optional "0x", hex digits
 // with '_', '\'' or white space allowed between them; at most the format's
@@ -195,6 +202,8 @@ struct Decimal {
 };
 
 // Every digit of a finite pattern's value, no rounding, no trailing zeros.
+// A zero keeps its sign. For an infinity or a NaN this and the next two
+// give empty digits (and ToScientific/ToPlain an empty text).
 // Example: binary32 0x3FA3D70A (1.28f) -> digits "12799999713897705078125",
 // exponent 0, i.e. 1.2799999713897705078125.
 Decimal ExactValue(const Format& format, Pattern pattern);
@@ -204,7 +213,10 @@ Decimal ExactValue(const Format& format, Pattern pattern);
 Decimal RoundedValue(const Format& format, Pattern pattern, int significantDigits, Rounding rounding);
 
 // The shortest decimal that reads back (nearest-even) to the same finite
-// pattern; among several of that length, the nearest to the exact value.
+// pattern; among several of that length, the nearest to the exact value
+// (and of two equally near, the one with the even last digit). No reading
+// gives an x87 unnormal or pseudo-denormal: for those it is the shortest
+// decimal that reads back to the canonical pattern of the same value.
 // Example: binary32 0x3DCCCCCD -> "1", exponent -1.
 Decimal ShortestValue(const Format& format, Pattern pattern);
 
@@ -241,12 +253,23 @@ int32_t UlpExponent(const Format& format, Pattern pattern);
 
 // The error of a reading: exact stored value minus exact typed value, and
 // that difference in ulps of the stored value (exact: the ulp is a power of
-// two). Only for a finite number and a finite stored pattern.
+// two). Only for a finite number and a finite stored pattern; otherwise both
+// digits are empty and exact is false.
+// Exact digits are given while the difference has at most
+// kMaxExactErrorDigits significant digits (every difference of a typed text
+// of a few thousand digits against any stored value of any format has).
+// Past that, as for "1e-99999999999" read as 1.0 toward +infinity, whose
+// exact difference has 10^11 digits, exact is false and both are the
+// difference rounded to nearest (ties to even) at kRoundedErrorDigits
+// significant digits, trailing zeros dropped.
 // Example: "0.1" read as binary32 0x3DCCCCCD -> absolute 1.490116119384765625e-09,
-// ulps 0.2 (shown as "+0.2 ulp").
+// ulps 0.2 (shown as "+0.2 ulp"), exact.
+constexpr int kMaxExactErrorDigits = 40000;
+constexpr int kRoundedErrorDigits = 40;
 struct ReadingError {
   Decimal absolute;
   Decimal ulps;
+  bool exact = false;
 };
 ReadingError ErrorOfReading(const NumberText& typed, const Format& format, Pattern stored);
 

@@ -1,0 +1,46 @@
+// The fast path of decimal reading.
+//
+// The engine's table holds m = floor(5^q / 2^(f - 63)), f = floor(log2 5^q).
+// With w shifted up to its top bit (wn = w * 2^shift), the exact value is
+// X * 2^e0, X = wn * 5^q / 2^(f - 63), e0 = f - 63 + q - shift, and X lies in
+// [Z, Z + wn) for the product Z = wn * m; X = Z exactly when the entry is
+// (0 <= q <= 27), and X > Z otherwise.
+#include "decimal_fast.h"
+
+#include "binary_value.h"
+#include "pow5_table.h"
+
+namespace inspect {
+
+int FloorLog2Pow5(int q) {
+  const int32_t scaled = q * 152170;
+  // Floors for negative q too (a shift of a negative value is
+  // implementation-defined before C++20).
+  return scaled >= 0 ? scaled / 65536 : -((-scaled + 65535) / 65536);
+}
+
+bool RoundDecimalFast(uint64_t digits, int64_t q, bool negative, const Format& format, Rounding rounding,
+                      Pattern* pattern, Flags* flags) {
+  if (q < kPow5MinExponent || q > kPow5MaxExponent || format.precision > 53) return false;
+  const int shift = CountLeadingZeros(digits);
+  const uint64_t wn = digits << shift;
+  const int power = static_cast<int>(q);
+  BinaryValue value;
+  value.negative = negative;
+  value.significand = Multiply(wn, kPow5Top64[power - kPow5MinExponent]);
+  value.exponent = FloorLog2Pow5(power) - 63 + power - shift;
+  value.sticky = !(power >= 0 && power <= kPow5LastExactExponent);
+  if (value.sticky) {
+    // X lies in (Z, Z + wn): it is decided when Z and Z + wn - 1 agree in
+    // every bit down to the one below the last kept bit, for then no
+    // representable value and no midpoint lies in between. Z + wn - 1 cannot
+    // wrap: Z <= (2^64 - 1)^2.
+    const int below = BitLength(value.significand) - format.precision - 1;
+    const UInt128 top = Add(value.significand, UInt128(0, wn - 1));
+    if (ShiftRight(value.significand, below) != ShiftRight(top, below)) return false;
+  }
+  *pattern = RoundBinaryValue(format, value, rounding, flags);
+  return true;
+}
+
+}  // namespace inspect

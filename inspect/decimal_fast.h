@@ -1,0 +1,27 @@
+// Inside the library: the fast path of decimal reading, a 64-bit digit
+// string times a 64-bit power of five, shared with the engine's table.
+#pragma once
+
+#include <cstdint>
+
+#include "inspect.h"
+
+namespace inspect {
+
+// floor(q * log2(5)) for |q| <= 400: 152170 / 2^16 lies within 2e-6 of
+// log2(5), and q * log2(5) stays 0.0008 or more off every integer in that
+// range (the unit test checks every q of the table against exact powers).
+// Example: FloorLog2Pow5(1) -> 2; FloorLog2Pow5(-1) -> -3.
+int FloorLog2Pow5(int q);
+
+// Reads digits * 10^q (0 < digits < 10^19) to a format of at most 53 bits of
+// precision, from the 128-bit product of the digits with the top 64 bits of
+// 5^q. Returns false, leaving *pattern alone, when q lies outside the table
+// or the product's error may straddle a rounding boundary (at the precision
+// with an unbounded exponent, so tininess is decided too); the exact path
+// takes those.
+// Example: 1, -1, binary64, nearest-even -> true, 0x3FB999999999999A.
+bool RoundDecimalFast(uint64_t digits, int64_t q, bool negative, const Format& format, Rounding rounding,
+                      Pattern* pattern, Flags* flags);
+
+}  // namespace inspect

@@ -1,0 +1,310 @@
+// Patterns: reading them as hex digits or memory bytes, taking them apart,
+// writing them as hex floats, stepping to their neighbours, and converting
+// them between formats through the rounding core.
+#include <cstddef>
+
+#include "binary_value.h"
+#include "inspect.h"
+
+namespace inspect {
+
+namespace {
+
+constexpr char kUpperHex[] = "0123456789ABCDEF";
+constexpr char kLowerHex[] = "0123456789abcdef";
+
+struct FieldBits {
+  bool negative;
+  uint32_t biased;
+  UInt128 stored;  // the stored significand: fraction, and the integer bit for x87
+};
+
+int StoredBits(const Format& format) {
+  return FormatFractionBits(format) + (format.explicitIntegerBit ? 1 : 0);
+}
+
+uint32_t MaxBiased(const Format& format) { return (uint32_t{1} << format.exponentBits) - 1; }
+
+FieldBits Split(const Format& format, Pattern pattern) {
+  const UInt128 bits = ToWide(pattern);
+  const int stored = StoredBits(format);
+  const int signBit = FormatWidthBits(format) - 1;
+  return {TestBit(bits, signBit), static_cast<uint32_t>(ShiftRight(LowBits(bits, signBit), stored).low),
+          LowBits(bits, stored)};
+}
+
+Pattern Join(const Format& format, const FieldBits& fields) {
+  UInt128 bits = ShiftLeft(UInt128(0, fields.biased), StoredBits(format));
+  bits = Add(bits, fields.stored);
+  if (fields.negative) bits = Add(bits, PowerOfTwo(FormatWidthBits(format) - 1));
+  return ToPattern(bits);
+}
+
+Pattern Negate(const Format& format, Pattern pattern) {
+  FieldBits fields = Split(format, pattern);
+  fields.negative = !fields.negative;
+  return Join(format, fields);
+}
+
+// The classes whose neighbours and conversions are those of a NaN: the NaNs,
+// and the x87 encodings the hardware refuses as operands (a pseudo-denormal
+// is accepted: it has the value its bits spell).
+bool BehavesAsNaN(NumberClass numberClass) {
+  switch (numberClass) {
+    case NumberClass::kQuietNaN:
+    case NumberClass::kSignallingNaN:
+    case NumberClass::kPseudoNaN:
+    case NumberClass::kPseudoInfinity:
+    case NumberClass::kUnnormal:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The magnitudes in order: 0 for zero, 1 for the smallest subnormal, ...,
+// the largest finite, then infinity. For the implicit formats it is the
+// pattern without its sign; for x87 the integer bit is left out of the count
+// (a pseudo-denormal lands where the normal of the same value is).
+UInt128 MagnitudeIndex(const Format& format, const FieldBits& fields) {
+  const int fractionBits = FormatFractionBits(format);
+  return Add(ShiftLeft(UInt128(0, fields.biased), fractionBits), LowBits(fields.stored, fractionBits));
+}
+
+FieldBits FromMagnitudeIndex(const Format& format, bool negative, UInt128 index) {
+  const int fractionBits = FormatFractionBits(format);
+  FieldBits fields{negative, static_cast<uint32_t>(ShiftRight(index, fractionBits).low), LowBits(index, fractionBits)};
+  if (format.explicitIntegerBit && fields.biased != 0) fields.stored = Add(fields.stored, PowerOfTwo(fractionBits));
+  return fields;
+}
+
+// Skips white space from at; returns the new offset.
+size_t SkipSpace(std::string_view text, size_t at) {
+  while (at < text.size() && IsSpaceByte(static_cast<unsigned char>(text[at]))) ++at;
+  return at;
+}
+
+int HexAt(std::string_view text, size_t at) {
+  return at < text.size() ? HexDigitValue(static_cast<unsigned char>(text[at])) : -1;
+}
+
+bool IsSeparator(unsigned char c) { return c == '_' || c == '\'' || IsSpaceByte(c); }
+
+PatternResult Failed(ReadError error, size_t stop) {
+  PatternResult result;
+  result.error = error;
+  result.stop = stop;
+  return result;
+}
+
+PatternResult Succeeded(UInt128 value, size_t stop) {
+  PatternResult result;
+  result.pattern = ToPattern(value);
+  result.stop = stop;
+  return result;
+}
+
+}  // namespace
+
+PatternResult ReadPatternHex(std::string_view text, const Format& format) {
+  size_t at = SkipSpace(text, 0);
+  if (at == text.size()) return Failed(ReadError::kEmpty, at);
+  if (at + 1 < text.size() && text[at] == '0' && (text[at + 1] == 'x' || text[at + 1] == 'X')) at += 2;
+  const int maxDigits = format.widthBytes * 2;
+  int digits = 0;
+  UInt128 value;
+  for (;;) {
+    const int digit = HexAt(text, at);
+    if (digit < 0) return Failed(digits == 0 ? ReadError::kNotANumber : ReadError::kTrailing, at);
+    if (digits == maxDigits) return Failed(ReadError::kWrongLength, at);
+    value = Add(ShiftLeft(value, 4), UInt128(0, static_cast<uint64_t>(digit)));
+    ++digits;
+    ++at;
+    // Separators count only between digits; white space may also end the text.
+    size_t next = at;
+    while (next < text.size() && IsSeparator(static_cast<unsigned char>(text[next]))) ++next;
+    if (HexAt(text, next) >= 0) {
+      at = next;
+      continue;
+    }
+    const size_t end = SkipSpace(text, at);
+    if (end == text.size()) break;
+    return Failed(ReadError::kTrailing, end);
+  }
+  return Succeeded(value, at);
+}
+
+PatternResult ReadPatternBytes(std::string_view text, const Format& format, bool littleEndian) {
+  size_t at = SkipSpace(text, 0);
+  if (at == text.size()) return Failed(ReadError::kEmpty, at);
+  UInt128 value;
+  int count = 0;
+  while (at < text.size()) {
+    const int high = HexAt(text, at);
+    const int low = HexAt(text, at + 1);
+    if (high < 0 || low < 0) {
+      return Failed(count == 0 && high < 0 ? ReadError::kNotANumber : ReadError::kTrailing, high < 0 ? at : at + 1);
+    }
+    if (count == format.widthBytes) return Failed(ReadError::kWrongLength, at);
+    const UInt128 byte(0, static_cast<uint64_t>(high * 16 + low));
+    value = littleEndian ? Add(value, ShiftLeft(byte, 8 * count)) : Add(ShiftLeft(value, 8), byte);
+    ++count;
+    at = SkipSpace(text, at + 2);
+  }
+  if (count != format.widthBytes) return Failed(ReadError::kWrongLength, at);
+  return Succeeded(value, at);
+}
+
+Fields DescribeFields(const Format& format, Pattern pattern) {
+  const FieldBits bits = Split(format, pattern);
+  const int fractionBits = FormatFractionBits(format);
+  const int bias = FormatBias(format);
+  Fields fields;
+  fields.negative = bits.negative;
+  fields.biasedExponent = bits.biased;
+  fields.unbiasedExponent = bits.biased == 0 ? 1 - bias : static_cast<int32_t>(bits.biased) - bias;
+  const UInt128 fraction = LowBits(bits.stored, fractionBits);
+  fields.fraction = ToPattern(fraction);
+  const bool integerBit = format.explicitIntegerBit ? TestBit(bits.stored, fractionBits) : bits.biased != 0;
+  fields.significand = ToPattern(integerBit ? Add(fraction, PowerOfTwo(fractionBits)) : fraction);
+
+  const bool top = bits.biased == MaxBiased(format);
+  const bool zeroFraction = IsZero(fraction);
+  const bool quiet = TestBit(fraction, fractionBits - 1);
+  NumberClass numberClass;
+  if (bits.biased == 0) {
+    numberClass = integerBit ? NumberClass::kPseudoDenormal : zeroFraction ? NumberClass::kZero : NumberClass::kSubnormal;
+  } else if (top) {
+    if (!integerBit) {
+      numberClass = zeroFraction ? NumberClass::kPseudoInfinity : NumberClass::kPseudoNaN;
+    } else {
+      numberClass = zeroFraction ? NumberClass::kInfinity : quiet ? NumberClass::kQuietNaN : NumberClass::kSignallingNaN;
+    }
+  } else {
+    numberClass = integerBit ? NumberClass::kNormal : NumberClass::kUnnormal;
+  }
+  fields.numberClass = numberClass;
+  if (numberClass == NumberClass::kQuietNaN || numberClass == NumberClass::kSignallingNaN ||
+      numberClass == NumberClass::kPseudoNaN) {
+    fields.payload = ToPattern(LowBits(fraction, fractionBits - 1));
+  }
+  return fields;
+}
+
+std::string HexFloatText(const Format& format, Pattern pattern) {
+  const Fields fields = DescribeFields(format, pattern);
+  std::string text = fields.negative ? "-" : "";
+  switch (fields.numberClass) {
+    case NumberClass::kInfinity: return text + "inf";
+    case NumberClass::kQuietNaN:
+    case NumberClass::kSignallingNaN:
+    case NumberClass::kPseudoNaN:
+    case NumberClass::kPseudoInfinity: return text + "nan";
+    default: break;
+  }
+  const int fractionBits = FormatFractionBits(format);
+  const bool zero = fields.numberClass == NumberClass::kZero;
+  // The fraction padded on the right to whole hex digits.
+  const int digits = (fractionBits + 3) / 4;
+  const UInt128 padded = ShiftLeft(ToWide(fields.fraction), digits * 4 - fractionBits);
+  text += "0x";
+  text += TestBit(ToWide(fields.significand), fractionBits) ? '1' : '0';
+  int last = digits;
+  while (last > 0 && ShiftRight(padded, 4 * (digits - last)).low % 16 == 0) --last;
+  if (last > 0) {
+    text += '.';
+    for (int i = 0; i < last; ++i) text += kLowerHex[ShiftRight(padded, 4 * (digits - 1 - i)).low % 16];
+  }
+  const int32_t exponent = zero ? 0 : fields.unbiasedExponent;
+  text += exponent < 0 ? "p-" : "p+";
+  text += std::to_string(exponent < 0 ? -static_cast<int64_t>(exponent) : exponent);
+  return text;
+}
+
+std::string PatternHex(const Format& format, Pattern pattern) {
+  const UInt128 bits = ToWide(pattern);
+  std::string text(static_cast<size_t>(format.widthBytes) * 2, '0');
+  for (size_t i = 0; i < text.size(); ++i) {
+    text[text.size() - 1 - i] = kUpperHex[ShiftRight(bits, static_cast<int>(4 * i)).low % 16];
+  }
+  return text;
+}
+
+std::vector<uint8_t> PatternBytes(const Format& format, Pattern pattern, bool littleEndian) {
+  const UInt128 bits = ToWide(pattern);
+  std::vector<uint8_t> bytes(static_cast<size_t>(format.widthBytes));
+  for (int i = 0; i < format.widthBytes; ++i) {
+    const uint8_t byte = static_cast<uint8_t>(ShiftRight(bits, 8 * i).low);
+    bytes[static_cast<size_t>(littleEndian ? i : format.widthBytes - 1 - i)] = byte;
+  }
+  return bytes;
+}
+
+Pattern NextUp(const Format& format, Pattern pattern) {
+  const Fields fields = DescribeFields(format, pattern);
+  if (BehavesAsNaN(fields.numberClass)) return pattern;
+  const FieldBits bits = Split(format, pattern);
+  const UInt128 index = MagnitudeIndex(format, bits);
+  if (IsZero(index)) return Join(format, FromMagnitudeIndex(format, false, UInt128(0, 1)));
+  if (!bits.negative) {
+    if (fields.numberClass == NumberClass::kInfinity) return pattern;
+    return Join(format, FromMagnitudeIndex(format, false, Add(index, UInt128(0, 1))));
+  }
+  return Join(format, FromMagnitudeIndex(format, true, Subtract(index, UInt128(0, 1))));
+}
+
+Pattern NextDown(const Format& format, Pattern pattern) {
+  if (BehavesAsNaN(DescribeFields(format, pattern).numberClass)) return pattern;
+  return Negate(format, NextUp(format, Negate(format, pattern)));
+}
+
+int32_t UlpExponent(const Format& format, Pattern pattern) {
+  return DescribeFields(format, pattern).unbiasedExponent - FormatFractionBits(format);
+}
+
+Pattern ConvertPattern(const Format& from, Pattern pattern, const Format& to, Rounding rounding, Flags* flags) {
+  Flags raised;
+  const Fields fields = DescribeFields(from, pattern);
+  Pattern result;
+  switch (fields.numberClass) {
+    case NumberClass::kInfinity:
+      result = PackInfinity(to, fields.negative);
+      break;
+    case NumberClass::kQuietNaN:
+    case NumberClass::kSignallingNaN: {
+      // The payload keeps its high bits: it is aligned at the quiet bit.
+      const int shift = PayloadBits(to) - PayloadBits(from);
+      const UInt128 payload = ToWide(fields.payload);
+      result = PackNaN(to, fields.negative, true, shift >= 0 ? ShiftLeft(payload, shift) : ShiftRight(payload, -shift));
+      raised.invalid = fields.numberClass == NumberClass::kSignallingNaN;
+      break;
+    }
+    case NumberClass::kPseudoNaN:
+    case NumberClass::kPseudoInfinity:
+    case NumberClass::kUnnormal:
+      result = PackNaN(to, fields.negative, true, UInt128());
+      raised.invalid = true;
+      break;
+    default: {
+      BinaryValue value;
+      DecodeFinite(from, pattern, &value);
+      result = RoundBinaryValue(to, value, rounding, &raised);
+      break;
+    }
+  }
+  if (flags != nullptr) *flags = raised;
+  return result;
+}
+
+SingleFromDouble CompareSingleReadings(const NumberText& number) {
+  const Format& single = GetFormat(FormatId::kBinary32);
+  const Format& dbl = GetFormat(FormatId::kBinary64);
+  SingleFromDouble result;
+  result.direct = RoundNumberText(number, single, Rounding::kNearestEven, nullptr);
+  const Pattern wide = RoundNumberText(number, dbl, Rounding::kNearestEven, nullptr);
+  result.throughDouble = ConvertPattern(dbl, wide, single, Rounding::kNearestEven, nullptr);
+  result.differ = result.direct != result.throughDouble;
+  return result;
+}
+
+}  // namespace inspect
