@@ -1,38 +1,85 @@
 // The page: its two parts, its language, and its address. The address keeps
-// what a link must reproduce (#v=0.1&t=all&lang=en); the page follows it on
-// load and on every change of the address.
+// what a link must reproduce (#v=0.1&t=all&lang=en): the input (v), how it
+// reads (f: "decimal" or a format's name, b=1 for memory bytes, o=be for
+// big-endian), the formats (t: names joined by commas, or "all"), the
+// rounding direction (r) and the language. The page follows it on load and
+// whenever it changes.
 
 import { browserLanguage, strings } from './i18n.js';
+import { Inspector } from './inspector.js';
 import { ConverterWindow } from './window.js';
 
-const page = { language: browserLanguage(), window: null };
+const page = { language: browserLanguage(), window: null, inspector: null };
 
 function applyLanguage(language) {
-  page.language = language;
-  const words = strings(language);
+  page.language = language === 'zh' ? 'zh' : 'en';
+  const words = strings(page.language);
   document.documentElement.lang = words.lang;
   document.title = words.title;
   for (const element of document.querySelectorAll('[data-text]')) element.textContent = words[element.dataset.text];
   document.getElementById('language').textContent = words.switchTo;
   page.window?.setStrings(words);
+  page.inspector?.setStrings(words.inspector);
 }
 
 function readAddress() {
   return new URLSearchParams(location.hash.slice(1));
 }
 
+// The inspector's view that an address names; what it leaves out stays.
+function viewOf(address) {
+  const view = {};
+  if (address.has('v')) view.input = address.get('v');
+  if (address.has('f')) view.from = address.get('f');
+  if (address.has('t')) {
+    const names = page.inspector.formats.map((f) => f.name);
+    const asked = address.get('t') === 'all' ? names : address.get('t').split(',');
+    view.targets = asked.filter((name) => names.includes(name));
+  }
+  if (address.has('r') && page.inspector.roundings.includes(address.get('r'))) view.rounding = address.get('r');
+  if (address.has('b')) view.bytes = address.get('b') === '1';
+  if (address.has('o')) view.bigEndian = address.get('o') === 'be';
+  if (view.from && view.from !== 'decimal' && !page.inspector.formats.some((f) => f.name === view.from)) delete view.from;
+  return view;
+}
+
+function writeAddress() {
+  const { input, from, targets, rounding, bytes, bigEndian } = page.inspector.state;
+  const address = new URLSearchParams();
+  address.set('v', input);
+  if (from !== 'decimal') address.set('f', from);
+  if (bytes) address.set('b', '1');
+  if (bigEndian) address.set('o', 'be');
+  address.set('t', targets.length === page.inspector.formats.length ? 'all' : targets.join(','));
+  if (rounding !== page.inspector.roundings[0]) address.set('r', rounding);
+  address.set('lang', page.language);
+  const hash = `#${address}`;
+  if (hash !== location.hash) history.pushState(null, '', hash);
+}
+
+function followAddress() {
+  const address = readAddress();
+  if (address.has('lang') && address.get('lang') !== page.language) applyLanguage(address.get('lang'));
+  page.inspector.show(viewOf(address), { fromUser: false });
+}
+
 async function start() {
   const address = readAddress();
   applyLanguage(address.get('lang') ?? page.language);
-  page.window = new ConverterWindow(document.getElementById('window'), strings(page.language));
-  await page.window.open();
+  const words = strings(page.language);
+  page.window = new ConverterWindow(document.getElementById('window'), words);
+  page.inspector = new Inspector(document.getElementById('inspector'), words.inspector, writeAddress);
+  await Promise.all([page.window.open(), page.inspector.open()]);
+  followAddress();
+  window.addEventListener('popstate', followAddress);
+  window.addEventListener('hashchange', followAddress);
   document.getElementById('language').addEventListener('click', () => {
     applyLanguage(page.language === 'zh' ? 'en' : 'zh');
-    const next = readAddress();
-    next.set('lang', page.language);
-    history.replaceState(null, '', `#${next}`);
+    writeAddress();
   });
-  page.window.focusFirstField();
+  // A link that names a view puts the focus on it; otherwise the window has it.
+  if (address.has('v')) page.inspector.input.focus();
+  else page.window.focusFirstField();
   document.body.dataset.ready = 'true';
   performance.mark('quenvar-interactive');
 }

@@ -1,0 +1,107 @@
+// The inspector's part of the page: "describe this input for these formats
+// in this direction" answered by the command line's own record writer, so
+// the page shows exactly the JSON object quenvar-cli --format json writes.
+// Texts cross in two buffers: the page writes its input into the one
+// input_buffer gives, and reads the answer where the call's result points.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "inspect.h"
+#include "record.h"
+
+namespace {
+
+std::string input;
+std::string output;
+
+enum InputMode { kDecimalText = 0, kPatternText = 1 };
+
+const char* Answer() { return output.c_str(); }
+
+void AppendJsonName(const char* name, std::string* out) {
+  out->push_back('"');
+  out->append(name);
+  out->push_back('"');
+}
+
+}  // namespace
+
+// Room for an input of size bytes; the page writes it there before a call.
+// Example: input_buffer(3), then "0.1" at the pointer, then describe(...).
+extern "C" __attribute__((export_name("input_buffer"))) char* QuenvarInputBuffer(size_t size) {
+  input.assign(size, '\0');
+  return input.data();
+}
+
+// The length of the last answer, in bytes.
+extern "C" __attribute__((export_name("output_length"))) size_t QuenvarOutputLength() { return output.size(); }
+
+// Describes the input (its first length bytes) as one JSON Lines record
+// (line 1, '\n' included), the command line's for the same options:
+// mode 0 reads a decimal text into each target format; mode 1 reads a
+// pattern of format source (hex digits, or memory bytes when bytes is 1, in
+// little-endian order when littleEndian is 1) and converts it to each
+// target. targets has bit i for kFormats[i], shown in that order; rounding
+// is the Rounding's index.
+// Example: "0.1", mode 0, targets 0b100, nearest-even -> a record whose
+// "binary32" object has "pattern":"3DCCCCCD".
+extern "C" __attribute__((export_name("describe"))) const char* QuenvarDescribe(int mode, int source, unsigned targets,
+                                                                                int rounding, int bytes,
+                                                                                int littleEndian, size_t length) {
+  cli::RecordOptions options;
+  options.mode = mode == kPatternText ? cli::Mode::kPattern : cli::Mode::kDecimal;
+  options.output = cli::OutputFormat::kJson;
+  options.source = &inspect::kFormats[source % 6];
+  for (int i = 0; i < 6; ++i)
+    if (targets & (1u << i)) options.targets.push_back(&inspect::kFormats[i]);
+  options.rounding = static_cast<inspect::Rounding>(rounding % 5);
+  options.bytes = bytes != 0;
+  options.littleEndian = littleEndian != 0;
+  output.clear();
+  cli::AppendRecord(options, 1, std::string_view(input.data(), length), &output);
+  return Answer();
+}
+
+// Flips bit (0 the lowest) of the pattern of format written as hex digits
+// in the input (its first length bytes), and answers the new pattern's hex
+// digits; an input that is no pattern answers "".
+// Example: binary32 "3F800000", bit 31 -> "BF800000".
+extern "C" __attribute__((export_name("toggle_bit"))) const char* QuenvarToggleBit(int format, int bit, size_t length) {
+  const inspect::Format& f = inspect::kFormats[format % 6];
+  inspect::PatternResult read = inspect::ReadPatternHex(std::string_view(input.data(), length), f);
+  output.clear();
+  if (read.error != inspect::ReadError::kNone || bit < 0 || bit >= inspect::FormatWidthBits(f)) return Answer();
+  if (bit < 64)
+    read.pattern.low ^= uint64_t{1} << bit;
+  else
+    read.pattern.high ^= uint64_t{1} << (bit - 64);
+  output = inspect::PatternHex(f, read.pattern);
+  return Answer();
+}
+
+// The six formats and five directions, as the page draws them: each
+// format's name, width, exponent and stored fraction bits and whether its
+// integer bit is stored; the directions' names in their order.
+// Example: {"formats":[{"name":"binary16","width":16,"exponent":5,"fraction":10,"integer_bit":false},...],
+//           "roundings":["nearest-even",...]}
+extern "C" __attribute__((export_name("catalogue"))) const char* QuenvarCatalogue() {
+  output = "{\"formats\":[";
+  for (int i = 0; i < 6; ++i) {
+    const inspect::Format& f = inspect::kFormats[i];
+    if (i > 0) output.push_back(',');
+    output += "{\"name\":";
+    AppendJsonName(f.name, &output);
+    output += ",\"width\":" + std::to_string(inspect::FormatWidthBits(f));
+    output += ",\"exponent\":" + std::to_string(f.exponentBits);
+    output += ",\"fraction\":" + std::to_string(inspect::FormatFractionBits(f));
+    output += f.explicitIntegerBit ? ",\"integer_bit\":true}" : ",\"integer_bit\":false}";
+  }
+  output += "],\"roundings\":[";
+  for (int i = 0; i < 5; ++i) {
+    if (i > 0) output.push_back(',');
+    AppendJsonName(inspect::RoundingName(static_cast<inspect::Rounding>(i)), &output);
+  }
+  output += "]}";
+  return Answer();
+}
