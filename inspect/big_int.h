@@ -69,3 +69,12 @@ class BigInt {
 };
 
 }  // namespace inspect
+
+namespace inspect {
+
+// The integer a string of hex digits ('0'-'9', 'a'-'f', 'A'-'F' only, "" is
+// zero) writes. Halves are built apart and joined with one shift, so a long
+// string costs n log n, not n^2. Example: "1F" -> 31.
+BigInt BigIntFromHex(std::string_view digits);
+
+}  // namespace inspect

@@ -1,0 +1,647 @@
+// The decimal side of a pattern: its exact value, that value rounded to N
+// digits in any direction, the shortest text that reads back to it, the two
+// text forms of a decimal, and the exact error of a reading.
+//
+// Every answer comes from integer arithmetic on the exact value
+// significand * 2^exponent; nothing here asks the FPU or a locale.
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+
+#include "big_int.h"
+#include "binary_value.h"
+#include "decimal_text_shortest.h"
+#include "inspect.h"
+
+namespace inspect {
+
+namespace {
+
+// The smallest exponent a significand of the format may carry: that of the
+// subnormals.
+int64_t MinimumExponent(const Format& format) { return 1 - FormatBias(format) - FormatFractionBits(format); }
+
+// ---------------------------------------------------------------- digit strings
+
+// A run of decimal digits: value = (-1)^negative * digits * 10^last, where
+// last is the exponent of the final digit. digits has no leading zeros ("" is
+// zero); trailing zeros are allowed.
+struct DigitRun {
+  bool negative = false;
+  std::string digits;
+  int64_t last = 0;
+};
+
+// The scientific form of a run: trailing zeros dropped, "0" for zero (and
+// then never negative).
+Decimal ToDecimalForm(DigitRun run) {
+  size_t end = run.digits.size();
+  while (end > 0 && run.digits[end - 1] == '0') --end;
+  Decimal decimal;
+  if (end == 0) {
+    decimal.digits = "0";
+    return decimal;
+  }
+  decimal.negative = run.negative;
+  decimal.exponent = run.last + static_cast<int64_t>(run.digits.size()) - 1;
+  run.digits.resize(end);
+  decimal.digits = std::move(run.digits);
+  return decimal;
+}
+
+// value = coefficient * 2^power2 * 10^power10, written out: a negative
+// power of two becomes five to the same power and a shift of the point.
+DigitRun ScaledRun(bool negative, BigInt coefficient, int64_t power2, int64_t power10) {
+  if (power2 >= 0) {
+    coefficient.ShiftLeft(static_cast<uint64_t>(power2));
+  } else {
+    coefficient.MultiplyPow5(static_cast<uint64_t>(-power2));
+    power10 += power2;
+  }
+  DigitRun run;
+  run.negative = negative;
+  if (!coefficient.IsZero()) run.digits = coefficient.ToDecimal();
+  run.last = power10;
+  return run;
+}
+
+// Adds one unit in the last place of digits; returns true when the carry
+// ran out of the top ("999" -> "000", carry).
+bool IncrementDigits(std::string* digits) {
+  for (size_t i = digits->size(); i-- > 0;) {
+    if ((*digits)[i] != '9') {
+      ++(*digits)[i];
+      return false;
+    }
+    (*digits)[i] = '0';
+  }
+  return true;
+}
+
+// Whether the magnitude goes up by one unit when exact digits are cut:
+// lastKept is the last digit kept, rest the digits cut. nudge is the sign of
+// an infinitesimal beyond all the digits (0 when they are the whole value);
+// it only breaks an exact tie, so it is for the two nearest directions only.
+bool RoundsAwayFromZero(bool negative, char lastKept, std::string_view rest, int nudge, Rounding rounding) {
+  const size_t firstNonZero = rest.find_first_not_of('0');
+  if (firstNonZero == std::string_view::npos) return false;  // exact, or an infinitesimal off it
+  switch (rounding) {
+    case Rounding::kTowardZero:
+      return false;
+    case Rounding::kUp:
+      return !negative;
+    case Rounding::kDown:
+      return negative;
+    case Rounding::kNearestEven:
+    case Rounding::kNearestAway:
+      break;
+  }
+  if (rest[0] != '5') return rest[0] > '5';
+  if (rest.find_first_not_of('0', 1) != std::string_view::npos) return true;
+  // Exactly half, unless the infinitesimal tips it.
+  if (nudge != 0) return nudge > 0;
+  if (rounding == Rounding::kNearestAway) return true;
+  return ((lastKept - '0') & 1) != 0;
+}
+
+// Rounds exact digits to exactly keep significant digits (padding with
+// zeros), moving the exponent when the carry adds a digit. nudge: as for
+// RoundsAwayFromZero.
+// Example: "12345" e0, 3 digits, nearest-even -> "123" e0; "9996" -> "100" e+1.
+Decimal RoundDecimal(const Decimal& exact, int keep, int nudge, Rounding rounding) {
+  Decimal rounded = exact;
+  const size_t width = static_cast<size_t>(keep);
+  if (rounded.digits.size() > width) {
+    const std::string_view rest = std::string_view(exact.digits).substr(width);
+    rounded.digits.resize(width);
+    if (RoundsAwayFromZero(exact.negative, rounded.digits.back(), rest, nudge, rounding) &&
+        IncrementDigits(&rounded.digits)) {
+      rounded.digits.insert(rounded.digits.begin(), '1');
+      rounded.digits.pop_back();
+      ++rounded.exponent;
+    }
+  }
+  rounded.digits.resize(width, '0');
+  return rounded;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- exact and rounded values
+
+Decimal ExactValue(const Format& format, Pattern pattern) {
+  BinaryValue value;
+  if (!DecodeFinite(format, pattern, &value)) return Decimal{false, "", 0};
+  Decimal decimal = ToDecimalForm(ScaledRun(value.negative, BigInt(value.significand), value.exponent, 0));
+  // A zero keeps its sign.
+  decimal.negative = value.negative;
+  return decimal;
+}
+
+Decimal RoundedValue(const Format& format, Pattern pattern, int significantDigits, Rounding rounding) {
+  const Decimal exact = ExactValue(format, pattern);
+  if (exact.digits.empty()) return exact;
+  return RoundDecimal(exact, std::max(significantDigits, 1), 0, rounding);
+}
+
+// ---------------------------------------------------------------- the shortest text
+
+namespace {
+
+// floor(k * log10(2)) for |k| < 2^20: 1262611 / 2^22 is log10(2) to within
+// 3e-8, an error the caller's fix-up absorbs.
+int64_t EstimateDecimalExponent(int64_t k) { return (k * 1262611) >> 22; }
+
+}  // namespace
+
+// Digits come from the exact interval of values that read back to the
+// pattern, scaled so that value = r / s and the interval is
+// [(r - below) / s, (r + above) / s], closed when the significand is even
+// (ties-to-even reads a bound back to it). This is the free-format digit
+// generation: each step emits the next digit of the value and stops at the
+// first length at which the value cut there, or that plus one unit, lies in
+// the interval; where both do, the nearer wins, and the even one on a tie.
+Decimal ShortestValueByIntervals(const Format& format, Pattern pattern) {
+  BinaryValue value;
+  if (!DecodeFinite(format, pattern, &value)) return Decimal{false, "", 0};
+  UInt128 significand = value.significand;
+  int64_t exponent = value.exponent;
+  Decimal decimal;
+  decimal.negative = value.negative;
+  if (IsZero(significand)) {
+    decimal.digits = "0";
+    return decimal;
+  }
+  // The pattern a reading gives back is the canonical one: normalise
+  // (x87 unnormals and pseudo-denormals spell values whose canonical pattern
+  // has its leading bit at the top).
+  const int precision = format.precision;
+  const int64_t minimum = MinimumExponent(format);
+  const int shift = static_cast<int>(std::min<int64_t>(precision - BitLength(significand), exponent - minimum));
+  if (shift > 0) {
+    significand = ShiftLeft(significand, shift);
+    exponent -= shift;
+  }
+  // At a power of two above the smallest normal the gap below is half the
+  // gap above; work in quarter units there, half units elsewhere.
+  const bool narrowBelow = significand == PowerOfTwo(precision - 1) && exponent > minimum;
+  const bool closed = !TestBit(significand, 0);
+
+  BigInt r(significand);
+  BigInt s(uint64_t{narrowBelow ? 4u : 2u});
+  BigInt above(uint64_t{narrowBelow ? 2u : 1u});
+  BigInt below(uint64_t{1});
+  r.ShiftLeft(narrowBelow ? 2 : 1);
+  if (exponent >= 0) {
+    r.ShiftLeft(static_cast<uint64_t>(exponent));
+    above.ShiftLeft(static_cast<uint64_t>(exponent));
+    below.ShiftLeft(static_cast<uint64_t>(exponent));
+  } else {
+    s.ShiftLeft(static_cast<uint64_t>(-exponent));
+  }
+
+  // Scale by 10^-k so that 1/10 <= value < 1: the first digit is then the
+  // value's first. (Scaling to the interval's top instead would miss, at
+  // the bottom of a decade, a nearer candidate of the same length below it:
+  // bfloat16 2^-133 = 9.18e-41 is 9e-41, not 1e-40.)
+  int64_t k = EstimateDecimalExponent(exponent + BitLength(significand) - 1) + 1;
+  if (k >= 0) {
+    s.MultiplyPow10(static_cast<uint64_t>(k));
+  } else {
+    r.MultiplyPow10(static_cast<uint64_t>(-k));
+    above.MultiplyPow10(static_cast<uint64_t>(-k));
+    below.MultiplyPow10(static_cast<uint64_t>(-k));
+  }
+  while (BigInt::Compare(r, s) >= 0) {
+    s.MultiplyAdd(10);
+    ++k;
+  }
+  for (;;) {
+    BigInt tenfold = r;
+    tenfold.MultiplyAdd(10);
+    if (BigInt::Compare(tenfold, s) >= 0) break;
+    r = std::move(tenfold);
+    above.MultiplyAdd(10);
+    below.MultiplyAdd(10);
+    --k;
+  }
+
+  for (;;) {
+    r.MultiplyAdd(10);
+    above.MultiplyAdd(10);
+    below.MultiplyAdd(10);
+    int digit = 0;
+    while (BigInt::Compare(r, s) >= 0) {
+      r.Subtract(s);
+      ++digit;
+    }
+    const int lowOrder = BigInt::Compare(r, below);
+    const bool lowFits = closed ? lowOrder <= 0 : lowOrder < 0;
+    BigInt top = r;
+    top.Add(above);
+    const int highOrder = BigInt::Compare(top, s);
+    const bool highFits = closed ? highOrder >= 0 : highOrder > 0;
+    if (!lowFits && !highFits) {
+      decimal.digits += static_cast<char>('0' + digit);
+      continue;
+    }
+    if (lowFits && highFits) {
+      BigInt twice = r;
+      twice.ShiftLeft(1);
+      const int order = BigInt::Compare(twice, s);
+      if (order > 0 || (order == 0 && (digit & 1) != 0)) ++digit;
+    } else if (highFits) {
+      ++digit;
+    }
+    if (digit == 10) {
+      // 9 raised: only at the first digit, to the next power of ten.
+      decimal.digits += '9';
+      if (IncrementDigits(&decimal.digits)) {
+        decimal.digits.insert(decimal.digits.begin(), '1');
+        ++k;
+      }
+    } else {
+      decimal.digits += static_cast<char>('0' + digit);
+    }
+    break;
+  }
+  decimal.exponent = k - 1;
+  const size_t end = decimal.digits.find_last_not_of('0');
+  decimal.digits.resize(end + 1);
+  return decimal;
+}
+
+namespace {
+
+// The standard library's shortest form of a binary32 or binary64 (the same
+// answer by the same rule: shortest, then nearest, then even), parsed out of
+// "d.ddde+XX".
+template <typename Float, typename Bits>
+Decimal ShortestByStandardLibrary(Pattern pattern) {
+  const Bits bits = static_cast<Bits>(pattern.low);
+  Float value;
+  std::memcpy(&value, &bits, sizeof value);
+  char buffer[64];
+  const std::to_chars_result result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
+  const char* p = buffer;
+  Decimal decimal;
+  if (*p == '-') {
+    decimal.negative = true;
+    ++p;
+  }
+  for (; *p != 'e'; ++p) {
+    if (*p != '.') decimal.digits += *p;
+  }
+  ++p;
+  std::from_chars(*p == '+' ? p + 1 : p, result.ptr, decimal.exponent);
+  return decimal;
+}
+
+}  // namespace
+
+Decimal ShortestValue(const Format& format, Pattern pattern) {
+  // For the two formats the standard library writes, its own shortest
+  // writer is many times faster than the exact interval arithmetic and
+  // gives the same digits by the same rule (the unit tests hold the two
+  // against each other).
+  const bool single = format.id == FormatId::kBinary32;
+  if (single || format.id == FormatId::kBinary64) {
+    BinaryValue value;
+    if (!DecodeFinite(format, pattern, &value)) return Decimal{false, "", 0};
+    return single ? ShortestByStandardLibrary<float, uint32_t>(pattern)
+                  : ShortestByStandardLibrary<double, uint64_t>(pattern);
+  }
+  return ShortestValueByIntervals(format, pattern);
+}
+
+// ---------------------------------------------------------------- text forms
+
+std::string ToScientific(const Decimal& decimal) {
+  std::string text;
+  if (decimal.digits.empty()) return text;
+  if (decimal.negative) text += '-';
+  text += decimal.digits[0];
+  if (decimal.digits.size() > 1) {
+    text += '.';
+    text.append(decimal.digits, 1, std::string::npos);
+  }
+  text += decimal.exponent < 0 ? "e-" : "e+";
+  const uint64_t magnitude =
+      decimal.exponent < 0 ? 0 - static_cast<uint64_t>(decimal.exponent) : static_cast<uint64_t>(decimal.exponent);
+  if (magnitude < 10) text += '0';
+  char buffer[24];
+  const std::to_chars_result result = std::to_chars(buffer, buffer + sizeof buffer, magnitude);
+  text.append(buffer, result.ptr);
+  return text;
+}
+
+std::string ToPlain(const Decimal& decimal) {
+  std::string text;
+  if (decimal.digits.empty()) return text;
+  if (decimal.negative) text += '-';
+  const int64_t length = static_cast<int64_t>(decimal.digits.size());
+  if (decimal.exponent < 0) {
+    text += "0.";
+    text.append(static_cast<size_t>(-decimal.exponent - 1), '0');
+    text += decimal.digits;
+  } else if (decimal.exponent >= length - 1) {
+    text += decimal.digits;
+    text.append(static_cast<size_t>(decimal.exponent - (length - 1)), '0');
+  } else {
+    const size_t point = static_cast<size_t>(decimal.exponent + 1);
+    text.append(decimal.digits, 0, point);
+    text += '.';
+    text.append(decimal.digits, point, std::string::npos);
+  }
+  return text;
+}
+
+// ---------------------------------------------------------------- the error of a reading
+
+namespace {
+
+// A power of two past this is not written out in full (5^100000 alone has
+// 69,898 digits); a typed hex float that far out is bounded instead.
+constexpr int64_t kMaxExactPower2 = 100000;
+// Typed exponents are clamped here first, so that shifting them by an ulp
+// exponent cannot overflow; both lie far past every format's range.
+constexpr int64_t kExponentClamp = int64_t{1} << 61;
+// Digits of the first bounds of a far power of two; each undecided rounding
+// retries with four times as many, up to the last.
+constexpr int kFirstBoundDigits = 48;
+constexpr int kLastBoundDigits = 48 << 8;
+
+bool SameDecimal(const Decimal& a, const Decimal& b) {
+  return a.negative == b.negative && a.exponent == b.exponent && a.digits == b.digits;
+}
+
+// Drops trailing zeros into last; a zero run becomes "".
+void TrimRun(DigitRun* run) {
+  size_t end = run->digits.size();
+  while (end > 0 && run->digits[end - 1] == '0') --end;
+  run->last += static_cast<int64_t>(run->digits.size() - end);
+  run->digits.resize(end);
+}
+
+int64_t TopPosition(const DigitRun& run) { return run.last + static_cast<int64_t>(run.digits.size()) - 1; }
+
+// The digit of a run at the power of ten position (0 outside it).
+int DigitAt(const DigitRun& run, int64_t position) {
+  if (position < run.last || position > TopPosition(run)) return 0;
+  return run.digits[static_cast<size_t>(TopPosition(run) - position)] - '0';
+}
+
+// |a| against |b|, for trimmed non-zero runs.
+int CompareMagnitudes(const DigitRun& a, const DigitRun& b) {
+  if (TopPosition(a) != TopPosition(b)) return TopPosition(a) < TopPosition(b) ? -1 : 1;
+  const int64_t low = std::min(a.last, b.last);
+  for (int64_t position = TopPosition(a); position >= low; --position) {
+    const int x = DigitAt(a, position), y = DigitAt(b, position);
+    if (x != y) return x < y ? -1 : 1;
+  }
+  return 0;
+}
+
+// |a| + |b| or |a| - |b| (|a| >= |b|), digit by digit over the positions
+// the two cover, with the sign given.
+DigitRun CombineMagnitudes(const DigitRun& a, const DigitRun& b, bool subtract, bool negative) {
+  const int64_t low = std::min(a.last, b.last);
+  const int64_t high = std::max(TopPosition(a), TopPosition(b)) + 1;
+  std::string digits(static_cast<size_t>(high - low + 1), '0');
+  int carry = 0;
+  for (int64_t position = low; position <= high; ++position) {
+    int digit = DigitAt(a, position) + (subtract ? -DigitAt(b, position) : DigitAt(b, position)) + carry;
+    carry = digit < 0 ? -1 : digit / 10;
+    digit -= carry * 10;
+    digits[static_cast<size_t>(high - position)] = static_cast<char>('0' + digit);
+  }
+  DigitRun run;
+  run.negative = negative;
+  const size_t first = std::min(digits.find_first_not_of('0'), digits.size());
+  run.digits = digits.substr(first);
+  run.last = low;
+  TrimRun(&run);
+  return run;
+}
+
+// A run, and the sign of an infinitesimal added to its magnitude that it
+// leaves out: where two terms lie so far apart that their exact difference
+// would have more than kMaxExactErrorDigits digits, the smaller one only
+// decides a tie of the rounding.
+struct NudgedRun {
+  DigitRun run;
+  int nudge = 0;
+};
+
+// a - b, exactly unless the two lie that far apart.
+NudgedRun SubtractRuns(DigitRun a, DigitRun b) {
+  TrimRun(&a);
+  TrimRun(&b);
+  b.negative = !b.negative;
+  if (b.digits.empty()) return {a, 0};
+  if (a.digits.empty()) return {b, 0};
+  const int nudge = a.negative == b.negative ? 1 : -1;
+  if (TopPosition(b) < a.last - kMaxExactErrorDigits) return {a, nudge};
+  if (TopPosition(a) < b.last - kMaxExactErrorDigits) return {b, nudge};
+  if (a.negative == b.negative) return {CombineMagnitudes(a, b, false, a.negative), 0};
+  const int order = CompareMagnitudes(a, b);
+  if (order == 0) return {DigitRun{}, 0};
+  return {order > 0 ? CombineMagnitudes(a, b, true, a.negative) : CombineMagnitudes(b, a, true, b.negative), 0};
+}
+
+// A run rounded to kRoundedErrorDigits digits, nearest-even, trailing zeros
+// dropped.
+Decimal RoundedError(const DigitRun& run, int nudge) {
+  Decimal decimal = RoundDecimal(ToDecimalForm(run), kRoundedErrorDigits, nudge, Rounding::kNearestEven);
+  return ToDecimalForm(DigitRun{decimal.negative, decimal.digits,
+                                decimal.exponent - static_cast<int64_t>(decimal.digits.size()) + 1});
+}
+
+// The difference in ulps, rounded: difference / 2^ulp. A long difference is
+// cut to its first digits; the quotients of the cut value and of the cut
+// value plus one unit enclose the true one, and where both round alike
+// that is the answer (rounding is monotone); else more digits are kept.
+Decimal RoundedUlps(DigitRun difference, int nudge, int64_t ulp) {
+  TrimRun(&difference);
+  auto quotient = [&](const DigitRun& run) {
+    return ScaledRun(run.negative, BigInt::FromDecimal(run.digits), -ulp, run.last);
+  };
+  for (size_t keep = 64; keep < difference.digits.size() && difference.digits.size() > kMaxExactErrorDigits; keep *= 8) {
+    DigitRun low{difference.negative, difference.digits.substr(0, keep),
+                 difference.last + static_cast<int64_t>(difference.digits.size() - keep)};
+    DigitRun high = low;
+    if (IncrementDigits(&high.digits)) high.digits.insert(high.digits.begin(), '1');
+    const Decimal lowRounded = RoundedError(quotient(low), 0);
+    if (SameDecimal(lowRounded, RoundedError(quotient(high), 0))) return lowRounded;
+  }
+  return RoundedError(quotient(difference), nudge);
+}
+
+// floor(q * log10(2)) give or take one, for any q within kExponentClamp:
+// log10(2) * 2^64 = 0x4D104D427DE7FBCC.
+int64_t ApproximateDecimalExponent(int64_t q) {
+  const uint64_t magnitude = q < 0 ? 0 - static_cast<uint64_t>(q) : static_cast<uint64_t>(q);
+  const int64_t scaled = static_cast<int64_t>(Multiply(magnitude, 0x4D104D427DE7FBCCull).high);
+  return q < 0 ? -scaled - 1 : scaled;
+}
+
+// Keeps the top bits of *x, rounding down or up; *shift gets what was cut.
+void KeepTopBits(BigInt* x, int64_t bits, bool up, int64_t* shift) {
+  const int64_t cut = x->BitLength() - bits;
+  if (cut <= 0) return;
+  BigInt top = *x;
+  top.ShiftRight(static_cast<uint64_t>(cut));
+  if (up) {
+    BigInt back = top;
+    back.ShiftLeft(static_cast<uint64_t>(cut));
+    if (BigInt::Compare(back, *x) != 0) top.Add(BigInt(uint64_t{1}));
+  }
+  *x = std::move(top);
+  *shift += cut;
+}
+
+// low * 2^lowShift <= 5^n <= high * 2^highShift, each kept to bits bits:
+// left-to-right powering, every product cut down for the lower bound and
+// up for the upper. The relative gap grows by about 2^-bits per product
+// and doubles with every squaring, so it stays below n * 2^(2 - bits).
+struct PowerBounds {
+  BigInt low, high;
+  int64_t lowShift = 0, highShift = 0;
+};
+PowerBounds BoundPowerOfFive(uint64_t n, int64_t bits) {
+  PowerBounds bounds{BigInt(uint64_t{1}), BigInt(uint64_t{1})};
+  for (int bit = 63; bit >= 0; --bit) {
+    bounds.low = BigInt::Multiply(bounds.low, bounds.low);
+    bounds.high = BigInt::Multiply(bounds.high, bounds.high);
+    bounds.lowShift *= 2;
+    bounds.highShift *= 2;
+    if (((n >> bit) & 1) != 0) {
+      bounds.low.MultiplyAdd(5);
+      bounds.high.MultiplyAdd(5);
+    }
+    KeepTopBits(&bounds.low, bits, false, &bounds.lowShift);
+    KeepTopBits(&bounds.high, bits, true, &bounds.highShift);
+  }
+  return bounds;
+}
+
+// Shifts by a signed amount, rounding a right shift down or up.
+void ShiftSigned(BigInt* x, int64_t k, bool up) {
+  if (k >= 0) {
+    x->ShiftLeft(static_cast<uint64_t>(k));
+    return;
+  }
+  x->ShiftRight(static_cast<uint64_t>(-k));
+  if (up) x->Add(BigInt(uint64_t{1}));
+}
+
+// low * 10^last <= 2^q <= high * 10^last with about keep digits in each, for
+// |q| past what is written out in full: 2^q / 10^last is 2^(q - last) / 5^last
+// or 2^(q - last) * 5^-last, with the power of five bounded.
+void BoundPowerOfTwo(int64_t q, int keep, BigInt* low, BigInt* high, int64_t* last) {
+  *last = ApproximateDecimalExponent(q) - keep - 3;
+  const int64_t bits = 4 * static_cast<int64_t>(keep) + 128;
+  if (*last >= 0) {
+    const PowerBounds five = BoundPowerOfFive(static_cast<uint64_t>(*last), bits);
+    BigInt numerator(uint64_t{1});
+    numerator.ShiftLeft(static_cast<uint64_t>(q - *last - five.highShift));
+    BigInt::Divide(numerator, five.high, low, nullptr);
+    numerator = BigInt(uint64_t{1});
+    numerator.ShiftLeft(static_cast<uint64_t>(q - *last - five.lowShift));
+    BigInt::Divide(numerator, five.low, high, nullptr);
+    high->Add(BigInt(uint64_t{1}));
+  } else {
+    const PowerBounds five = BoundPowerOfFive(static_cast<uint64_t>(-*last), bits);
+    *low = five.low;
+    ShiftSigned(low, q - *last + five.lowShift, false);
+    *high = five.high;
+    ShiftSigned(high, q - *last + five.highShift, true);
+  }
+}
+
+// Bounds on |typed hex| / 2^shift = digits * 2^q: the digits cut to their top
+// bits (the cut part bounded by one unit), and the power of two written out
+// when it is near enough, else bounded.
+void BoundFarHex(const BigInt& digits, int64_t q, int keep, DigitRun* low, DigitRun* high) {
+  BigInt lowDigits = digits;
+  int64_t cut = 0;
+  KeepTopBits(&lowDigits, 4 * static_cast<int64_t>(keep) + 64, false, &cut);
+  q += cut;
+  BigInt highDigits = lowDigits;
+  if (cut > 0) highDigits.Add(BigInt(uint64_t{1}));
+  if (q >= -kMaxExactPower2 && q <= kMaxExactPower2) {
+    *low = ScaledRun(false, std::move(lowDigits), q, 0);
+    *high = ScaledRun(false, std::move(highDigits), q, 0);
+    return;
+  }
+  BigInt powerLow, powerHigh;
+  int64_t last = 0;
+  BoundPowerOfTwo(q, keep, &powerLow, &powerHigh, &last);
+  *low = DigitRun{false, BigInt::Multiply(lowDigits, powerLow).ToDecimal(), last};
+  *high = DigitRun{false, BigInt::Multiply(highDigits, powerHigh).ToDecimal(), last};
+}
+
+// (stored - typed) / 2^shift, rounded, for a hex float whose exponent is too
+// far out to write out: the typed value is bounded ever more tightly until
+// both bounds of the difference round alike. A difference that is exactly a
+// tie at kRoundedErrorDigits digits would never be decided; past
+// kLastBoundDigits the lower bound's rounding is taken.
+Decimal RoundedFarHexError(const BinaryValue& stored, const NumberText& typed, int64_t shift) {
+  const DigitRun storedRun = ScaledRun(stored.negative, BigInt(stored.significand), stored.exponent - shift, 0);
+  const BigInt digits = BigIntFromHex(typed.digits);
+  const int64_t q = std::clamp(typed.exponent, -kExponentClamp, kExponentClamp) - shift;
+  for (int keep = kFirstBoundDigits;; keep *= 4) {
+    DigitRun low, high;
+    BoundFarHex(digits, q, keep, &low, &high);
+    low.negative = high.negative = typed.negative;
+    const NudgedRun a = SubtractRuns(storedRun, low);
+    const Decimal rounded = RoundedError(a.run, a.nudge);
+    const NudgedRun b = SubtractRuns(storedRun, high);
+    if (keep >= kLastBoundDigits || SameDecimal(rounded, RoundedError(b.run, b.nudge))) return rounded;
+  }
+}
+
+}  // namespace
+
+ReadingError ErrorOfReading(const NumberText& typed, const Format& format, Pattern stored) {
+  ReadingError error;
+  BinaryValue value;
+  if (typed.kind != NumberText::Kind::kFinite || !DecodeFinite(format, stored, &value)) return error;
+  const int64_t ulp = UlpExponent(format, stored);
+
+  // Step 1: the typed value written out, unless it is a hex float too far
+  // out for that.
+  DigitRun typedRun;
+  if (typed.hex) {
+    const int64_t q = std::clamp(typed.exponent, -kExponentClamp, kExponentClamp);
+    if (q < -kMaxExactPower2 || q > kMaxExactPower2) {
+      error.absolute = RoundedFarHexError(value, typed, 0);
+      error.ulps = RoundedFarHexError(value, typed, ulp);
+      return error;
+    }
+    typedRun = ScaledRun(typed.negative, BigIntFromHex(typed.digits), q, 0);
+  } else {
+    typedRun = DigitRun{typed.negative, typed.digits, typed.exponent};
+  }
+
+  // Step 2: the difference, exact while the two lie near enough.
+  const NudgedRun difference =
+      SubtractRuns(ScaledRun(value.negative, BigInt(value.significand), value.exponent, 0), typedRun);
+
+  // Step 3: in ulps; exact answers where both are short enough.
+  if (difference.nudge == 0 && difference.run.digits.size() <= kMaxExactErrorDigits) {
+    const DigitRun ulps = ScaledRun(difference.run.negative, BigInt::FromDecimal(difference.run.digits), -ulp,
+                                    difference.run.last);
+    if (ulps.digits.size() <= kMaxExactErrorDigits) {
+      error.absolute = ToDecimalForm(difference.run);
+      error.ulps = ToDecimalForm(ulps);
+      error.exact = true;
+      return error;
+    }
+  }
+  error.absolute = RoundedError(difference.run, difference.nudge);
+  error.ulps = RoundedUlps(difference.run, difference.nudge, ulp);
+  return error;
+}
+
+}  // namespace inspect
