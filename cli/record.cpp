@@ -1,0 +1,987 @@
+#include "record.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "converter_form.h"
+#include "float_convert.h"
+#include "int_convert.h"
+
+namespace cli {
+namespace {
+
+using inspect::Format;
+using inspect::Pattern;
+
+constexpr char kHexDigits[] = "0123456789ABCDEF";
+constexpr char kLowerHexDigits[] = "0123456789abcdef";
+
+// ---------------------------------------------------------------- text helpers
+
+bool IsSpace(unsigned char byte) { return byte == ' ' || (byte >= 0x09 && byte <= 0x0D); }
+
+void AppendUnsigned(uint64_t value, std::string* out) {
+  char digits[20];
+  int length = 0;
+  do {
+    digits[length++] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value != 0);
+  while (length > 0) out->push_back(digits[--length]);
+}
+
+void AppendSigned(int64_t value, std::string* out) {
+  if (value < 0) out->push_back('-');
+  // The magnitude of INT64_MIN does not fit int64_t: negate in unsigned.
+  AppendUnsigned(value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value), out);
+}
+
+// The low `digits` hex digits of a pattern, capitals, zero-padded.
+void AppendHex(Pattern pattern, int digits, std::string* out) {
+  for (int i = digits - 1; i >= 0; --i) {
+    int shift = i * 4;
+    uint64_t word = shift >= 64 ? pattern.high >> (shift - 64) : pattern.low >> shift;
+    out->push_back(kHexDigits[word & 15]);
+  }
+}
+
+// Input bytes as a person or a TSV reader can see them: printable ASCII as
+// it is, the rest as \t, \n, \r, \\ or \xHH. Nothing is dropped.
+void AppendEscaped(std::string_view text, std::string* out) {
+  for (unsigned char byte : text) {
+    if (byte >= 0x20 && byte < 0x7F && byte != '\\') {
+      out->push_back(static_cast<char>(byte));
+    } else if (byte == '\\') {
+      out->append("\\\\");
+    } else if (byte == '\t') {
+      out->append("\\t");
+    } else if (byte == '\n') {
+      out->append("\\n");
+    } else if (byte == '\r') {
+      out->append("\\r");
+    } else {
+      out->append("\\x");
+      out->push_back(kHexDigits[byte >> 4]);
+      out->push_back(kHexDigits[byte & 15]);
+    }
+  }
+}
+
+// A JSON string of arbitrary bytes, ASCII only: byte b outside printable
+// ASCII becomes \u00bb, so every byte can be recovered from the text.
+void AppendJsonString(std::string_view text, std::string* out) {
+  out->push_back('"');
+  for (unsigned char byte : text) {
+    if (byte == '"' || byte == '\\') {
+      out->push_back('\\');
+      out->push_back(static_cast<char>(byte));
+    } else if (byte >= 0x20 && byte < 0x7F) {
+      out->push_back(static_cast<char>(byte));
+    } else {
+      out->append("\\u00");
+      out->push_back(kLowerHexDigits[byte >> 4]);
+      out->push_back(kLowerHexDigits[byte & 15]);
+    }
+  }
+  out->push_back('"');
+}
+
+// Positional notation where it stays short, scientific beyond: one rule for
+// every decimal shown, human or machine. Example: 0.1 -> "0.1", 2^-1074 ->
+// "4.940656458412...e-324".
+std::string DecimalText(const inspect::Decimal& decimal) {
+  if (decimal.exponent >= -7 && decimal.exponent <= 20) return inspect::ToPlain(decimal);
+  return inspect::ToScientific(decimal);
+}
+
+// An error: "0" when exact, else the sign always written. Example: "+0.2".
+std::string SignedText(const inspect::Decimal& decimal, bool scientific) {
+  if (decimal.digits == "0" || decimal.digits.empty()) return "0";
+  std::string text = scientific ? inspect::ToScientific(decimal) : DecimalText(decimal);
+  return decimal.negative ? text : "+" + text;
+}
+
+// decimal rounded to at most `significant` digits, ties to even; for the
+// human text only, where the machine formats keep every digit.
+// Example: 5.5511151231257827e-18, 6 digits -> 5.55112e-18.
+inspect::Decimal RoundDecimal(inspect::Decimal decimal, size_t significant) {
+  std::string& digits = decimal.digits;
+  if (digits.size() <= significant) return decimal;
+  char next = digits[significant];
+  bool sticky = digits.find_first_not_of('0', significant + 1) != std::string::npos;
+  bool up = next > '5' || (next == '5' && (sticky || (digits[significant - 1] - '0') % 2 == 1));
+  digits.resize(significant);
+  if (up) {
+    size_t i = significant;
+    while (i > 0 && digits[i - 1] == '9') digits[--i] = '0';
+    if (i == 0) {
+      digits.insert(digits.begin(), '1');
+      digits.pop_back();
+      ++decimal.exponent;
+    } else {
+      ++digits[i - 1];
+    }
+  }
+  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+  return decimal;
+}
+
+// What a decimal text says, as a NumberText: the exact value of a pattern
+// stands as the "typed" value of a conversion from it.
+inspect::NumberText NumberOfDecimal(const inspect::Decimal& decimal) {
+  inspect::NumberText number;
+  number.negative = decimal.negative;
+  if (decimal.digits != "0") {
+    number.digits = decimal.digits;
+    number.exponent = decimal.exponent - static_cast<int64_t>(decimal.digits.size() - 1);
+  }
+  return number;
+}
+
+// ---------------------------------------------------------------- one format's answer
+
+struct Answer {
+  const Format* format = nullptr;
+  Pattern pattern;
+  inspect::Fields fields;
+  bool finite = false;  // a value ExactValue and the neighbours' texts are defined for
+  bool canonical = false;  // finite and an encoding the reader can produce (not an x87 unnormal)
+  const inspect::Flags* flags = nullptr;  // the rounding that made the pattern, if any
+  const inspect::NumberText* typed = nullptr;  // the exact value it was rounded from, if any
+  const inspect::SingleFromDouble* fromDouble = nullptr;
+};
+
+Answer MakeAnswer(const Format& format, Pattern pattern) {
+  Answer answer;
+  answer.format = &format;
+  answer.pattern = pattern;
+  answer.fields = inspect::DescribeFields(format, pattern);
+  using C = inspect::NumberClass;
+  C c = answer.fields.numberClass;
+  answer.canonical = c == C::kZero || c == C::kSubnormal || c == C::kNormal;
+  answer.finite = answer.canonical || c == C::kUnnormal || c == C::kPseudoDenormal;
+  return answer;
+}
+
+bool NotFiniteWord(const Answer& a, std::string* out) {
+  // HexFloatText already spells the specials: "inf", "-inf", "nan".
+  *out = inspect::HexFloatText(*a.format, a.pattern);
+  return true;
+}
+
+bool ValuePattern(const Answer& a, std::string* out) {
+  *out = inspect::PatternHex(*a.format, a.pattern);
+  return true;
+}
+bool ValueLiteral(const Answer& a, std::string* out) {
+  // C has no integer literal wider than 64 bits.
+  int bits = inspect::FormatWidthBits(*a.format);
+  if (bits > 64) return false;
+  *out = "0x" + inspect::PatternHex(*a.format, a.pattern) + (bits > 32 ? "ull" : "u");
+  return true;
+}
+bool AppendBytes(const Answer& a, bool littleEndian, std::string* out) {
+  for (uint8_t byte : inspect::PatternBytes(*a.format, a.pattern, littleEndian)) {
+    if (!out->empty()) out->push_back(' ');
+    out->push_back(kHexDigits[byte >> 4]);
+    out->push_back(kHexDigits[byte & 15]);
+  }
+  return true;
+}
+bool ValueBytesLe(const Answer& a, std::string* out) { return AppendBytes(a, true, out); }
+bool ValueBytesBe(const Answer& a, std::string* out) { return AppendBytes(a, false, out); }
+bool ValueSign(const Answer& a, std::string* out) {
+  *out = a.fields.negative ? "1" : "0";
+  return true;
+}
+bool ValueBiasedExponent(const Answer& a, std::string* out) {
+  AppendUnsigned(a.fields.biasedExponent, out);
+  return true;
+}
+bool ValueExponent(const Answer& a, std::string* out) {
+  AppendSigned(a.fields.unbiasedExponent, out);
+  return true;
+}
+bool ValueFraction(const Answer& a, std::string* out) {
+  AppendHex(a.fields.fraction, (inspect::FormatFractionBits(*a.format) + 3) / 4, out);
+  return true;
+}
+bool ValueClass(const Answer& a, std::string* out) {
+  *out = inspect::NumberClassName(a.fields.numberClass);
+  return true;
+}
+bool ValuePayload(const Answer& a, std::string* out) {
+  using C = inspect::NumberClass;
+  C c = a.fields.numberClass;
+  if (c != C::kQuietNaN && c != C::kSignallingNaN && c != C::kPseudoNaN) return false;
+  AppendHex(a.fields.payload, (inspect::FormatFractionBits(*a.format) + 3) / 4, out);
+  return true;
+}
+bool ValueExact(const Answer& a, std::string* out) {
+  if (!a.finite) return NotFiniteWord(a, out);
+  *out = DecimalText(inspect::ExactValue(*a.format, a.pattern));
+  return true;
+}
+bool ValueShortest(const Answer& a, std::string* out) {
+  if (!a.finite) return NotFiniteWord(a, out);
+  if (!a.canonical) return false;  // no text reads back to an x87 unnormal
+  *out = DecimalText(inspect::ShortestValue(*a.format, a.pattern));
+  return true;
+}
+bool ValueHexFloat(const Answer& a, std::string* out) {
+  *out = inspect::HexFloatText(*a.format, a.pattern);
+  return true;
+}
+bool HasError(const Answer& a) {
+  return a.typed != nullptr && a.typed->kind == inspect::NumberText::Kind::kFinite && a.finite;
+}
+bool ValueError(const Answer& a, std::string* out) {
+  if (!HasError(a)) return false;
+  *out = SignedText(inspect::ErrorOfReading(*a.typed, *a.format, a.pattern).absolute, true);
+  return true;
+}
+bool ValueErrorUlps(const Answer& a, std::string* out) {
+  if (!HasError(a)) return false;
+  *out = SignedText(inspect::ErrorOfReading(*a.typed, *a.format, a.pattern).ulps, false);
+  return true;
+}
+bool ValueErrorExact(const Answer& a, std::string* out) {
+  if (!HasError(a)) return false;
+  *out = inspect::ErrorOfReading(*a.typed, *a.format, a.pattern).exact ? "true" : "false";
+  return true;
+}
+
+struct FlagName {
+  bool inspect::Flags::*flag;
+  const char* name;
+  Text text;
+};
+const FlagName kFlagNames[] = {
+    {&inspect::Flags::inexact, "inexact", Text::kInexact},
+    {&inspect::Flags::underflow, "underflow", Text::kUnderflow},
+    {&inspect::Flags::overflow, "overflow", Text::kOverflow},
+    {&inspect::Flags::invalid, "invalid", Text::kInvalid},
+};
+// The raised flags, comma-separated, in the machine's names or a person's words.
+void AppendFlags(const inspect::Flags& flags, const Language* language, std::string* out) {
+  for (const FlagName& f : kFlagNames) {
+    if (!(flags.*f.flag)) continue;
+    if (!out->empty()) out->append(language != nullptr ? ", " : ",");
+    out->append(language != nullptr ? Say(*language, f.text) : f.name);
+  }
+}
+bool ValueFlags(const Answer& a, std::string* out) {
+  if (a.flags == nullptr) return false;
+  AppendFlags(*a.flags, nullptr, out);
+  return true;
+}
+bool ValueNextDown(const Answer& a, std::string* out) {
+  *out = inspect::PatternHex(*a.format, inspect::NextDown(*a.format, a.pattern));
+  return true;
+}
+bool ValueNextUp(const Answer& a, std::string* out) {
+  *out = inspect::PatternHex(*a.format, inspect::NextUp(*a.format, a.pattern));
+  return true;
+}
+bool ValueUlpExponent(const Answer& a, std::string* out) {
+  if (!a.finite) return false;
+  AppendSigned(inspect::UlpExponent(*a.format, a.pattern), out);
+  return true;
+}
+bool ValueFromDouble(const Answer& a, std::string* out) {
+  if (a.fromDouble == nullptr) return false;
+  *out = inspect::PatternHex(*a.format, a.fromDouble->throughDouble);
+  return true;
+}
+bool ValueFromDoubleDiffers(const Answer& a, std::string* out) {
+  if (a.fromDouble == nullptr) return false;
+  *out = a.fromDouble->differ ? "true" : "false";
+  return true;
+}
+
+// How a value is written in JSON; TSV writes them all as they are.
+enum class Kind { kString, kNumber, kBool };
+
+struct Column {
+  const char* name;
+  unsigned group;
+  Kind kind;
+  bool (*value)(const Answer& answer, std::string* out);  // false: not defined for this answer
+};
+
+// Every field of a format's block, in the order of the machine formats.
+const Column kFormatColumns[] = {
+    {"pattern", kGroupPattern, Kind::kString, ValuePattern},
+    {"literal", kGroupLiteral, Kind::kString, ValueLiteral},
+    {"bytes_le", kGroupBytes, Kind::kString, ValueBytesLe},
+    {"bytes_be", kGroupBytes, Kind::kString, ValueBytesBe},
+    {"sign", kGroupFields, Kind::kNumber, ValueSign},
+    {"biased_exponent", kGroupFields, Kind::kNumber, ValueBiasedExponent},
+    {"exponent", kGroupFields, Kind::kNumber, ValueExponent},
+    {"fraction", kGroupFields, Kind::kString, ValueFraction},
+    {"class", kGroupClass, Kind::kString, ValueClass},
+    {"payload", kGroupClass, Kind::kString, ValuePayload},
+    {"exact", kGroupExact, Kind::kString, ValueExact},
+    {"shortest", kGroupShortest, Kind::kString, ValueShortest},
+    {"hexfloat", kGroupHexFloat, Kind::kString, ValueHexFloat},
+    {"error", kGroupError, Kind::kString, ValueError},
+    {"error_ulps", kGroupError, Kind::kString, ValueErrorUlps},
+    {"error_exact", kGroupError, Kind::kBool, ValueErrorExact},
+    {"flags", kGroupFlags, Kind::kString, ValueFlags},
+    {"next_down", kGroupNeighbours, Kind::kString, ValueNextDown},
+    {"next_up", kGroupNeighbours, Kind::kString, ValueNextUp},
+    {"ulp_exponent", kGroupUlp, Kind::kNumber, ValueUlpExponent},
+    {"from_double", kGroupFromDouble, Kind::kString, ValueFromDouble},
+    {"from_double_differs", kGroupFromDouble, Kind::kBool, ValueFromDoubleDiffers},
+};
+
+struct GroupName {
+  const char* name;
+  unsigned group;
+};
+const GroupName kGroupNames[] = {
+    {"pattern", kGroupPattern},   {"literal", kGroupLiteral},       {"bytes", kGroupBytes},
+    {"fields", kGroupFields},     {"class", kGroupClass},           {"exact", kGroupExact},
+    {"shortest", kGroupShortest}, {"hexfloat", kGroupHexFloat},     {"error", kGroupError},
+    {"flags", kGroupFlags},       {"neighbours", kGroupNeighbours}, {"ulp", kGroupUlp},
+    {"from-double", kGroupFromDouble}, {"all", kAllGroups},
+};
+
+// The single read through the double is the window's reading: only a
+// decimal read into binary32 has it.
+bool ColumnApplies(const RecordOptions& options, const Format& format, const Column& column) {
+  if ((column.group & options.groups) == 0) return false;
+  if (column.group == kGroupFromDouble)
+    return options.mode == Mode::kDecimal && format.id == inspect::FormatId::kBinary32;
+  return true;
+}
+
+// ---------------------------------------------------------------- the window's fields and integers
+
+// Window and integer blocks have fixed columns over one small answer.
+struct FixedAnswer {
+  std::string field;  // the text as the window's field holds it
+  char first[kFixed6Size] = "";
+  char second[kDoubleHexSize] = "";
+  char direct[kSingleHexSize] = "";
+  bool hasDirect = false;
+  bool differs = false;
+  uint64_t integer = 0;
+  int width = 0;
+};
+
+struct FixedColumn {
+  const char* name;
+  Kind kind;
+  Text label;
+  bool (*value)(const FixedAnswer& answer, std::string* out);
+};
+
+bool FixedField(const FixedAnswer& a, std::string* out) {
+  *out = a.field;
+  return true;
+}
+bool FixedFirst(const FixedAnswer& a, std::string* out) {
+  *out = a.first;
+  return true;
+}
+bool FixedSecond(const FixedAnswer& a, std::string* out) {
+  *out = a.second;
+  return true;
+}
+bool FixedDirect(const FixedAnswer& a, std::string* out) {
+  if (!a.hasDirect) return false;
+  *out = a.direct;
+  return true;
+}
+bool FixedDiffers(const FixedAnswer& a, std::string* out) {
+  if (!a.hasDirect) return false;
+  *out = a.differs ? "true" : "false";
+  return true;
+}
+
+uint64_t WidthMask(int width) { return width == 64 ? ~uint64_t{0} : (uint64_t{1} << width) - 1; }
+bool IntegerHex(const FixedAnswer& a, std::string* out) {
+  AppendHex(Pattern{0, a.integer}, a.width / 4, out);
+  return true;
+}
+bool IntegerUnsigned(const FixedAnswer& a, std::string* out) {
+  AppendUnsigned(a.integer, out);
+  return true;
+}
+bool IntegerSigned(const FixedAnswer& a, std::string* out) {
+  // Two's complement: the top bit weighs -2^(width-1).
+  bool negative = (a.integer >> (a.width - 1)) & 1;
+  uint64_t magnitude = negative ? (WidthMask(a.width) - a.integer) + 1 : a.integer;
+  if (negative) out->push_back('-');
+  AppendUnsigned(magnitude, out);
+  return true;
+}
+bool IntegerBinary(const FixedAnswer& a, std::string* out) {
+  for (int i = a.width - 1; i >= 0; --i) out->push_back(static_cast<char>('0' + ((a.integer >> i) & 1)));
+  return true;
+}
+
+const FixedColumn kWindowRealColumns[] = {
+    {"field", Kind::kString, Text::kWindowFieldHolds, FixedField},
+    {"single", Kind::kString, Text::kWindowSingle, FixedFirst},
+    {"double", Kind::kString, Text::kWindowDouble, FixedSecond},
+    {"single_direct", Kind::kString, Text::kWindowDirect, FixedDirect},
+    {"differs", Kind::kBool, Text::kDiffers, FixedDiffers},
+};
+const FixedColumn kWindowSingleColumns[] = {
+    {"field", Kind::kString, Text::kWindowFieldHolds, FixedField},
+    {"real", Kind::kString, Text::kWindowReal, FixedFirst},
+};
+const FixedColumn kWindowDecimalColumns[] = {
+    {"field", Kind::kString, Text::kWindowFieldHolds, FixedField},
+    {"hex", Kind::kString, Text::kWindowHex, FixedFirst},
+};
+const FixedColumn kWindowHexColumns[] = {
+    {"field", Kind::kString, Text::kWindowFieldHolds, FixedField},
+    {"dec", Kind::kString, Text::kWindowDecimal, FixedFirst},
+};
+const FixedColumn kIntegerColumns[] = {
+    {"hex", Kind::kString, Text::kHex, IntegerHex},
+    {"unsigned", Kind::kNumber, Text::kUnsigned, IntegerUnsigned},
+    {"signed", Kind::kNumber, Text::kSigned, IntegerSigned},
+    {"binary", Kind::kString, Text::kBinary, IntegerBinary},
+};
+
+struct FixedMode {
+  Mode mode;
+  const FixedColumn* columns;
+  size_t count;
+  // What the window's field holds of a typed or pasted text: up to its
+  // limit, and never past a NUL.
+  size_t fieldLimit;
+};
+template <size_t N>
+constexpr size_t Count(const FixedColumn (&)[N]) { return N; }
+
+// The real-number field keeps the platform's limit, but its command reads
+// only kRealReadSize - 1 bytes; the other fields hold as many characters as
+// their conversions write.
+const FixedMode kFixedModes[] = {
+    {Mode::kWindowReal, kWindowRealColumns, Count(kWindowRealColumns), kRealReadSize - 1},
+    {Mode::kWindowSingle, kWindowSingleColumns, Count(kWindowSingleColumns), kSingleHexSize - 1},
+    {Mode::kWindowDecimal, kWindowDecimalColumns, Count(kWindowDecimalColumns), kDec32Size - 1},
+    {Mode::kWindowHex, kWindowHexColumns, Count(kWindowHexColumns), kHex32Size - 1},
+    {Mode::kInteger, kIntegerColumns, Count(kIntegerColumns), 0},
+};
+
+const FixedMode* FindFixedMode(Mode mode) {
+  for (const FixedMode& m : kFixedModes)
+    if (m.mode == mode) return &m;
+  return nullptr;
+}
+
+// The window reads its decimal integer field as the dialog manager does:
+// leading spaces skipped, digits up to the first other byte; no digit, or a
+// value past 32 bits, gives 0.
+uint32_t ReadWindowUnsigned(const std::string& field) {
+  size_t i = field.find_first_not_of(' ');
+  uint64_t value = 0;
+  for (; i < field.size() && field[i] >= '0' && field[i] <= '9'; ++i) {
+    value = value * 10 + static_cast<unsigned>(field[i] - '0');
+    if (value > 0xFFFFFFFFu) return 0;
+  }
+  return static_cast<uint32_t>(value);
+}
+
+FixedAnswer WindowAnswer(Mode mode, size_t fieldLimit, std::string_view input) {
+  FixedAnswer answer;
+  std::string_view held = input.substr(0, std::min(input.find('\0'), fieldLimit));
+  answer.field.assign(held.data(), held.size());
+  const char* text = answer.field.c_str();
+  switch (mode) {
+    case Mode::kWindowReal: {
+      ConvertRealToHex(text, answer.first, answer.second);
+      // The window rounds the single from the double; the library also reads
+      // the single directly from a decimal that is wholly a number.
+      inspect::ParsedText parsed = inspect::ParseNumberText(held);
+      if (parsed.error == inspect::ReadError::kNone && parsed.number.kind == inspect::NumberText::Kind::kFinite &&
+          !parsed.number.hex) {
+        inspect::SingleFromDouble both = inspect::CompareSingleReadings(parsed.number);
+        std::string direct = inspect::PatternHex(inspect::GetFormat(inspect::FormatId::kBinary32), both.direct);
+        std::memcpy(answer.direct, direct.c_str(), kSingleHexSize);
+        answer.hasDirect = true;
+        answer.differs = std::strcmp(answer.direct, answer.first) != 0;
+      }
+      break;
+    }
+    case Mode::kWindowSingle:
+      ConvertHexToReal(text, answer.first);
+      break;
+    case Mode::kWindowDecimal:
+      ConvertDecToHex(ReadWindowUnsigned(answer.field), answer.first);
+      break;
+    default:
+      ConvertHexToDec(text, answer.first);
+      break;
+  }
+  return answer;
+}
+
+// Reads an integer of width bits: white space around it, a sign, then
+// decimal digits or "0x" and hex digits. A negative value stands for its
+// two's complement. Example (16 bits): "-2" -> 0xFFFE; "0x10000" -> out of range.
+Outcome ReadInteger(std::string_view text, int width, uint64_t* value) {
+  size_t i = 0;
+  while (i < text.size() && IsSpace(static_cast<unsigned char>(text[i]))) ++i;
+  if (i == text.size()) return {Rejection::kEmpty, i + 1};
+  bool negative = text[i] == '-';
+  if (text[i] == '-' || text[i] == '+') ++i;
+  unsigned base = 10;
+  if (i + 1 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X')) {
+    base = 16;
+    i += 2;
+  }
+  // A magnitude up to 2^width - 1, or 2^(width-1) when negative.
+  uint64_t limit = negative ? uint64_t{1} << (width - 1) : WidthMask(width);
+  size_t first = i;
+  uint64_t magnitude = 0;
+  for (; i < text.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    const char* digit = std::strchr(kHexDigits, c >= 'a' && c <= 'f' ? c - 'a' + 'A' : c);
+    if (c == 0 || digit == nullptr || static_cast<unsigned>(digit - kHexDigits) >= base) break;
+    unsigned d = static_cast<unsigned>(digit - kHexDigits);
+    if (magnitude > (limit - d) / base) return {Rejection::kOutOfRange, i + 1};
+    magnitude = magnitude * base + d;
+  }
+  if (i == first) return {Rejection::kNotANumber, i + 1};
+  size_t end = i;
+  while (i < text.size() && IsSpace(static_cast<unsigned char>(text[i]))) ++i;
+  if (i != text.size()) return {Rejection::kTrailing, end + 1};
+  *value = negative ? (0 - magnitude) & WidthMask(width) : magnitude;
+  return {};
+}
+
+// ---------------------------------------------------------------- one record
+
+// The blocks of one record: each format's answer, or the fixed answer.
+struct Blocks {
+  std::vector<Answer> answers;
+  std::vector<const Format*> convertedFrom;  // kPattern targets: the source, else nullptr
+  FixedAnswer fixed;
+  std::string fixedName;
+};
+
+Rejection RejectionOf(inspect::ReadError error) {
+  // Rejection lists the reader's reasons first, in the reader's order.
+  static_assert(static_cast<int>(Rejection::kWrongLength) == static_cast<int>(inspect::ReadError::kWrongLength));
+  return static_cast<Rejection>(static_cast<int>(error));
+}
+
+std::string IntegerBlockName(int width) {
+  std::string name = "int";
+  AppendUnsigned(static_cast<uint64_t>(width), &name);
+  return name;
+}
+
+// The formats a pattern-mode record shows: its own, then the targets.
+std::vector<const Format*> PatternFormats(const RecordOptions& options) {
+  std::vector<const Format*> formats{options.source};
+  for (const Format* f : options.targets)
+    if (f != options.source) formats.push_back(f);
+  return formats;
+}
+
+struct Computed {
+  Outcome outcome;
+  inspect::NumberText typed;
+  std::vector<inspect::Flags> flags;
+  inspect::SingleFromDouble fromDouble;
+  Blocks blocks;
+};
+
+void ComputeDecimal(const RecordOptions& options, std::string_view input, Computed* c) {
+  inspect::ParsedText parsed = inspect::ParseNumberText(input);
+  if (parsed.error != inspect::ReadError::kNone) {
+    c->outcome = {RejectionOf(parsed.error), parsed.stop + 1};
+    return;
+  }
+  c->typed = std::move(parsed.number);
+  c->flags.resize(options.targets.size());
+  bool wantsFromDouble = (options.groups & kGroupFromDouble) != 0 && c->typed.kind == inspect::NumberText::Kind::kFinite;
+  for (size_t i = 0; i < options.targets.size(); ++i) {
+    const Format& format = *options.targets[i];
+    Pattern pattern = inspect::RoundNumberText(c->typed, format, options.rounding, &c->flags[i]);
+    Answer answer = MakeAnswer(format, pattern);
+    answer.flags = &c->flags[i];
+    answer.typed = &c->typed;
+    if (wantsFromDouble && format.id == inspect::FormatId::kBinary32) {
+      c->fromDouble = inspect::CompareSingleReadings(c->typed);
+      answer.fromDouble = &c->fromDouble;
+    }
+    c->blocks.answers.push_back(answer);
+    c->blocks.convertedFrom.push_back(nullptr);
+  }
+}
+
+void ComputePattern(const RecordOptions& options, std::string_view input, Computed* c) {
+  const Format& source = *options.source;
+  inspect::PatternResult read = options.bytes ? inspect::ReadPatternBytes(input, source, options.littleEndian)
+                                              : inspect::ReadPatternHex(input, source);
+  if (read.error != inspect::ReadError::kNone) {
+    c->outcome = {RejectionOf(read.error), read.stop + 1};
+    return;
+  }
+  std::vector<const Format*> formats = PatternFormats(options);
+  c->flags.resize(formats.size());
+  Answer own = MakeAnswer(source, read.pattern);
+  if (own.finite) c->typed = NumberOfDecimal(inspect::ExactValue(source, read.pattern));
+  c->blocks.answers.push_back(own);
+  c->blocks.convertedFrom.push_back(nullptr);
+  for (size_t i = 1; i < formats.size(); ++i) {
+    Pattern converted = inspect::ConvertPattern(source, read.pattern, *formats[i], options.rounding, &c->flags[i]);
+    Answer answer = MakeAnswer(*formats[i], converted);
+    answer.flags = &c->flags[i];
+    if (own.finite) answer.typed = &c->typed;
+    c->blocks.answers.push_back(answer);
+    c->blocks.convertedFrom.push_back(&source);
+  }
+}
+
+void Compute(const RecordOptions& options, std::string_view input, Computed* c) {
+  if (options.mode == Mode::kDecimal) return ComputeDecimal(options, input, c);
+  if (options.mode == Mode::kPattern) return ComputePattern(options, input, c);
+  const FixedMode& fixed = *FindFixedMode(options.mode);
+  if (options.mode == Mode::kInteger) {
+    c->blocks.fixedName = IntegerBlockName(options.intWidth);
+    c->blocks.fixed.width = options.intWidth;
+    c->outcome = ReadInteger(input, options.intWidth, &c->blocks.fixed.integer);
+    return;
+  }
+  c->blocks.fixedName = "window";
+  c->blocks.fixed = WindowAnswer(options.mode, fixed.fieldLimit, input);
+}
+
+// ---------------------------------------------------------------- machine forms
+
+void AppendTsvCell(bool present, const std::string& value, std::string* out) {
+  out->push_back('\t');
+  if (present) out->append(value);
+}
+
+void AppendJsonValue(const char* name, Kind kind, bool present, const std::string& value, bool* first,
+                     std::string* out) {
+  if (!*first) out->push_back(',');
+  *first = false;
+  out->push_back('"');
+  out->append(name);
+  out->append("\":");
+  if (!present)
+    out->append("null");
+  else if (kind == Kind::kString)
+    AppendJsonString(value, out);
+  else
+    out->append(value);
+}
+
+// Walks every cell of a record in column order, for both machine forms.
+template <typename Cell>
+void ForEachCell(const RecordOptions& options, const Blocks& blocks, Cell cell) {
+  std::string value;
+  if (const FixedMode* fixed = FindFixedMode(options.mode)) {
+    for (size_t i = 0; i < fixed->count; ++i) {
+      value.clear();
+      bool present = fixed->columns[i].value(blocks.fixed, &value);
+      cell(blocks.fixedName, fixed->columns[i].name, fixed->columns[i].kind, present, value);
+    }
+    return;
+  }
+  for (const Answer& answer : blocks.answers) {
+    for (const Column& column : kFormatColumns) {
+      if (!ColumnApplies(options, *answer.format, column)) continue;
+      value.clear();
+      bool present = column.value(answer, &value);
+      cell(answer.format->name, column.name, column.kind, present, value);
+    }
+  }
+}
+
+void AppendTsv(const RecordOptions& options, uint64_t line, std::string_view input, const Outcome& outcome,
+               const Blocks* blocks, std::string* out) {
+  AppendUnsigned(line, out);
+  out->push_back('\t');
+  AppendEscaped(input, out);
+  if (outcome.rejection == Rejection::kNone) {
+    out->append("\tok\t\t");
+    ForEachCell(options, *blocks, [&](const std::string&, const char*, Kind, bool present, const std::string& v) {
+      AppendTsvCell(present, v, out);
+    });
+  } else {
+    out->append("\trejected\t");
+    out->append(RejectionCode(outcome.rejection));
+    out->push_back('\t');
+    AppendUnsigned(outcome.byte, out);
+    // The format's cells stay empty: as many tabs as the header has columns.
+    size_t columns = 0;
+    Blocks shape;
+    if (FindFixedMode(options.mode) == nullptr) {
+      std::vector<const Format*> formats = options.mode == Mode::kPattern ? PatternFormats(options) : options.targets;
+      for (const Format* f : formats)
+        for (const Column& column : kFormatColumns) columns += ColumnApplies(options, *f, column);
+    } else {
+      columns = FindFixedMode(options.mode)->count;
+    }
+    out->append(columns, '\t');
+  }
+  out->push_back('\n');
+}
+
+void AppendJson(const RecordOptions& options, uint64_t line, std::string_view input, const Outcome& outcome,
+                const Blocks* blocks, std::string* out) {
+  out->append("{\"line\":");
+  AppendUnsigned(line, out);
+  out->append(",\"input\":");
+  AppendJsonString(input, out);
+  if (outcome.rejection != Rejection::kNone) {
+    out->append(",\"status\":\"rejected\",\"error\":\"");
+    out->append(RejectionCode(outcome.rejection));
+    out->append("\",\"byte\":");
+    AppendUnsigned(outcome.byte, out);
+    out->append("}\n");
+    return;
+  }
+  out->append(",\"status\":\"ok\",\"error\":null,\"byte\":null");
+  std::string open;
+  bool first = true;
+  ForEachCell(options, *blocks,
+              [&](const std::string& block, const char* name, Kind kind, bool present, const std::string& v) {
+                if (block != open) {
+                  if (!open.empty()) out->push_back('}');
+                  out->append(",\"");
+                  out->append(block);
+                  out->append("\":{");
+                  open = block;
+                  first = true;
+                }
+                AppendJsonValue(name, kind, present, v, &first, out);
+              });
+  if (!open.empty()) out->push_back('}');
+  out->append("}\n");
+}
+
+// ---------------------------------------------------------------- the human text
+
+// One labelled line, the values starting in one column whatever the language.
+void AppendRow(Language language, Text label, const std::string& value, std::string* out) {
+  constexpr size_t kLabelColumns = 14;
+  const char* words = Say(language, label);
+  out->append("    ");
+  out->append(words);
+  size_t width = DisplayWidth(words);
+  out->append(width < kLabelColumns ? kLabelColumns - width : 1, ' ');
+  out->append(value);
+  out->push_back('\n');
+}
+
+std::string Get(bool (*value)(const Answer&, std::string*), const Answer& answer) {
+  std::string text;
+  value(answer, &text);
+  return text;
+}
+
+// A neighbour: its pattern, and the shortest text of a finite one.
+std::string NeighbourText(const Answer& from, Pattern pattern) {
+  Answer neighbour = MakeAnswer(*from.format, pattern);
+  std::string text = inspect::PatternHex(*from.format, pattern);
+  std::string shortest;
+  if (ValueShortest(neighbour, &shortest)) text += " " + shortest;
+  return text;
+}
+
+void AppendHumanAnswer(const RecordOptions& options, const Answer& a, const Format* convertedFrom,
+                       std::string* out) {
+  Language lang = options.language;
+  out->append("  ");
+  out->append(a.format->name);
+  if (convertedFrom != nullptr) {
+    out->append(" (");
+    out->append(Say(lang, Text::kConvertedFrom));
+    out->append(" ");
+    out->append(convertedFrom->name);
+    out->append(", ");
+    out->append(inspect::RoundingName(options.rounding));
+    out->append(")");
+  }
+  out->push_back('\n');
+
+  AppendRow(lang, Text::kPattern, Get(ValuePattern, a), out);
+  std::string literals;
+  if (ValueLiteral(a, &literals)) literals += "  ";
+  AppendRow(lang, Text::kLiterals, literals + Get(ValueHexFloat, a), out);
+  AppendRow(lang, Text::kBytes,
+            Get(ValueBytesLe, a) + " (" + Say(lang, Text::kLittleEndian) + ")  " + Get(ValueBytesBe, a) + " (" +
+                Say(lang, Text::kBigEndian) + ")",
+            out);
+  AppendRow(lang, Text::kFields,
+            std::string(Say(lang, Text::kSign)) + " " + Get(ValueSign, a) + "  " + Say(lang, Text::kExponent) +
+                " " + Get(ValueBiasedExponent, a) + " (" + Get(ValueExponent, a) + ")  " +
+                Say(lang, Text::kFraction) + " " + Get(ValueFraction, a),
+            out);
+  std::string payload;
+  AppendRow(lang, Text::kClass,
+            std::string(Say(lang, static_cast<Text>(static_cast<int>(Text::kZero) +
+                                                    static_cast<int>(a.fields.numberClass)))) +
+                (ValuePayload(a, &payload) ? "  " + std::string(Say(lang, Text::kPayload)) + " " + payload : ""),
+            out);
+  AppendRow(lang, Text::kExact, Get(ValueExact, a), out);
+  std::string shortest;
+  if (ValueShortest(a, &shortest)) AppendRow(lang, Text::kShortest, shortest, out);
+  if (HasError(a)) {
+    // Every digit is in the machine formats; a person reads the leading ones.
+    inspect::ReadingError error = inspect::ErrorOfReading(*a.typed, *a.format, a.pattern);
+    AppendRow(lang, Text::kError,
+              std::string(error.exact ? "" : "~") + SignedText(RoundDecimal(error.absolute, 9), true) + " (" + SignedText(RoundDecimal(error.ulps, 4), false) +
+                  " ulp)",
+              out);
+  }
+  AppendRow(lang, Text::kNeighbours,
+            std::string(Say(lang, Text::kDown)) + " " + NeighbourText(a, inspect::NextDown(*a.format, a.pattern)) +
+                "  " + Say(lang, Text::kUp) + " " + NeighbourText(a, inspect::NextUp(*a.format, a.pattern)),
+            out);
+  std::string ulp;
+  if (ValueUlpExponent(a, &ulp)) AppendRow(lang, Text::kUlp, "2^" + ulp, out);
+  if (a.flags != nullptr) {
+    std::string flags;
+    AppendFlags(*a.flags, &lang, &flags);
+    AppendRow(lang, Text::kFlags, flags.empty() ? Say(lang, Text::kNone) : flags, out);
+  }
+  if (a.fromDouble != nullptr) {
+    AppendRow(lang, Text::kFromDouble,
+              Get(ValueFromDouble, a) + " (" + Say(lang, a.fromDouble->differ ? Text::kDiffers : Text::kSame) + ")",
+              out);
+  }
+}
+
+void AppendHuman(const RecordOptions& options, uint64_t line, std::string_view input, const Outcome& outcome,
+                 const Blocks* blocks, std::string* out) {
+  Language lang = options.language;
+  if (line > 1) out->push_back('\n');
+  AppendEscaped(input, out);
+  out->push_back('\n');
+  if (outcome.rejection != Rejection::kNone) {
+    out->append("  ");
+    out->append(Say(lang, Text::kError));
+    out->append(": ");
+    out->append(Say(lang, RejectionText(outcome.rejection)));
+    out->append(" (");
+    out->append(Say(lang, Text::kRejectedAt));
+    out->push_back(' ');
+    AppendUnsigned(outcome.byte, out);
+    out->append(")\n");
+    return;
+  }
+  if (const FixedMode* fixed = FindFixedMode(options.mode)) {
+    out->append("  ");
+    out->append(blocks->fixedName);
+    out->push_back('\n');
+    std::string value;
+    for (size_t i = 0; i < fixed->count; ++i) {
+      const FixedColumn& column = fixed->columns[i];
+      value.clear();
+      // The field's text is shown only where the field could not hold the input.
+      if (column.value == FixedField && blocks->fixed.field == input) continue;
+      if (column.value == FixedDiffers) continue;  // said beside the single read directly
+      if (!column.value(blocks->fixed, &value)) continue;
+      if (column.value == FixedDirect)
+        value += std::string(" (") + Say(lang, blocks->fixed.differs ? Text::kWindowDiffers : Text::kWindowSame) + ")";
+      AppendRow(lang, column.label, column.value == FixedField ? "\"" + value + "\"" : value, out);
+    }
+    return;
+  }
+  for (size_t i = 0; i < blocks->answers.size(); ++i)
+    AppendHumanAnswer(options, blocks->answers[i], blocks->convertedFrom[i], out);
+}
+
+void AppendForm(const RecordOptions& options, uint64_t line, std::string_view input, const Outcome& outcome,
+                const Blocks* blocks, std::string* out) {
+  switch (options.output) {
+    case OutputFormat::kTsv:
+      return AppendTsv(options, line, input, outcome, blocks, out);
+    case OutputFormat::kJson:
+      return AppendJson(options, line, input, outcome, blocks, out);
+    default:
+      return AppendHuman(options, line, input, outcome, blocks, out);
+  }
+}
+
+struct RejectionName {
+  Rejection rejection;
+  const char* code;
+  Text text;
+};
+const RejectionName kRejectionNames[] = {
+    {Rejection::kNone, "", Text::kNone},
+    {Rejection::kEmpty, "empty", Text::kErrEmpty},
+    {Rejection::kNotANumber, "not-a-number", Text::kErrNotANumber},
+    {Rejection::kTrailing, "trailing", Text::kErrTrailing},
+    {Rejection::kBadExponent, "bad-exponent", Text::kErrBadExponent},
+    {Rejection::kBadPayload, "bad-payload", Text::kErrBadPayload},
+    {Rejection::kWrongLength, "wrong-length", Text::kErrWrongLength},
+    {Rejection::kTooLong, "too-long", Text::kErrTooLong},
+    {Rejection::kOutOfRange, "out-of-range", Text::kErrOutOfRange},
+};
+
+}  // namespace
+
+const char* RejectionCode(Rejection rejection) { return kRejectionNames[static_cast<size_t>(rejection)].code; }
+Text RejectionText(Rejection rejection) { return kRejectionNames[static_cast<size_t>(rejection)].text; }
+
+bool FindFieldGroups(std::string_view list, unsigned* groups) {
+  unsigned found = 0;
+  while (true) {
+    size_t comma = list.find(',');
+    std::string_view name = list.substr(0, comma);
+    bool known = false;
+    for (const GroupName& g : kGroupNames) {
+      if (name == g.name) {
+        found |= g.group;
+        known = true;
+      }
+    }
+    if (!known) return false;
+    if (comma == std::string_view::npos) break;
+    list.remove_prefix(comma + 1);
+  }
+  *groups = found;
+  return true;
+}
+
+std::string RecordHeader(const RecordOptions& options) {
+  if (options.output != OutputFormat::kTsv) return "";
+  std::string header = "line\tinput\tstatus\terror\tbyte";
+  auto add = [&](const std::string& block, const char* name) {
+    header += '\t';
+    header += block;
+    header += '_';
+    header += name;
+  };
+  if (const FixedMode* fixed = FindFixedMode(options.mode)) {
+    std::string block = options.mode == Mode::kInteger ? IntegerBlockName(options.intWidth) : "window";
+    for (size_t i = 0; i < fixed->count; ++i) add(block, fixed->columns[i].name);
+  } else {
+    std::vector<const Format*> formats = options.mode == Mode::kPattern ? PatternFormats(options) : options.targets;
+    for (const Format* f : formats)
+      for (const Column& column : kFormatColumns)
+        if (ColumnApplies(options, *f, column)) add(f->name, column.name);
+  }
+  return header + '\n';
+}
+
+Outcome AppendRecord(const RecordOptions& options, uint64_t line, std::string_view input, std::string* out) {
+  Computed computed;
+  Compute(options, input, &computed);
+  AppendForm(options, line, input, computed.outcome, &computed.blocks, out);
+  return computed.outcome;
+}
+
+void AppendTooLongRecord(const RecordOptions& options, uint64_t line, size_t maxLength, std::string* out) {
+  Outcome outcome{Rejection::kTooLong, maxLength + 1};
+  AppendForm(options, line, std::string_view(), outcome, nullptr, out);
+}
+
+}  // namespace cli

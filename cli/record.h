@@ -1,0 +1,92 @@
+// One input in, one answer record out: the fields each mode computes, and
+// their three forms (the human text block, a TSV row under its header, a
+// JSON Lines object). No I/O, no platform, no locale: the command line and
+// the web edition build the same record from the same input.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "inspect.h"
+#include "messages.h"
+
+namespace cli {
+
+enum class OutputFormat { kText, kTsv, kJson };
+
+// What an input is, and what it turns into.
+enum class Mode {
+  kDecimal,        // a number text, read into each target format
+  kPattern,        // a bit pattern of the source format, described, then converted to each target
+  kWindowReal,     // the window's real-number field -> its single and double fields
+  kWindowSingle,   // the window's single-precision field -> its real-number field
+  kWindowDecimal,  // the window's unsigned decimal field -> its hex field
+  kWindowHex,      // the window's hex field -> its unsigned decimal field
+  kInteger,        // an integer of intWidth bits, decimal or 0x-hex, in every notation
+};
+
+// Groups of a format's fields in the machine formats (--fields); the human
+// text shows them all.
+enum FieldGroup : unsigned {
+  kGroupPattern = 1u << 0,
+  kGroupLiteral = 1u << 1,
+  kGroupBytes = 1u << 2,
+  kGroupFields = 1u << 3,
+  kGroupClass = 1u << 4,
+  kGroupExact = 1u << 5,
+  kGroupShortest = 1u << 6,
+  kGroupHexFloat = 1u << 7,
+  kGroupError = 1u << 8,
+  kGroupFlags = 1u << 9,
+  kGroupNeighbours = 1u << 10,
+  kGroupUlp = 1u << 11,
+  kGroupFromDouble = 1u << 12,
+  kAllGroups = (1u << 13) - 1,
+};
+
+// Reads a comma-separated list of group names ("pattern,exact", "all").
+// Example: "pattern,flags" -> kGroupPattern | kGroupFlags; "size" -> false.
+bool FindFieldGroups(std::string_view list, unsigned* groups);
+
+struct RecordOptions {
+  Mode mode = Mode::kDecimal;
+  OutputFormat output = OutputFormat::kText;
+  Language language = Language::kEnglish;
+  const inspect::Format* source = nullptr;       // kPattern: the inputs' format
+  std::vector<const inspect::Format*> targets;   // kDecimal, kPattern: in the order asked
+  bool bytes = false;                            // kPattern: memory bytes, not hex digits
+  bool littleEndian = true;                      // order of those bytes
+  inspect::Rounding rounding = inspect::Rounding::kNearestEven;
+  unsigned groups = kAllGroups;
+  int intWidth = 32;                             // kInteger: 8, 16, 32 or 64
+};
+
+// Why an input was rejected; the machine formats carry the code.
+enum class Rejection { kNone, kEmpty, kNotANumber, kTrailing, kBadExponent, kBadPayload, kWrongLength,
+                       kTooLong, kOutOfRange };
+const char* RejectionCode(Rejection rejection);  // "not-a-number", "too-long", ...
+Text RejectionText(Rejection rejection);          // its words for a person
+
+struct Outcome {
+  Rejection rejection = Rejection::kNone;
+  size_t byte = 0;  // rejected: the first byte (from 1) that is not part of a number
+};
+
+// The TSV header line, '\n' included; empty for the text and JSON forms.
+// Example (kDecimal, single, --fields pattern): "line\tinput\tstatus\terror\tbyte\tbinary32_pattern\n".
+std::string RecordHeader(const RecordOptions& options);
+
+// Appends the record of input (numbered line, from 1) to out and answers
+// whether it was rejected, and where.
+// Example (kDecimal, single, TSV, --fields pattern), line 1 "0.1" ->
+//   "1\t0.1\tok\t\t\t3DCCCCCD\n".
+Outcome AppendRecord(const RecordOptions& options, uint64_t line, std::string_view input, std::string* out);
+
+// Appends the error record of a line that was too long to read (its bytes
+// are not kept: input shows empty, byte is one past the longest line read).
+void AppendTooLongRecord(const RecordOptions& options, uint64_t line, size_t maxLength, std::string* out);
+
+}  // namespace cli

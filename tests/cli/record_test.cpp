@@ -1,0 +1,78 @@
+// What the program's runs do not show one by one: every word exists in both
+// languages, and every record has as many cells as its header has columns.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "messages.h"
+#include "record.h"
+
+namespace {
+
+using cli::Language;
+using cli::Text;
+
+TEST(Messages, EveryTextInBothLanguages) {
+  for (int t = 0; t <= static_cast<int>(Text::kHelp); ++t) {
+    for (Language language : {Language::kEnglish, Language::kChinese}) {
+      std::string words = cli::Say(language, static_cast<Text>(t));
+      EXPECT_NE(words, "?") << "text " << t << " is out of the table's order";
+      EXPECT_FALSE(words.empty()) << "text " << t;
+    }
+  }
+}
+
+TEST(Messages, LocaleNamesAndWidths) {
+  EXPECT_EQ(cli::LanguageOfLocale("zh_CN.UTF-8"), Language::kChinese);
+  EXPECT_EQ(cli::LanguageOfLocale("zh"), Language::kChinese);
+  EXPECT_EQ(cli::LanguageOfLocale("C.UTF-8"), Language::kEnglish);
+  EXPECT_EQ(cli::LanguageOfLocale(""), Language::kEnglish);
+  EXPECT_EQ(cli::DisplayWidth("精确值"), 6u);
+  EXPECT_EQ(cli::DisplayWidth("C 字面量"), 8u);
+}
+
+TEST(Messages, FieldGroups) {
+  unsigned groups = 0;
+  EXPECT_TRUE(cli::FindFieldGroups("pattern,flags", &groups));
+  EXPECT_EQ(groups, cli::kGroupPattern | cli::kGroupFlags);
+  EXPECT_TRUE(cli::FindFieldGroups("all", &groups));
+  EXPECT_EQ(groups, unsigned{cli::kAllGroups});
+  EXPECT_FALSE(cli::FindFieldGroups("pattern,size", &groups));
+  EXPECT_FALSE(cli::FindFieldGroups("", &groups));
+}
+
+size_t Tabs(const std::string& line) { return static_cast<size_t>(std::count(line.begin(), line.end(), '\t')); }
+
+TEST(Record, EveryRowHasTheHeadersColumns) {
+  struct ModeInputs {
+    cli::Mode mode;
+    const char* good;
+    const char* bad;  // nullptr: the mode rejects nothing
+  };
+  const ModeInputs kModes[] = {
+      {cli::Mode::kDecimal, "0.1", "0.1x"},        {cli::Mode::kPattern, "7FC00001", "7FC0000G"},
+      {cli::Mode::kWindowReal, "3.141", nullptr},  {cli::Mode::kWindowSingle, "40490625", nullptr},
+      {cli::Mode::kWindowDecimal, "100", nullptr}, {cli::Mode::kWindowHex, "64", nullptr},
+      {cli::Mode::kInteger, "-1", "1x"},
+  };
+  for (const ModeInputs& m : kModes) {
+    cli::RecordOptions options;
+    options.mode = m.mode;
+    options.output = cli::OutputFormat::kTsv;
+    options.source = &inspect::GetFormat(inspect::FormatId::kBinary32);
+    for (const inspect::Format& f : inspect::kFormats) options.targets.push_back(&f);
+    std::string header = cli::RecordHeader(options);
+    std::string good, bad, tooLong;
+    EXPECT_EQ(cli::AppendRecord(options, 1, m.good, &good).rejection, cli::Rejection::kNone) << m.good;
+    EXPECT_EQ(Tabs(good), Tabs(header)) << m.good;
+    if (m.bad != nullptr) {
+      EXPECT_NE(cli::AppendRecord(options, 2, m.bad, &bad).rejection, cli::Rejection::kNone) << m.bad;
+      EXPECT_EQ(Tabs(bad), Tabs(header)) << m.bad;
+    }
+    cli::AppendTooLongRecord(options, 3, 100, &tooLong);
+    EXPECT_EQ(Tabs(tooLong), Tabs(header));
+  }
+}
+
+}  // namespace

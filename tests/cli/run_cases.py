@@ -1,0 +1,245 @@
+#!/usr/bin/env python3
+"""Runs quenvar-cli as a user would, on the case table, a batch fixture and
+the window's conversion table, and prints one line per check and a closing
+"cli: N passed, N failed".
+
+    run_cases.py [--wine] [--same-as OTHER] [--window-dump DUMP] PROGRAM
+
+--wine runs PROGRAM (quenvar-cli.exe) through wine; --same-as OTHER also runs
+the other build on every machine-format case and the batch fixture and wants
+the very same bytes; --window-dump runs DUMP (it prints the window's table)
+and checks --window against it. Exit status 1 on any failure.
+
+The case table (cases.txt, beside this script) holds blocks of lines:
+    == name           a case
+    env NAME=VALUE    in its environment (besides an English default)
+    $ ARGS            the arguments, split as a POSIX shell would
+    < TEXT            a line of standard input (each gets an LF)
+    ? N               the exit status
+    > TEXT            a line of the expected standard output (">" alone: an empty one)
+    ! TEXT            a line of the expected standard error; with none, it
+                      must be empty when the status is 0
+"""
+import os
+import shlex
+import subprocess
+import sys
+import unicodedata
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+class Runner:
+    def __init__(self, program, wine):
+        self.program = program
+        self.wine = wine
+
+    def run(self, args, stdin=b"", env=None):
+        command = (["wine"] if self.wine else []) + [self.program] + args
+        environment = dict(os.environ)
+        for name in ("LC_ALL", "LC_MESSAGES", "LANG", "LANGUAGE"):
+            environment.pop(name, None)
+        # English unless a case asks otherwise; Wine wants a UTF-8 locale too.
+        environment["LC_ALL"] = "C.UTF-8"
+        environment.update(env or {})
+        done = subprocess.run(command, input=stdin, capture_output=True, env=environment, timeout=600)
+        return done.returncode, done.stdout, done.stderr
+
+
+def read_cases(path):
+    cases = []
+    case = None
+    with open(path, encoding="utf-8") as table:
+        for raw in table:
+            line = raw.rstrip("\n")
+            if line.startswith("#") or not line.strip() and case is None:
+                continue
+            if line.startswith("== "):
+                case = {"name": line[3:], "env": {}, "args": [], "stdin": [], "status": 0,
+                        "out": [], "err": []}
+                cases.append(case)
+            elif line.startswith("env "):
+                name, value = line[4:].split("=", 1)
+                case["env"][name] = value
+            elif line.startswith("$ "):
+                case["args"] = shlex.split(line[2:])
+            elif line.startswith("< "):
+                case["stdin"].append(line[2:])
+            elif line.startswith("? "):
+                case["status"] = int(line[2:])
+            elif line.startswith(">"):
+                case["out"].append(line[2:])
+            elif line.startswith("!"):
+                case["err"].append(line[2:])
+    return cases
+
+
+def joined(lines):
+    return "".join(l + "\n" for l in lines).encode("utf-8")
+
+
+def machine(args):
+    return any(a in ("tsv", "json") for a in args)
+
+
+class Checks:
+    def __init__(self):
+        self.passed = 0
+        self.failed = 0
+
+    def check(self, name, ok, detail=""):
+        if ok:
+            self.passed += 1
+            print(f"ok - {name}")
+        else:
+            self.failed += 1
+            print(f"FAIL - {name}")
+            if detail:
+                print("    " + detail.replace("\n", "\n    "))
+
+
+def show(data):
+    return data.decode("utf-8", "replace")[:3000]
+
+
+def run_table(runner, other, checks):
+    for case in read_cases(os.path.join(HERE, "cases.txt")):
+        stdin = joined(case["stdin"])
+        status, out, err = runner.run(case["args"], stdin, case["env"])
+        want_out = joined(case["out"])
+        problems = []
+        if status != case["status"]:
+            problems.append(f"exit status {status}, expected {case['status']}")
+        if out != want_out:
+            problems.append("standard output:\n" + show(out) + "\nexpected:\n" + show(want_out))
+        if case["err"]:
+            if err != joined(case["err"]):
+                problems.append("standard error:\n" + show(err) + "\nexpected:\n" + show(joined(case["err"])))
+        elif status == 0 and err:
+            problems.append("unexpected standard error:\n" + show(err))
+        checks.check(case["name"], not problems, "\n".join(problems))
+        if other is not None and machine(case["args"]):
+            other_status, other_out, _ = other.run(case["args"], stdin, case["env"])
+            checks.check(f"{case['name']}: both builds give the same bytes",
+                         other_out == out and other_status == status)
+
+
+def run_help(runner, checks):
+    for lang in ("en", "zh"):
+        status, out, _ = runner.run(["--help", "--lang", lang])
+        text = out.decode("utf-8")
+        widths = [sum(2 if unicodedata.east_asian_width(ch) in "WF" else 1 for ch in line)
+                  for line in text.splitlines()]
+        checks.check(f"--help --lang {lang} fits 80 columns and shows examples",
+                     status == 0 and widths and max(widths) <= 80 and "quenvar-cli 0.1" in text,
+                     f"status {status}, widest line {max(widths) if widths else 0}")
+
+
+# The batch fixture: every kind of line the issue names, made here rather
+# than kept as a file of megabytes.
+FOUR_MB = b"0." + b"0" * 4_000_000 + b"15e4000001"   # exactly 1.5, written out long
+TOO_LONG = b"9" * ((16 << 20) + 1)                    # one byte past the longest line read
+FIXTURE = [
+    # (bytes of the line, its end, expected status, error code, byte, binary32, binary64)
+    (b"0.1", b"\n", "ok", "", "", "3DCCCCCD", "3FB999999999999A"),
+    (b"1.5", b"\r\n", "ok", "", "", "3FC00000", "3FF8000000000000"),
+    (b"rubbish", b"\n", "rejected", "not-a-number", "1", "", ""),
+    (b"1\x002", b"\n", "rejected", "trailing", "2", "", ""),
+    (b"", b"\n", "rejected", "empty", None, "", ""),
+    (FOUR_MB, b"\n", "ok", "", "", "3FC00000", "3FF8000000000000"),
+    (b"\x01\x7f\x80\xff", b"\r\n", "rejected", "not-a-number", "1", "", ""),
+    (b"1e400", b"\n", "ok", "", "", "7F800000", "7FF0000000000000"),
+    (TOO_LONG, b"\n", "rejected", "too-long", str((16 << 20) + 1), "", ""),
+    (b"-2.5", b"", "ok", "", "", "C0200000", "C004000000000000"),
+]
+
+
+def tsv_input(data):
+    """The program's escaping of an input, written independently here."""
+    out = []
+    for b in data:
+        c = chr(b)
+        if c == "\\":
+            out.append("\\\\")
+        elif 0x20 <= b < 0x7F:
+            out.append(c)
+        else:
+            out.append({"\t": "\\t", "\n": "\\n", "\r": "\\r"}.get(c, f"\\x{b:02X}"))
+    return "".join(out)
+
+
+def run_batch(runner, other, checks):
+    stdin = b"".join(line + end for line, end, *_ in FIXTURE)
+    status, out, err = runner.run(["-o", "tsv", "-F", "pattern"], stdin)
+    rows = out.decode("ascii").split("\n")
+    checks.check("batch: exit status 1 when some line is rejected", status == 1, f"status {status}")
+    checks.check("batch: a header and one record per line, in order",
+                 len(rows) == len(FIXTURE) + 2 and rows[-1] == "" and
+                 rows[0] == "line\tinput\tstatus\terror\tbyte\tbinary32_pattern\tbinary64_pattern",
+                 f"{len(rows)} rows; header {rows[0]!r}")
+    for number, (line, _, state, code, byte, single, double) in enumerate(FIXTURE, 1):
+        cells = rows[number].split("\t") if number < len(rows) else []
+        shown = b"" if code == "too-long" else line
+        want = [str(number), tsv_input(shown), state, code, byte, single, double]
+        if byte is None:  # where an empty line stops is the reader's to say; it must be there
+            want[4] = cells[4] if len(cells) > 4 and cells[4].isdigit() else "a byte number"
+        checks.check(f"batch line {number} ({state} {code})".strip(), cells == want,
+                     f"got {[c[:60] for c in cells]}\nwanted {[c[:60] for c in want]}")
+    rejected = [n for n, row in enumerate(FIXTURE, 1) if row[2] == "rejected"]
+    messages = err.decode("utf-8").splitlines()
+    checks.check("batch: one message on standard error per rejected line, naming line and byte",
+                 len(messages) == len(rejected) and
+                 all(m.startswith(f"quenvar-cli: line {n}: byte ") for m, n in zip(messages, rejected)),
+                 "\n".join(messages))
+    if other is not None:
+        for form in ("tsv", "json"):
+            args = ["-o", form, "-F", "pattern,class,exact,shortest,error,flags"]
+            mine = runner.run(args, stdin)
+            theirs = other.run(args, stdin)
+            checks.check(f"batch -o {form}: both builds give the same bytes",
+                         mine[:2] == theirs[:2] and len(mine[1]) > 4_000_000)
+
+
+def run_window_table(runner, dump, checks):
+    table = subprocess.run([dump], capture_output=True, check=True).stdout.decode("ascii").splitlines()
+    real = [row.split("\t") for row in table if row.startswith("real\t")]
+    single = [row.split("\t") for row in table if row.startswith("single\t")]
+    checks.check("the window's table has both directions", len(real) > 20 and len(single) > 15)
+
+    stdin = "".join(row[1] + "\n" for row in real).encode("ascii")
+    _, out, _ = runner.run(["--window", "-o", "tsv"], stdin)
+    rows = [r.split("\t") for r in out.decode("ascii").splitlines()[1:]]
+    bad = [f"{want[1]!r}: {got[6:8]} != {want[2:4]}" for want, got in zip(real, rows) if got[6:8] != want[2:4]]
+    checks.check("--window: every real-number text of the window's table", len(rows) == len(real) and not bad,
+                 "\n".join(bad))
+
+    stdin = "".join(row[1] + "\n" for row in single).encode("ascii")
+    _, out, _ = runner.run(["--window", "--from", "single", "-o", "tsv"], stdin)
+    rows = [r.split("\t") for r in out.decode("ascii").splitlines()[1:]]
+    bad = [f"{want[1]!r}: {got[6]} != {want[2]}" for want, got in zip(single, rows) if got[6] != want[2]]
+    checks.check("--window --from single: every pattern of the window's table",
+                 len(rows) == len(single) and not bad, "\n".join(bad))
+
+
+def main(argv):
+    args = argv[1:]
+    wine = "--wine" in args
+    other = dump = None
+    if "--same-as" in args:
+        other = Runner(args[args.index("--same-as") + 1], False)
+    if "--window-dump" in args:
+        dump = args[args.index("--window-dump") + 1]
+    program = args[-1]
+    runner = Runner(program, wine)
+    checks = Checks()
+    run_table(runner, other, checks)
+    run_help(runner, checks)
+    run_batch(runner, other, checks)
+    if dump:
+        run_window_table(runner, dump, checks)
+    print(f"cli: {checks.passed} passed, {checks.failed} failed")
+    return 1 if checks.failed or not checks.passed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
