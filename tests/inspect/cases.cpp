@@ -123,6 +123,46 @@ bool SameDecimal(const Decimal& a, const Decimal& b) {
   return a.negative == b.negative && a.digits == b.digits && a.exponent == b.exponent;
 }
 
+namespace {
+
+Decimal WithoutTrailingZeros(Decimal d) {
+  while (d.digits.size() > 1 && d.digits.back() == '0') d.digits.pop_back();
+  return d;
+}
+
+bool ReadsBackTo(FormatId id, const Decimal& d, Pattern p) {
+  return mpfr_reference::ReadText(mpfr_reference::DecimalText(d), id, Rounding::kNearestEven).pattern == p;
+}
+
+}  // namespace
+
+std::string ShortestFault(FormatId id, Pattern p, const Decimal& shortest) {
+  const Decimal exact = mpfr_reference::Exact(id, p);
+  if (exact.digits == "0") return SameDecimal(shortest, exact) ? "" : "zero is not \"0\"";
+  if (!ReadsBackTo(id, shortest, p)) return "does not read back";
+  const int length = static_cast<int>(shortest.digits.size());
+  if (length > 1) {
+    // The values that read back form an interval around p's: if any shorter
+    // decimal were in it, so would be one of these two next to p's value.
+    for (Rounding r : {Rounding::kDown, Rounding::kUp}) {
+      if (ReadsBackTo(id, mpfr_reference::Rounded(id, p, length - 1, r), p)) return "a shorter text reads back";
+    }
+  }
+  const Decimal below = WithoutTrailingZeros(mpfr_reference::Rounded(id, p, length, Rounding::kDown));
+  const Decimal above = WithoutTrailingZeros(mpfr_reference::Rounded(id, p, length, Rounding::kUp));
+  const bool belowFits = ReadsBackTo(id, below, p), aboveFits = ReadsBackTo(id, above, p);
+  if (belowFits && aboveFits) {
+    // Both of its length read back: the nearer, and of two equally near the
+    // one with the even last digit, which is the nearest-even rounding.
+    const Decimal nearest = WithoutTrailingZeros(mpfr_reference::Rounded(id, p, length, Rounding::kNearestEven));
+    if (SameDecimal(shortest, nearest)) return "";
+    return "not the nearest of its length (" + mpfr_reference::DecimalText(nearest) + ")";
+  }
+  const Decimal& only = belowFits ? below : above;
+  if (SameDecimal(shortest, only)) return "";
+  return "not the only one of its length that reads back (" + mpfr_reference::DecimalText(only) + ")";
+}
+
 DecimalShape RandomShape(std::mt19937_64& random, int64_t lowPlace, int64_t highPlace) {
   const int kind = static_cast<int>(random() % 16);
   const int maxDigits = kind == 0 ? 800 : kind < 3 ? 40 : 20;

@@ -43,6 +43,13 @@ inspect::Decimal Nudge(const inspect::Decimal& d, int position, int delta);
 
 bool SameDecimal(const inspect::Decimal& a, const inspect::Decimal& b);
 
+// What is wrong with `shortest` as the shortest decimal of the finite
+// pattern p, or "" if nothing: it must read back (nearest-even, by MPFR), no
+// decimal with fewer digits may, and of the decimals of its length that do,
+// it must be the nearest (of two equally near, the one with the even last
+// digit). Zero is "0".
+std::string ShortestFault(inspect::FormatId id, inspect::Pattern p, const inspect::Decimal& shortest);
+
 // A decimal text as its parts: [-]integer.fraction e exponent.
 struct DecimalShape {
   bool negative = false;

@@ -259,11 +259,13 @@ Reading ReadText(const std::string& text, FormatId id, Rounding rounding) {
   if (reading.flags.inexact != ((flags & MPFR_FLAGS_INEXACT) != 0)) Fail("inexact flag disagrees", text);
   reading.flags.overflow = (flags & MPFR_FLAGS_OVERFLOW) != 0;
   // Tininess after rounding: the result rounded with no lower exponent bound
-  // is below the smallest normal (or MPFR's own range ran out).
+  // is below the smallest normal (or MPFR's own range ran out below; where
+  // it runs out above, the result is infinite and nothing is tiny).
   Number wide(l.precision);
   Read(text, l, false, rounding, wide.get(), nullptr);
   Range range = WideRange();
-  const bool tiny = mpfr_zero_p(wide.get()) || mpfr_get_exp(wide.get()) < 2 - Bias(l);
+  const bool tiny =
+      mpfr_zero_p(wide.get()) || (mpfr_regular_p(wide.get()) && mpfr_get_exp(wide.get()) < 2 - Bias(l));
   reading.flags.underflow = tiny && reading.flags.inexact;
   return reading;
 }

@@ -55,11 +55,15 @@ TEST(MpfrReferenceTest, ReadsKnownTexts) {
       {FormatId::kBinary16, "0x1.002p0", kNA, {0, 0x3C01}, "x"},
       {FormatId::kBinary16, "0x1.006p0", kNE, {0, 0x3C02}, "x"},
       {FormatId::kBinary16, "0x1.006p0", kNA, {0, 0x3C02}, "x"},
-      // 65520 is halfway between the largest binary16, 65504, and 2^16: it overflows to nearest.
+      // 65520 is halfway between the largest binary16, 65504, and 2^16: it
+      // overflows to nearest; toward zero it rounds to 65504 and does not
+      // overflow, while 2^16 rounded any way is past the largest.
       {FormatId::kBinary16, "65520", kNE, {0, 0x7C00}, "xo"},
       {FormatId::kBinary16, "65520", kNA, {0, 0x7C00}, "xo"},
-      {FormatId::kBinary16, "65520", kZ, {0, 0x7BFF}, "xo"},
-      {FormatId::kBinary16, "-65520", kUp, {0, 0xFBFF}, "xo"},
+      {FormatId::kBinary16, "65520", kZ, {0, 0x7BFF}, "x"},
+      {FormatId::kBinary16, "-65520", kUp, {0, 0xFBFF}, "x"},
+      {FormatId::kBinary16, "65536", kZ, {0, 0x7BFF}, "xo"},
+      {FormatId::kBinary16, "-65536", kUp, {0, 0xFBFF}, "xo"},
       {FormatId::kBinary16, "65519.999", kNE, {0, 0x7BFF}, "x"},
       // Just below the smallest normal 2^-14 = 6.103515625e-5: it rounds up
       // to it, so it is not tiny after rounding; toward zero it is.

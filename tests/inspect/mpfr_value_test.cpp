@@ -3,6 +3,7 @@
 // direction, from one digit to more than any binary64 has.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -49,39 +50,53 @@ std::vector<ValueCase> AllCases() {
   return all;
 }
 
-TEST(MpfrValueTest, ExactValues) {
+// Runs fault (which says what is wrong, or "") on every case.
+void CheckEveryCase(const std::function<std::string(FormatId, Pattern)>& fault) {
   const std::vector<ValueCase> all = AllCases();
   cases::Mismatches mismatches;
   cases::ParallelFor(all.size(), [&](uint64_t i) {
-    const ValueCase& c = all[i];
-    const Decimal got = inspect::ExactValue(inspect::GetFormat(c.id), c.pattern);
-    const Decimal want = mpfr_reference::Exact(c.id, c.pattern);
-    if (!cases::SameDecimal(got, want)) {
-      mismatches.Add(std::string(mpfr_reference::FormatLabel(c.id)) + " " + mpfr_reference::Hex(c.id, c.pattern) +
-                     ": got " + Show(got) + ", want " + Show(want));
+    const std::string why = fault(all[i].id, all[i].pattern);
+    if (!why.empty()) {
+      mismatches.Add(std::string(mpfr_reference::FormatLabel(all[i].id)) + " " +
+                     mpfr_reference::Hex(all[i].id, all[i].pattern) + ": " + why);
     }
   });
   EXPECT_EQ(mismatches.count(), 0u) << mismatches.Report();
 }
 
+TEST(MpfrValueTest, ExactValues) {
+  CheckEveryCase([](FormatId id, Pattern p) -> std::string {
+    const Decimal got = inspect::ExactValue(inspect::GetFormat(id), p);
+    const Decimal want = mpfr_reference::Exact(id, p);
+    return cases::SameDecimal(got, want) ? "" : "got " + Show(got) + ", want " + Show(want);
+  });
+}
+
 TEST(MpfrValueTest, RoundedValuesInEveryDirection) {
-  const std::vector<ValueCase> all = AllCases();
-  cases::Mismatches mismatches;
-  cases::ParallelFor(all.size(), [&](uint64_t i) {
-    const ValueCase& c = all[i];
+  CheckEveryCase([](FormatId id, Pattern p) -> std::string {
+    std::string faults;
     for (int digits : kDigitCounts) {
       for (Rounding r : kAllDirections) {
-        const Decimal got = inspect::RoundedValue(inspect::GetFormat(c.id), c.pattern, digits, r);
-        const Decimal want = mpfr_reference::Rounded(c.id, c.pattern, digits, r);
+        const Decimal got = inspect::RoundedValue(inspect::GetFormat(id), p, digits, r);
+        const Decimal want = mpfr_reference::Rounded(id, p, digits, r);
         if (!cases::SameDecimal(got, want)) {
-          mismatches.Add(std::string(mpfr_reference::FormatLabel(c.id)) + " " +
-                         mpfr_reference::Hex(c.id, c.pattern) + " to " + std::to_string(digits) + " digits " +
-                         mpfr_reference::DirectionLabel(r) + ": got " + Show(got) + ", want " + Show(want));
+          faults += std::to_string(digits) + " digits " + mpfr_reference::DirectionLabel(r) + ": got " + Show(got) +
+                    ", want " + Show(want) + "; ";
         }
       }
     }
+    return faults;
   });
-  EXPECT_EQ(mismatches.count(), 0u) << mismatches.Report();
+}
+
+// The shortest text for every format: binary32 and binary64 here as well,
+// though shortest_test.cpp holds those against std::to_chars too.
+TEST(MpfrValueTest, ShortestValues) {
+  CheckEveryCase([](FormatId id, Pattern p) -> std::string {
+    const Decimal shortest = inspect::ShortestValue(inspect::GetFormat(id), p);
+    const std::string why = cases::ShortestFault(id, p, shortest);
+    return why.empty() ? "" : Show(shortest) + ": " + why;
+  });
 }
 
 }  // namespace

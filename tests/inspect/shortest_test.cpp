@@ -1,8 +1,11 @@
 // The shortest text of binary32 and binary64 patterns against the C++
 // library's shortest std::to_chars, which makes the same promise: the
-// fewest digits that read back, the nearest of those where several do.
-// A strided sample of binary32 and random binary64 patterns here; every
-// binary32 pattern in the Long suite.
+// fewest digits that read back, the nearest of those where several do, the
+// even one of two equally near. ShortestValue hands these two formats to
+// to_chars itself, so the one that has to prove itself is the exact
+// interval writer every other format uses: both are checked. A strided
+// sample of binary32 and random binary64 patterns here; every binary32
+// pattern in the Long suite.
 #include <gtest/gtest.h>
 
 #include <charconv>
@@ -12,6 +15,7 @@
 #include <string>
 
 #include "cases.h"
+#include "decimal_text_shortest.h"
 #include "inspect.h"
 #include "mpfr_reference.h"
 
@@ -45,17 +49,19 @@ Decimal ToCharsShortest(Float value) {
   return FromScientific(text, r.ptr);
 }
 
-// What is wrong with the library's shortest text of value, or "".
+// What is wrong with either of the library's shortest writers on value, or "".
 template <typename Float, typename Bits>
 std::string ShortestMismatch(FormatId id, Bits bits) {
   Float value;
   std::memcpy(&value, &bits, sizeof value);
   if (!std::isfinite(value)) return "";  // infinities and NaNs have no digits
-  const Decimal got = inspect::ShortestValue(inspect::GetFormat(id), Pattern{0, bits});
   const Decimal want = ToCharsShortest(value);
-  if (cases::SameDecimal(got, want)) return "";
-  return mpfr_reference::Hex(id, Pattern{0, bits}) + ": got " + mpfr_reference::DecimalText(got) + ", want " +
-         mpfr_reference::DecimalText(want);
+  const Pattern p{0, bits};
+  const Decimal byValue = inspect::ShortestValue(inspect::GetFormat(id), p);
+  const Decimal byIntervals = inspect::ShortestValueByIntervals(inspect::GetFormat(id), p);
+  if (cases::SameDecimal(byValue, want) && cases::SameDecimal(byIntervals, want)) return "";
+  return mpfr_reference::Hex(id, p) + ": ShortestValue " + mpfr_reference::DecimalText(byValue) + ", by intervals " +
+         mpfr_reference::DecimalText(byIntervals) + ", to_chars " + mpfr_reference::DecimalText(want);
 }
 
 // Checks binary32 patterns start, start + stride, ... below 2^32.
