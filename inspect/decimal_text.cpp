@@ -285,15 +285,14 @@ Decimal ShortestByStandardLibrary(Pattern pattern) {
   const std::to_chars_result result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
   const char* p = buffer;
   Decimal decimal;
-  if (*p == '-') {
-    decimal.negative = true;
-    ++p;
-  }
-  for (; *p != 'e'; ++p) {
-    if (*p != '.') decimal.digits += *p;
-  }
-  ++p;
-  std::from_chars(*p == '+' ? p + 1 : p, result.ptr, decimal.exponent);
+  decimal.negative = *p == '-';
+  p += decimal.negative ? 1 : 0;
+  const char* e = static_cast<const char*>(std::memchr(p, 'e', static_cast<size_t>(result.ptr - p)));
+  // "d" or "d.ddd": one digit, then the rest past the point.
+  decimal.digits.reserve(static_cast<size_t>(e - p));
+  decimal.digits.push_back(*p);
+  if (e - p > 2) decimal.digits.append(p + 2, e);
+  std::from_chars(e[1] == '+' ? e + 2 : e + 1, result.ptr, decimal.exponent);
   return decimal;
 }
 
@@ -361,8 +360,13 @@ std::string ToPlain(const Decimal& decimal) {
 namespace {
 
 // A power of two past this is not written out in full (5^100000 alone has
-// 69,898 digits); a typed hex float that far out is bounded instead.
+// 69,898 digits) unless the digits it scales are long enough to bring the
+// value back within 2^kFarHexMagnitude of 1, where the stored value may be
+// near and only every digit decides (the cost then follows the text's
+// length). A hex float past both is bounded instead: it lies so far from any
+// stored value that a few dozen digits of it decide the rounding.
 constexpr int64_t kMaxExactPower2 = 100000;
+constexpr int64_t kFarHexMagnitude = 50000;
 // Typed exponents are clamped here first, so that shifting them by an ulp
 // exponent cannot overflow; both lie far past every format's range.
 constexpr int64_t kExponentClamp = int64_t{1} << 61;
@@ -614,12 +618,15 @@ ReadingError ErrorOfReading(const NumberText& typed, const Format& format, Patte
   DigitRun typedRun;
   if (typed.hex) {
     const int64_t q = std::clamp(typed.exponent, -kExponentClamp, kExponentClamp);
-    if (q < -kMaxExactPower2 || q > kMaxExactPower2) {
+    BigInt digits = BigIntFromHex(typed.digits);
+    const int64_t magnitude = q + digits.BitLength();
+    if ((q < -kMaxExactPower2 || q > kMaxExactPower2) &&
+        (magnitude < -kFarHexMagnitude || magnitude > kFarHexMagnitude)) {
       error.absolute = RoundedFarHexError(value, typed, 0);
       error.ulps = RoundedFarHexError(value, typed, ulp);
       return error;
     }
-    typedRun = ScaledRun(typed.negative, BigIntFromHex(typed.digits), q, 0);
+    typedRun = ScaledRun(typed.negative, std::move(digits), q, 0);
   } else {
     typedRun = DigitRun{typed.negative, typed.digits, typed.exponent};
   }

@@ -256,8 +256,9 @@ int32_t UlpExponent(const Format& format, Pattern pattern);
 // two). Only for a finite number and a finite stored pattern; otherwise both
 // digits are empty and exact is false.
 // Exact digits are given while the difference has at most
-// kMaxExactErrorDigits significant digits (every difference of a typed text
-// of a few thousand digits against any stored value of any format has).
+// kMaxExactErrorDigits significant digits (every difference between a text
+// of a few thousand digits whose value lies within a format's range and a
+// stored value of that format has).
 // Past that, as for "1e-99999999999" read as 1.0 toward +infinity, whose
 // exact difference has 10^11 digits, exact is false and both are the
 // difference rounded to nearest (ties to even) at kRoundedErrorDigits

@@ -352,6 +352,18 @@ TEST(ErrorOfReadingTest, LongTypedText) {
   EXPECT_EQ(ToScientific(e.ulps), "2e-01");
 }
 
+// A hex float of 30,001 digits, 0x1000...0001p-120000 = 1 + 2^-120000, read
+// as binary64 1.0: its exponent is far out, but its digits bring it back, so
+// every digit counts. The difference -2^-120000 has 83,886 digits: rounded.
+TEST(ErrorOfReadingTest, LongHexNearTheStoredValue) {
+  const std::string digits = "1" + std::string(29999, '0') + "1";
+  const ReadingError e =
+      ErrorOfReading(Typed(false, true, digits.c_str(), -120000), F(FormatId::kBinary64), Bits(0x3FF0000000000000));
+  EXPECT_FALSE(e.exact);
+  EXPECT_EQ(ToScientific(e.absolute), "-2.514897691673373720705337637622819866559e-36124");
+  EXPECT_EQ(ToScientific(e.ulps), "-1.132609230709512642957437903173363749111e-36108");  // times 2^52
+}
+
 TEST(ErrorOfReadingTest, OnlyForFiniteValues) {
   NumberText infinity;
   infinity.kind = NumberText::Kind::kInfinity;
