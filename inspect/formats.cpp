@@ -79,14 +79,6 @@ const Format* FindFormat(std::string_view name) {
   return nullptr;
 }
 
-int FormatBias(const Format& format) { return (1 << (format.exponentBits - 1)) - 1; }
-
-int FormatFractionBits(const Format& format) { return format.precision - 1; }
-
-int FormatWidthBits(const Format& format) {
-  return 1 + format.exponentBits + FormatFractionBits(format) + (format.explicitIntegerBit ? 1 : 0);
-}
-
 const char* RoundingName(Rounding rounding) { return kRoundingNames[static_cast<int>(rounding)]; }
 
 bool FindRounding(std::string_view name, Rounding* rounding) {

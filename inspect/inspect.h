@@ -55,9 +55,16 @@ const Format& GetFormat(FormatId id);
 // Returns nullptr for any other name. Example: "Single" -> &kFormats[2].
 const Format* FindFormat(std::string_view name);
 
-int FormatBias(const Format& format);            // binary32: 127
-int FormatFractionBits(const Format& format);    // stored fraction bits: binary32 23, x87 63
-int FormatWidthBits(const Format& format);       // binary32: 32, x87: 80
+// Inline: the readers ask for them on every number.
+inline int FormatBias(const Format& format) {  // binary32: 127
+  return (1 << (format.exponentBits - 1)) - 1;
+}
+inline int FormatFractionBits(const Format& format) {  // stored fraction bits: binary32 23, x87 63
+  return format.precision - 1;
+}
+inline int FormatWidthBits(const Format& format) {  // binary32: 32, x87: 80
+  return 1 + format.exponentBits + FormatFractionBits(format) + (format.explicitIntegerBit ? 1 : 0);
+}
 
 // ---------------------------------------------------------------- rounding
 

@@ -59,6 +59,14 @@ struct Failure {
   size_t stop;
 };
 
+// What the scan learnt on the way for the fast path: a decimal of at most 19
+// digits (zeros included) is digits * 10^q.
+struct ScannedDecimal {
+  bool usable = false;
+  uint64_t digits = 0;
+  int64_t q = 0;
+};
+
 bool IsPayloadByte(unsigned char c) {
   return IsDigitByte(c) || (Lower(c) >= 'a' && Lower(c) <= 'z') || c == '_';
 }
@@ -108,53 +116,104 @@ bool ReadPayload(std::string_view inside, NumberText* number) {
 // An exponent after its letter: a sign and at least one decimal digit.
 // Saturates at kExponentCap.
 bool ScanExponent(Scanner* s, int64_t* exponent, Failure* failure) {
-  bool negative = false;
-  if (s->Peek() == '+' || s->Peek() == '-') {
-    negative = s->Peek() == '-';
-    ++s->at;
-  }
-  if (!s->HasByte() || !IsDigitByte(s->Peek())) {
-    *failure = {ReadError::kBadExponent, s->at};
+  const char* const begin = s->text.data();
+  const char* const end = begin + s->text.size();
+  const char* p = begin + s->at;
+  const bool negative = p < end && *p == '-';
+  if (p < end && (*p == '+' || *p == '-')) ++p;
+  if (p == end || !IsDigitByte(static_cast<unsigned char>(*p))) {
+    *failure = {ReadError::kBadExponent, static_cast<size_t>(p - begin)};
     return false;
   }
   int64_t value = 0;
-  while (s->HasByte() && IsDigitByte(s->Peek())) {
-    if (value < kExponentCap) value = value * 10 + (s->Peek() - '0');
-    ++s->at;
-  }
+  do {
+    if (value < kExponentCap) value = value * 10 + (*p - '0');
+    ++p;
+  } while (p < end && IsDigitByte(static_cast<unsigned char>(*p)));
+  s->at = static_cast<size_t>(p - begin);
   *exponent = negative ? -value : value;
   return true;
+}
+
+// Eight bytes as one word, the first byte lowest (whatever the machine's
+// byte order), to test and convert eight digits at once.
+uint64_t LoadEight(const unsigned char* p) {
+  uint64_t chunk = 0;
+  for (int i = 7; i >= 0; --i) chunk = (chunk << 8) | p[i];
+  return chunk;
+}
+
+// Every byte is '0'-'9': adding 0x46 carries into the top bit for bytes above
+// '9', subtracting 0x30 borrows into it for bytes below '0'.
+bool AllDigits(uint64_t chunk) {
+  return (((chunk + 0x4646464646464646u) | (chunk - 0x3030303030303030u)) & 0x8080808080808080u) == 0;
+}
+
+// The value of eight ASCII digits, the first one most significant, in three
+// multiplications: pairs, then fours, then the eight.
+uint64_t EightDigitsValue(uint64_t chunk) {
+  chunk -= 0x3030303030303030u;
+  chunk = (chunk * 10 + (chunk >> 8)) & 0x00FF00FF00FF00FFu;
+  chunk = (chunk * 100 + (chunk >> 16)) & 0x0000FFFF0000FFFFu;
+  return (chunk * 10000 + (chunk >> 32)) & 0xFFFFFFFFu;
+}
+
+// Walks the decimal digits from p, adding them to value (modulo 2^64).
+const unsigned char* ScanDecimalDigits(const unsigned char* p, const unsigned char* end, uint64_t* value) {
+  uint64_t w = *value;
+  while (end - p >= 8) {
+    const uint64_t chunk = LoadEight(p);
+    if (!AllDigits(chunk)) break;
+    w = w * 100000000 + EightDigitsValue(chunk);
+    p += 8;
+  }
+  for (; p < end && IsDigitByte(*p); ++p) w = w * 10 + static_cast<uint64_t>(*p - '0');
+  *value = w;
+  return p;
+}
+
+// The value of at most 19 decimal digits.
+uint64_t DigitsValue(std::string_view digits) {
+  uint64_t value = 0;
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(digits.data());
+  ScanDecimalDigits(p, p + digits.size(), &value);
+  return value;
 }
 
 // Digits in the given base with at most one '.', appended to number->digits
 // without leading zeros; *fractionDigits counts the digits after the point.
 // Returns how many digits (zeros included) there were.
-size_t ScanMantissa(Scanner* s, bool hex, NumberText* number, int64_t* fractionDigits) {
-  auto isDigit = [hex](unsigned char c) { return hex ? HexDigitValue(c) >= 0 : IsDigitByte(c); };
+// *value gets the digits' value modulo 2^64 (every digit, zeros included):
+// exact while there are at most 19 of them.
+template <bool kHex>
+size_t ScanMantissa(Scanner* s, NumberText* number, int64_t* fractionDigits, uint64_t* value) {
+  auto isDigit = [](unsigned char c) { return kHex ? HexDigitValue(c) >= 0 : IsDigitByte(c); };
+  const unsigned char* const begin = reinterpret_cast<const unsigned char*>(s->text.data());
+  const unsigned char* const end = begin + s->text.size();
+  const unsigned char* p = begin + s->at;
   size_t count = 0;
-  bool point = false;
   *fractionDigits = 0;
-  while (s->HasByte()) {
-    const unsigned char c = s->Peek();
-    if (c == '.' && !point) {
-      point = true;
-      ++s->at;
-      continue;
+  // At most two runs of digits, around the point; each is appended at once.
+  for (int part = 0; part < 2; ++part) {
+    if (part == 1) {
+      if (p == end || *p != '.') break;
+      ++p;
     }
-    if (!isDigit(c)) break;
-    // A run of digits at once: most texts are one or two runs.
-    const size_t start = s->at;
-    while (s->HasByte() && isDigit(s->Peek())) ++s->at;
-    const size_t run = s->at - start;
-    count += run;
-    if (point) *fractionDigits += static_cast<int64_t>(run);
-    size_t first = start;
+    const unsigned char* start = p;
+    if (kHex) {
+      while (p < end && isDigit(*p)) ++p;
+    } else {
+      p = ScanDecimalDigits(p, end, value);
+    }
+    count += static_cast<size_t>(p - start);
+    if (part == 1) *fractionDigits = p - start;
     if (number->digits.empty()) {
-      while (first < s->at && s->text[first] == '0') ++first;
+      while (start < p && *start == '0') ++start;
     }
-    number->digits.append(s->text.data() + first, s->at - first);
+    number->digits.append(reinterpret_cast<const char*>(start), static_cast<size_t>(p - start));
   }
-  if (hex) {
+  s->at = static_cast<size_t>(p - begin);
+  if (kHex) {
     for (char& c : number->digits) c = static_cast<char>(Lower(static_cast<unsigned char>(c)));
   }
   return count;
@@ -216,7 +275,7 @@ bool ScanWord(Scanner* s, NumberText* number, Failure* failure) {
   return true;
 }
 
-bool ScanNumber(Scanner* s, NumberText* number, Failure* failure) {
+bool ScanNumber(Scanner* s, NumberText* number, Failure* failure, ScannedDecimal* scanned) {
   if (s->Peek() == '+' || s->Peek() == '-') {
     number->negative = s->Peek() == '-';
     ++s->at;
@@ -236,7 +295,10 @@ bool ScanNumber(Scanner* s, NumberText* number, Failure* failure) {
   if (hex) s->at += 2;
   number->hex = hex;
   int64_t fractionDigits = 0;
-  if (ScanMantissa(s, hex, number, &fractionDigits) == 0) {
+  uint64_t value = 0;
+  const size_t count = hex ? ScanMantissa<true>(s, number, &fractionDigits, &value)
+                           : ScanMantissa<false>(s, number, &fractionDigits, &value);
+  if (count == 0) {
     // A '.' alone, a sign alone, "0x" without digits: as far as a number
     // could still have gone on.
     *failure = {ReadError::kNotANumber, s->at};
@@ -256,6 +318,9 @@ bool ScanNumber(Scanner* s, NumberText* number, Failure* failure) {
   const int64_t trailing = static_cast<int64_t>(number->digits.size() - end);
   number->digits.resize(end);
   number->exponent = end == 0 ? 0 : exponent + (trailing - fractionDigits) * digitWeight;
+  scanned->usable = !hex && count <= kMaxFastDigits;
+  scanned->digits = value;
+  scanned->q = exponent - fractionDigits;
   return true;
 }
 
@@ -272,7 +337,7 @@ void Clear(NumberText* number) {
 
 // Parses text into *number (its digit string's storage reused); returns the
 // error and sets *stop.
-ReadError Parse(std::string_view text, NumberText* number, size_t* stop) {
+ReadError Parse(std::string_view text, NumberText* number, size_t* stop, ScannedDecimal* scanned) {
   Clear(number);
   Scanner s{text, 0};
   s.SkipSpace();
@@ -281,7 +346,7 @@ ReadError Parse(std::string_view text, NumberText* number, size_t* stop) {
     return ReadError::kEmpty;
   }
   Failure failure{ReadError::kNone, 0};
-  if (!ScanNumber(&s, number, &failure)) {
+  if (!ScanNumber(&s, number, &failure, scanned)) {
     *stop = failure.stop;
     return failure.error;
   }
@@ -382,15 +447,9 @@ Pattern RoundHex(const NumberText& number, const Format& format, Rounding roundi
   return RoundBinaryValue(format, value, rounding, flags);
 }
 
-}  // namespace
-
-ParsedText ParseNumberText(std::string_view text) {
-  ParsedText parsed;
-  parsed.error = Parse(text, &parsed.number, &parsed.stop);
-  return parsed;
-}
-
-Pattern RoundNumberText(const NumberText& number, const Format& format, Rounding rounding, Flags* flags) {
+// RoundNumberText, with what the scan learnt when there was a scan.
+Pattern RoundParsed(const NumberText& number, const ScannedDecimal* scanned, const Format& format, Rounding rounding,
+                    Flags* flags) {
   if (flags != nullptr) *flags = Flags();
   switch (number.kind) {
     case NumberText::Kind::kInfinity:
@@ -403,17 +462,34 @@ Pattern RoundNumberText(const NumberText& number, const Format& format, Rounding
   }
   if (number.digits.empty()) return PackZero(format, number.negative);
   if (number.hex) return RoundHex(number, format, rounding, flags);
-  if (number.digits.size() <= kMaxFastDigits) {
-    uint64_t w = 0;
-    for (char c : number.digits) w = w * 10 + static_cast<uint64_t>(c - '0');
-    Pattern pattern;
-    if (RoundDecimalFast(w, number.exponent, number.negative, format, rounding, &pattern, flags)) return pattern;
+  Pattern pattern;
+  if (scanned != nullptr && scanned->usable) {
+    if (RoundDecimalFast(scanned->digits, scanned->q, number.negative, format, rounding, &pattern, flags)) return pattern;
+  } else if (number.digits.size() <= kMaxFastDigits) {
+    if (RoundDecimalFast(DigitsValue(number.digits), number.exponent, number.negative, format, rounding, &pattern,
+                         flags)) {
+      return pattern;
+    }
   }
   return RoundDecimalExact(number, format, rounding, flags);
 }
 
+}  // namespace
+
+ParsedText ParseNumberText(std::string_view text) {
+  ParsedText parsed;
+  ScannedDecimal scanned;
+  parsed.error = Parse(text, &parsed.number, &parsed.stop, &scanned);
+  return parsed;
+}
+
+Pattern RoundNumberText(const NumberText& number, const Format& format, Rounding rounding, Flags* flags) {
+  return RoundParsed(number, nullptr, format, rounding, flags);
+}
+
 void ReadNumber(std::string_view text, const Format& format, Rounding rounding, ReadResult* result) {
-  result->error = Parse(text, &result->number, &result->stop);
+  ScannedDecimal scanned;
+  result->error = Parse(text, &result->number, &result->stop, &scanned);
   result->flags = Flags();
   result->pattern = Pattern();
   if (result->error != ReadError::kNone) return;
@@ -424,7 +500,7 @@ void ReadNumber(std::string_view text, const Format& format, Rounding rounding, 
     result->stop = text.find('(') + 1;
     return;
   }
-  result->pattern = RoundNumberText(number, format, rounding, &result->flags);
+  result->pattern = RoundParsed(number, &scanned, format, rounding, &result->flags);
 }
 
 ReadResult ReadNumber(std::string_view text, const Format& format, Rounding rounding) {
