@@ -216,21 +216,37 @@ TEST(ShortestValueTest, IntervalsAgreeWithStandardLibrary) {
   }
 }
 
-// A shortest text reads back to its pattern in every format.
-TEST(ShortestValueTest, ReadsBack) {
+// In every format, on random patterns: the shortest text reads back; no
+// text of one digit less does (the value cut to that length toward zero
+// and away from it, the only two that could); and of that length it is the
+// nearest decimal whenever the nearest reads back, else the other one.
+TEST(ShortestValueTest, ShortestNearestAndReadsBack) {
   std::mt19937_64 random(8);
   for (const Format& format : kFormats) {
-    for (int i = 0; i < 300; ++i) {
+    for (int i = 0; i < 120; ++i) {
       Pattern p{random(), random()};
       const int width = FormatWidthBits(format);
       if (width <= 64) p.high = 0;
       if (width < 64) p.low &= (uint64_t{1} << width) - 1;
       if (width > 64 && width < 128) p.high &= (uint64_t{1} << (width - 64)) - 1;
-      if (format.explicitIntegerBit) p.low |= uint64_t{1} << 63;  // a canonical normal
+      if (format.explicitIntegerBit && (p.high & 0x7FFF) != 0) p.low |= uint64_t{1} << 63;  // canonical
       const Decimal d = ShortestValue(format, p);
-      if (d.digits.empty()) continue;
-      EXPECT_EQ(ReadNumber(ToScientific(d), format, Rounding::kNearestEven).pattern, p)
-          << format.name << " " << ToScientific(d);
+      if (d.digits.empty() || d.digits == "0") continue;
+      auto readsBack = [&](const Decimal& text) {
+        return ReadNumber(ToScientific(text), format, Rounding::kNearestEven).pattern == p;
+      };
+      const Rounding away = d.negative ? Rounding::kDown : Rounding::kUp;
+      const int n = static_cast<int>(d.digits.size());
+      EXPECT_TRUE(readsBack(d)) << format.name << " " << ToScientific(d);
+      if (n > 1) {
+        EXPECT_FALSE(readsBack(RoundedValue(format, p, n - 1, Rounding::kTowardZero))) << ToScientific(d);
+        EXPECT_FALSE(readsBack(RoundedValue(format, p, n - 1, away))) << ToScientific(d);
+      }
+      const Decimal nearest = RoundedValue(format, p, n, Rounding::kNearestEven);
+      const Decimal down = RoundedValue(format, p, n, Rounding::kTowardZero);
+      const Decimal other = ToScientific(nearest) == ToScientific(down) ? RoundedValue(format, p, n, away) : down;
+      const Decimal& expected = readsBack(nearest) ? nearest : other;
+      EXPECT_EQ(ToScientific(d), ToScientific(expected)) << format.name;
     }
   }
 }
