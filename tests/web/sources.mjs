@@ -70,3 +70,47 @@ export function aboutText() {
   };
   return { text: definition('kAboutText'), caption: definition('kAboutCaption') };
 }
+
+// The command lines of the command line's case table (tests/cli/cases.txt)
+// that describe inputs in the machine formats' terms: each as its options
+// (-t, -f, -r, --bytes, --le, --be) and its inputs. Cases of other modes
+// (--window, --int), of standard input or of a usage error are left out,
+// and so are the options that only choose the output's shape (-o, -F, --lang).
+export function cliDescribeCases() {
+  const lines = readFileSync(join(repoRoot, 'tests/cli/cases.txt'), 'utf8').split('\n');
+  const cases = [];
+  let name = '';
+  for (const line of lines) {
+    if (line.startsWith('== ')) name = line.slice(3);
+    if (!line.startsWith('$ ')) continue;
+    const parsed = parseDescribeArgs(shellWords(line.slice(2)));
+    if (parsed && parsed.inputs.length) cases.push({ name, ...parsed });
+  }
+  return cases;
+}
+
+// The words of a POSIX shell line: blanks split, quotes group.
+function shellWords(text) {
+  return [...text.matchAll(/"([^"]*)"|'([^']*)'|(\S+)/g)].map((m) => m[1] ?? m[2] ?? m[3]);
+}
+
+const kWithValue = { '-t': 'to', '--to': 'to', '-f': 'from', '--from': 'from', '-r': 'round', '--round': 'round' };
+const kShapeWithValue = new Set(['-o', '--format', '-F', '--fields', '--lang']);
+const kFlags = { '--bytes': ['bytes', true], '--le': ['bigEndian', false], '--be': ['bigEndian', true] };
+
+function parseDescribeArgs(words) {
+  const options = { to: null, from: null, round: null, bytes: false, bigEndian: false, inputs: [] };
+  for (let i = 0; i < words.length; ++i) {
+    const word = words[i];
+    if (word === '--') {
+      options.inputs.push(...words.slice(i + 1));
+      break;
+    }
+    if (kWithValue[word]) options[kWithValue[word]] = words[++i];
+    else if (kShapeWithValue.has(word)) ++i;
+    else if (kFlags[word]) options[kFlags[word][0]] = kFlags[word][1];
+    else if (word.startsWith('-') && word.length > 1 && !/^-[0-9.]/.test(word)) return null;
+    else options.inputs.push(word);
+  }
+  return options;
+}

@@ -30,24 +30,48 @@ export class Inspector {
     const catalogue = JSON.parse(this.call('catalogue'));
     this.formats = catalogue.formats;
     this.roundings = catalogue.roundings;
-    this.state = { input: '0.1', from: 'decimal', targets: [...kDefaultTargets], rounding: this.roundings[0], bytes: false,
-      bigEndian: false };
+    this.state = this.defaultView();
     this.build();
   }
 
-  // Calls an export that answers a text, with text in the input buffer.
-  call(name, text = '', ...args) {
+  // Writes text into the module's input buffer and answers its length.
+  put(text) {
     const bytes = utf8.encode(text);
     const { exports } = this.module;
     const buffer = exports.input_buffer(bytes.length);
     new Uint8Array(exports.memory.buffer).set(bytes, buffer);
-    const answer = exports[name](...args, bytes.length);
-    const length = exports.output_length();
-    return ascii.decode(new Uint8Array(exports.memory.buffer, answer, length));
+    return bytes.length;
+  }
+
+  // The view of a page opened without an address: 0.1 as a decimal text,
+  // the command line's default formats and direction.
+  defaultView() {
+    return { input: '0.1', from: 'decimal', targets: [...kDefaultTargets], rounding: this.roundings[0], bytes: false,
+      bigEndian: false };
+  }
+
+  // Calls an export that answers a text, with text in the input buffer.
+  call(name, text = '', ...args) {
+    const { exports } = this.module;
+    const answer = exports[name](...args, this.put(text));
+    return ascii.decode(new Uint8Array(exports.memory.buffer, answer, exports.output_length()));
   }
 
   formatIndex(name) {
     return this.formats.findIndex((f) => f.name === name);
+  }
+
+  // The canonical name of a format or direction as the command line reads
+  // its name (aliases and any case); null when it names none.
+  // Example: formatNamed('Single') -> 'binary32'; roundingNamed('zero') -> 'toward-zero'.
+  formatNamed(name) {
+    const index = this.module.exports.format_index(this.put(name));
+    return index < 0 ? null : this.formats[index].name;
+  }
+
+  roundingNamed(name) {
+    const index = this.module.exports.rounding_index(this.put(name));
+    return index < 0 ? null : this.roundings[index];
   }
 
   // The record of the current state, as quenvar-cli --format json writes it.
@@ -62,7 +86,8 @@ export class Inspector {
   // Shows state (a partial state keeps the rest). Example: show({ input: '1.5' }).
   show(change, { fromUser = true } = {}) {
     Object.assign(this.state, change);
-    if (!this.state.targets.length) this.state.targets = [...kDefaultTargets];
+    // A decimal text needs a format to be read into; a pattern shows at least its own.
+    if (!this.state.targets.length && this.state.from === 'decimal') this.state.targets = [...kDefaultTargets];
     this.syncControls();
     const text = this.describe();
     this.record = JSON.parse(text);
@@ -194,12 +219,11 @@ export class Inspector {
       const convertedFrom = this.state.from !== 'decimal' && i > 0 ? this.state.from : null;
       cards.push(this.card(name, record[name], convertedFrom));
     }
-    const focusedBit = document.activeElement?.dataset?.bit;
-    const focusedCard = document.activeElement?.closest?.('.format-card')?.dataset.format;
+    // The control that had the focus gets it back in the new cards: the
+    // same bit, step or button of the same format.
+    const focused = document.activeElement?.dataset?.focusKey;
     this.results.replaceChildren(...cards);
-    if (focusedBit !== undefined && focusedCard) {
-      this.results.querySelector(`.format-card[data-format="${focusedCard}"] .bit[data-bit="${focusedBit}"]`)?.focus();
-    }
+    if (focused) this.results.querySelector(`[data-focus-key="${focused}"]`)?.focus();
   }
 
   card(name, answer, convertedFrom) {
@@ -255,6 +279,7 @@ export class Inspector {
       else if (format.integer_bit && bit === fractionStart - 1) part = 'integer';
       const button = element('button', { type: 'button', className: `bit ${part}`, tabIndex: i === 0 ? 0 : -1 }, bits[i]);
       button.dataset.bit = bit;
+      button.dataset.focusKey = `${format.name}-bit-${bit}`;
       button.setAttribute('aria-pressed', bits[i] === '1' ? 'true' : 'false');
       button.setAttribute('aria-label', s.bitLabel(bit, s.part[part]));
       button.title = s.bitLabel(bit, s.part[part]);
@@ -275,6 +300,7 @@ export class Inspector {
   stepButton(className, arrow, pattern, name, label) {
     const button = element('button', { type: 'button', className: `step ${className}` }, `${arrow} ${pattern}`);
     button.setAttribute('aria-label', `${label}: ${pattern}`);
+    button.dataset.focusKey = `${name}-${className}`;
     button.addEventListener('click', () => this.show({ input: pattern, from: name, bytes: false }));
     return button;
   }

@@ -26,20 +26,27 @@ function readAddress() {
   return new URLSearchParams(location.hash.slice(1));
 }
 
-// The inspector's view that an address names; what it leaves out stays.
+// The inspector's view that an address names; what it leaves out has its
+// default, as a command line without that option has. Names read as the
+// command line reads them: t=single,double and r=zero do.
 function viewOf(address) {
-  const view = {};
+  const inspector = page.inspector;
+  const view = inspector.defaultView();
   if (address.has('v')) view.input = address.get('v');
-  if (address.has('f')) view.from = address.get('f');
-  if (address.has('t')) {
-    const names = page.inspector.formats.map((f) => f.name);
-    const asked = address.get('t') === 'all' ? names : address.get('t').split(',');
-    view.targets = asked.filter((name) => names.includes(name));
+  if (address.has('f')) {
+    const from = address.get('f') === 'decimal' ? 'decimal' : inspector.formatNamed(address.get('f'));
+    if (from) view.from = from;
   }
-  if (address.has('r') && page.inspector.roundings.includes(address.get('r'))) view.rounding = address.get('r');
+  // As on the command line, a pattern without t= shows its own format alone.
+  if (view.from !== 'decimal') view.targets = [];
+  if (address.has('t')) {
+    const asked = address.get('t') === 'all' ? inspector.formats.map((f) => f.name)
+      : address.get('t').split(',').map((name) => inspector.formatNamed(name)).filter(Boolean);
+    view.targets = [...new Set(asked)];
+  }
+  if (address.has('r')) view.rounding = inspector.roundingNamed(address.get('r')) ?? view.rounding;
   if (address.has('b')) view.bytes = address.get('b') === '1';
   if (address.has('o')) view.bigEndian = address.get('o') === 'be';
-  if (view.from && view.from !== 'decimal' && !page.inspector.formats.some((f) => f.name === view.from)) delete view.from;
   return view;
 }
 
@@ -50,7 +57,7 @@ function writeAddress() {
   if (from !== 'decimal') address.set('f', from);
   if (bytes) address.set('b', '1');
   if (bigEndian) address.set('o', 'be');
-  address.set('t', targets.length === page.inspector.formats.length ? 'all' : targets.join(','));
+  if (targets.length) address.set('t', targets.length === page.inspector.formats.length ? 'all' : targets.join(','));
   if (rounding !== page.inspector.roundings[0]) address.set('r', rounding);
   address.set('lang', page.language);
   const hash = `#${address}`;

@@ -105,3 +105,19 @@ extern "C" __attribute__((export_name("catalogue"))) const char* QuenvarCatalogu
   output += "]}";
   return Answer();
 }
+
+// The index in kFormats of the format the input names, by its canonical
+// name or an alias the command line accepts; -1 for any other name.
+// Example: "single" -> 2; "quad" -> 5; "nosuch" -> -1.
+extern "C" __attribute__((export_name("format_index"))) int QuenvarFormatIndex(size_t length) {
+  const inspect::Format* format = inspect::FindFormat(std::string_view(input.data(), length));
+  return format == nullptr ? -1 : static_cast<int>(format->id);
+}
+
+// The index of the rounding direction the input names, as the command line
+// reads it; -1 for any other name. Example: "zero" -> 2.
+extern "C" __attribute__((export_name("rounding_index"))) int QuenvarRoundingIndex(size_t length) {
+  inspect::Rounding rounding;
+  if (!inspect::FindRounding(std::string_view(input.data(), length), &rounding)) return -1;
+  return static_cast<int>(rounding);
+}
