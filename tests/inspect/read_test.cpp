@@ -2,9 +2,11 @@
 // stop offsets, and the rounding of every format in every direction.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 #include "big_int.h"
+#include "decimal_fast.h"
 #include "inspect.h"
 
 namespace inspect {
@@ -74,6 +76,452 @@ TEST(BigIntTest, ArithmeticAndTopBits) {
   EXPECT_EQ(shift, 37);
   EXPECT_EQ(wide.TopBits(64, &sticky, &shift), UInt128(0, 0x8000000000000000u));
   EXPECT_TRUE(sticky);
+}
+
+
+// ---------------------------------------------------------------- the grammar
+
+struct AcceptedCase {
+  const char* text;
+  NumberText::Kind kind;
+  bool negative;
+  bool hex;
+  const char* digits;
+  int64_t exponent;
+  bool signalling;
+  bool hasPayload;
+  uint64_t payload;
+};
+
+constexpr NumberText::Kind kFinite = NumberText::Kind::kFinite;
+constexpr NumberText::Kind kInfinity = NumberText::Kind::kInfinity;
+constexpr NumberText::Kind kNaN = NumberText::Kind::kNaN;
+
+TEST(ParseNumberTextTest, Accepted) {
+  const AcceptedCase kCases[] = {
+      // text                    kind       neg    hex    digits   exponent sNaN   payload
+      {" -1.5e3 ",               kFinite,   true,  false, "15",    2,       false, false, 0},
+      {"+0.00125",               kFinite,   false, false, "125",   -5,      false, false, 0},
+      {"1500",                   kFinite,   false, false, "15",    2,       false, false, 0},
+      {"5.",                     kFinite,   false, false, "5",     0,       false, false, 0},
+      {".5",                     kFinite,   false, false, "5",     -1,      false, false, 0},
+      {"007.0700",               kFinite,   false, false, "707",   -2,      false, false, 0},
+      {"-0.000",                 kFinite,   true,  false, "",      0,       false, false, 0},
+      {"2d-3",                   kFinite,   false, false, "2",     -3,      false, false, 0},
+      {"2D+3",                   kFinite,   false, false, "2",     3,       false, false, 0},
+      {"\t\n\v\f\r 9 \r\n",     kFinite,   false, false, "9",     0,       false, false, 0},
+      {"0x1.8p3",                kFinite,   false, true,  "18",    -1,      false, false, 0},
+      {"-0X.Ap-2",               kFinite,   true,  true,  "a",     -6,      false, false, 0},
+      {"0x100",                  kFinite,   false, true,  "1",     8,       false, false, 0},
+      {"0x1e5",                  kFinite,   false, true,  "1e5",   0,       false, false, 0},
+      {"inf",                    kInfinity, false, false, "",      0,       false, false, 0},
+      {"-Infinity",              kInfinity, true,  false, "",      0,       false, false, 0},
+      {"NaN",                    kNaN,      false, false, "",      0,       false, false, 0},
+      {"nan()",                  kNaN,      false, false, "",      0,       false, false, 0},
+      {"nan(0x1F)",              kNaN,      false, false, "",      0,       false, true,  0x1F},
+      {"-nan(123)",              kNaN,      true,  false, "",      0,       false, true,  123},
+      {"nan(ind)",               kNaN,      false, false, "",      0,       false, false, 0},
+      {"-nan(ind)",              kNaN,      true,  false, "",      0,       false, false, 0},
+      {"nan(snan)",              kNaN,      false, false, "",      0,       true,  false, 0},
+      // The runtime's spellings, with and without their digits.
+      {"1.#INF",                 kInfinity, false, false, "",      0,       false, false, 0},
+      {"-1.#INF00",              kInfinity, true,  false, "",      0,       false, false, 0},
+      {"1.#INF00e+000",          kInfinity, false, false, "",      0,       false, false, 0},
+      {"1.#QNAN",                kNaN,      false, false, "",      0,       false, false, 0},
+      {"-1.#QNAN0",              kNaN,      true,  false, "",      0,       false, false, 0},
+      {"1.#SNAN",                kNaN,      false, false, "",      0,       true,  false, 0},
+      {"1.#SNAN0",               kNaN,      false, false, "",      0,       true,  false, 0},
+      {"-1.#IND",                kNaN,      true,  false, "",      0,       false, false, 0},
+      {"-1.#IND00",              kNaN,      true,  false, "",      0,       false, false, 0},
+  };
+  for (const AcceptedCase& c : kCases) {
+    SCOPED_TRACE(c.text);
+    const ParsedText parsed = ParseNumberText(c.text);
+    ASSERT_EQ(parsed.error, ReadError::kNone);
+    EXPECT_EQ(parsed.number.kind, c.kind);
+    EXPECT_EQ(parsed.number.negative, c.negative);
+    EXPECT_EQ(parsed.number.hex, c.hex);
+    EXPECT_EQ(parsed.number.digits, c.digits);
+    EXPECT_EQ(parsed.number.exponent, c.exponent);
+    EXPECT_EQ(parsed.number.signalling, c.signalling);
+    EXPECT_EQ(parsed.number.hasPayload, c.hasPayload);
+    EXPECT_EQ(parsed.number.payload.low, c.payload);
+  }
+}
+
+TEST(ParseNumberTextTest, RejectedWithStop) {
+  const struct {
+    std::string text;
+    ReadError error;
+    size_t stop;
+  } kCases[] = {
+      {"", ReadError::kEmpty, 0},
+      {" \t ", ReadError::kEmpty, 3},
+      {"12ab", ReadError::kTrailing, 2},
+      {"1.5 x", ReadError::kTrailing, 4},
+      {"1.2.3", ReadError::kTrailing, 3},
+      {"1,5", ReadError::kTrailing, 1},
+      {std::string("1\0", 2), ReadError::kTrailing, 1},
+      {"\xA0" "1", ReadError::kNotANumber, 0},
+      {"x", ReadError::kNotANumber, 0},
+      {"-", ReadError::kNotANumber, 1},
+      {"+-1", ReadError::kNotANumber, 1},
+      {".", ReadError::kNotANumber, 1},
+      {"-.e5", ReadError::kNotANumber, 2},
+      {"5e", ReadError::kBadExponent, 2},
+      {"5e+", ReadError::kBadExponent, 3},
+      {"5e x", ReadError::kBadExponent, 2},
+      {"0x", ReadError::kNotANumber, 2},
+      {"0xg", ReadError::kNotANumber, 2},
+      {"0x1p", ReadError::kBadExponent, 4},
+      {"0x1.8e3", ReadError::kNone, 7},  // 'e' is a hex digit: 0x1.8e3 is 1.5556640625
+      {"in", ReadError::kNotANumber, 2},
+      {"infin", ReadError::kTrailing, 3},
+      {"nax", ReadError::kNotANumber, 2},
+      {"nan(", ReadError::kBadPayload, 4},
+      {"nan(12", ReadError::kBadPayload, 6},
+      {"nan(1-2)", ReadError::kBadPayload, 5},
+      {"nan(abc)", ReadError::kBadPayload, 4},
+      {"nan(0x1g)", ReadError::kBadPayload, 4},
+      {"nan(0x1000000000000000000000000000000000)", ReadError::kBadPayload, 4},  // 2^132
+      {"1.#", ReadError::kNotANumber, 3},
+      {"1.#INX", ReadError::kNotANumber, 5},
+      {"1.#QNAN0e", ReadError::kBadExponent, 9},
+      {"1.#INF ab", ReadError::kTrailing, 7},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.text);
+    const ParsedText parsed = ParseNumberText(c.text);
+    EXPECT_EQ(parsed.error, c.error);
+    EXPECT_EQ(parsed.stop, c.stop);
+  }
+}
+
+TEST(ParseNumberTextTest, HugeTextsAndExponents) {
+  // A million digits: all kept, no leading or trailing zeros.
+  std::string text = "0." + std::string(1000, '0') + "3" + std::string(1000000, '7') + std::string(500, '0');
+  ParsedText parsed = ParseNumberText(text);
+  ASSERT_EQ(parsed.error, ReadError::kNone);
+  EXPECT_EQ(parsed.number.digits.size(), 1000001u);
+  EXPECT_EQ(parsed.number.exponent, -1000001 - 1000);
+  // Exponents saturate instead of wrapping: still far beyond any format.
+  parsed = ParseNumberText("1e999999999999999999999999999999");
+  EXPECT_GT(parsed.number.exponent, int64_t{1} << 58);
+  parsed = ParseNumberText("1e-999999999999999999999999999999");
+  EXPECT_LT(parsed.number.exponent, -(int64_t{1} << 58));
+}
+
+// ---------------------------------------------------------------- reading
+
+Pattern P(uint64_t high, uint64_t low) {
+  Pattern pattern;
+  pattern.high = high;
+  pattern.low = low;
+  return pattern;
+}
+
+TEST(ReadNumberTest, FormatsAndSpellings) {
+  const struct {
+    const char* text;
+    FormatId format;
+    Rounding rounding;
+    Pattern pattern;
+    bool inexact;
+  } kCases[] = {
+      {"0.1", FormatId::kBinary32, Rounding::kNearestEven, P(0, 0x3DCCCCCD), true},
+      {"0.1", FormatId::kBinary64, Rounding::kNearestEven, P(0, 0x3FB999999999999A), true},
+      {"0.1", FormatId::kBinary64, Rounding::kTowardZero, P(0, 0x3FB9999999999999), true},
+      {"0.1", FormatId::kBinary16, Rounding::kNearestEven, P(0, 0x2E66), true},
+      {"0.1", FormatId::kBfloat16, Rounding::kNearestEven, P(0, 0x3DCD), true},
+      {"0.1", FormatId::kX87, Rounding::kNearestEven, P(0x3FFB, 0xCCCCCCCCCCCCCCCD), true},
+      {"0.1", FormatId::kBinary128, Rounding::kNearestEven, P(0x3FFB999999999999, 0x999999999999999A), true},
+      {"0.1", FormatId::kBinary128, Rounding::kDown, P(0x3FFB999999999999, 0x9999999999999999), true},
+      {"-0.1", FormatId::kBinary128, Rounding::kDown, P(0xBFFB999999999999, 0x999999999999999A), true},
+      {"1.28", FormatId::kBinary32, Rounding::kNearestEven, P(0, 0x3FA3D70A), true},
+      {"1", FormatId::kX87, Rounding::kNearestEven, P(0x3FFF, 0x8000000000000000), false},
+      {"-2.5", FormatId::kBinary16, Rounding::kNearestEven, P(0, 0xC100), false},
+      {"0x1.8p3", FormatId::kBinary64, Rounding::kNearestEven, P(0, 0x4028000000000000), false},
+      {"-0", FormatId::kBinary32, Rounding::kNearestEven, P(0, 0x80000000), false},
+      {"-0x0p+99", FormatId::kX87, Rounding::kNearestEven, P(0x8000, 0), false},
+      {"1e23", FormatId::kBinary64, Rounding::kNearestEven, P(0, 0x44B52D02C7E14AF6), true},
+      {"8.98846567431158e307", FormatId::kBinary64, Rounding::kNearestEven, P(0, 0x7FE0000000000000), true},
+      // The window's example: read directly, the single is one ulp above 1.
+      {"1.00000005960464477550", FormatId::kBinary32, Rounding::kNearestEven, P(0, 0x3F800001), true},
+      // Specials raise nothing; NaNs keep their sign and payload.
+      {"-inf", FormatId::kBinary16, Rounding::kNearestEven, P(0, 0xFC00), false},
+      {"1.#INF00", FormatId::kX87, Rounding::kNearestEven, P(0x7FFF, 0x8000000000000000), false},
+      {"nan", FormatId::kBinary32, Rounding::kNearestEven, P(0, 0x7FC00000), false},
+      {"-1.#IND", FormatId::kBinary32, Rounding::kNearestEven, P(0, 0xFFC00000), false},
+      {"-nan(ind)", FormatId::kBinary64, Rounding::kNearestEven, P(0, 0xFFF8000000000000), false},
+      {"1.#SNAN", FormatId::kBinary32, Rounding::kNearestEven, P(0, 0x7F800001), false},
+      {"nan(snan)", FormatId::kBinary64, Rounding::kNearestEven, P(0, 0x7FF0000000000001), false},
+      {"nan(0x123)", FormatId::kBinary32, Rounding::kNearestEven, P(0, 0x7FC00123), false},
+      {"nan(0x3FFFFF)", FormatId::kBinary32, Rounding::kNearestEven, P(0, 0x7FFFFFFF), false},
+      {"nan(7)", FormatId::kX87, Rounding::kNearestEven, P(0x7FFF, 0xC000000000000007), false},
+      {"nan", FormatId::kBinary128, Rounding::kNearestEven, P(0x7FFF800000000000, 0), false},
+      {"1.#QNAN", FormatId::kBfloat16, Rounding::kNearestEven, P(0, 0x7FC0), false},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::string(c.text) + " as " + GetFormat(c.format).name + " " + RoundingName(c.rounding));
+    const ReadResult result = ReadNumber(c.text, GetFormat(c.format), c.rounding);
+    ASSERT_EQ(result.error, ReadError::kNone);
+    EXPECT_EQ(result.pattern, c.pattern) << std::hex << result.pattern.high << " " << result.pattern.low;
+    EXPECT_EQ(result.flags.inexact, c.inexact);
+    EXPECT_FALSE(result.flags.overflow);
+  }
+  // A payload wider than the format's is an error of the reading, not of the text.
+  const ReadResult wide = ReadNumber("nan(0x400000)", GetFormat(FormatId::kBinary32), Rounding::kNearestEven);
+  EXPECT_EQ(wide.error, ReadError::kBadPayload);
+  EXPECT_EQ(wide.stop, 4u);
+}
+
+// The rounding boundaries of every format, each spelt exactly as a hex float
+// and as a decimal. Writing S for the smallest subnormal 2^(emin - p + 1), N
+// for the smallest normal 2^emin, M for the largest finite value
+// (2 - 2^(1 - p)) 2^emax and u for the ulp of 1, 2^(1 - p):
+enum class Outcome { kZero, kMinSubnormal, kTwoMinSubnormals, kLargestSubnormal, kMinNormal,
+                     kLargest, kInfinity, kOne, kOnePlusUlp, kOnePlusTwoUlps };
+
+struct BoundaryCase {
+  const char* what;
+  Outcome outcome[5];   // in the order of Rounding, for the positive value
+  bool underflow[5];
+  bool overflow[5];
+};
+
+constexpr bool kAll[5] = {true, true, true, true, true};
+constexpr bool kNone[5] = {false, false, false, false, false};
+
+// m * 2^k of each case, m and k from the format's p, emin and emax.
+void CaseValue(int index, const Format& format, BigInt* m, int64_t* k) {
+  const int64_t p = format.precision;
+  const int64_t emax = (int64_t{1} << (format.exponentBits - 1)) - 1;
+  const int64_t emin = 1 - emax;
+  auto power = [](int64_t e) {
+    BigInt x(uint64_t{1});
+    x.ShiftLeft(static_cast<uint64_t>(e));
+    return x;
+  };
+  auto plus = [](BigInt x, int64_t add) {
+    if (add >= 0) x.Add(BigInt(static_cast<uint64_t>(add)));
+    else x.Subtract(BigInt(static_cast<uint64_t>(-add)));
+    return x;
+  };
+  switch (index) {
+    case 0: *m = BigInt(uint64_t{1}); *k = emin - p; break;                            // S/2
+    case 1: *m = plus(power(60), 1); *k = emin - p - 60; break;                        // S/2, a hair above
+    case 2: *m = BigInt(uint64_t{3}); *k = emin - p; break;                            // 3S/2
+    case 3: *m = plus(power(p), -1); *k = emin - p; break;                             // N - S/2
+    case 4: *m = plus(power(p + 1), -1); *k = emin - p - 1; break;                     // N - S/4
+    case 5: *m = plus(power(p), -1); *k = emax - p + 1; break;                         // M
+    case 6: *m = plus(power(p + 1), -1); *k = emax - p; break;                         // M + ulp/2
+    case 7: *m = plus(power(p + 41), -(int64_t{1} << 40) - 1); *k = emax - p - 40; break;  // a hair below
+    case 8: *m = BigInt(uint64_t{1}); *k = emax + 1; break;                            // 2^(emax + 1)
+    case 9: *m = plus(power(p), 1); *k = -p; break;                                    // 1 + u/2
+    case 10: *m = plus(power(p), 3); *k = -p; break;                                   // 1 + 3u/2
+    default: break;
+  }
+}
+
+using O = Outcome;
+const BoundaryCase kBoundaries[] = {
+    //                       nearest-even   nearest-away   toward-zero    up             down
+    {"S/2",                 {O::kZero, O::kMinSubnormal, O::kZero, O::kMinSubnormal, O::kZero},
+     {true, true, true, true, true}, {false, false, false, false, false}},
+    {"S/2 + a hair",        {O::kMinSubnormal, O::kMinSubnormal, O::kZero, O::kMinSubnormal, O::kZero},
+     {true, true, true, true, true}, {false, false, false, false, false}},
+    {"3S/2: ties to even",  {O::kTwoMinSubnormals, O::kTwoMinSubnormals, O::kMinSubnormal, O::kTwoMinSubnormals,
+                             O::kMinSubnormal},
+     {true, true, true, true, true}, {false, false, false, false, false}},
+    // Exact with an unbounded exponent, so tiny whichever way it rounds.
+    {"N - S/2",             {O::kMinNormal, O::kMinNormal, O::kLargestSubnormal, O::kMinNormal, O::kLargestSubnormal},
+     {true, true, true, true, true}, {false, false, false, false, false}},
+    // Rounds to N with an unbounded exponent where it rounds up: not tiny then.
+    {"N - S/4",             {O::kMinNormal, O::kMinNormal, O::kLargestSubnormal, O::kMinNormal, O::kLargestSubnormal},
+     {false, false, true, false, true}, {false, false, false, false, false}},
+    {"M",                   {O::kLargest, O::kLargest, O::kLargest, O::kLargest, O::kLargest},
+     {false, false, false, false, false}, {false, false, false, false, false}},
+    {"M + ulp/2",           {O::kInfinity, O::kInfinity, O::kLargest, O::kInfinity, O::kLargest},
+     {false, false, false, false, false}, {true, true, false, true, false}},
+    {"M + ulp/2 - a hair",  {O::kLargest, O::kLargest, O::kLargest, O::kInfinity, O::kLargest},
+     {false, false, false, false, false}, {false, false, false, true, false}},
+    {"2^(emax+1)",          {O::kInfinity, O::kInfinity, O::kLargest, O::kInfinity, O::kLargest},
+     {false, false, false, false, false}, {true, true, true, true, true}},
+    {"1 + u/2",             {O::kOne, O::kOnePlusUlp, O::kOne, O::kOnePlusUlp, O::kOne},
+     {false, false, false, false, false}, {false, false, false, false, false}},
+    {"1 + 3u/2",            {O::kOnePlusTwoUlps, O::kOnePlusTwoUlps, O::kOnePlusUlp, O::kOnePlusTwoUlps,
+                             O::kOnePlusUlp},
+     {false, false, false, false, false}, {false, false, false, false, false}},
+};
+
+// The expected pattern, built here from the fields without the library.
+Pattern Expected(const Format& format, Outcome outcome, bool negative) {
+  const int fractionBits = format.precision - 1;
+  const int storedBits = fractionBits + (format.explicitIntegerBit ? 1 : 0);
+  const uint64_t maxBiased = (uint64_t{1} << format.exponentBits) - 1;
+  const uint64_t bias = maxBiased / 2;
+  uint64_t biased = 0;
+  UInt128 stored;
+  const UInt128 integerBit = format.explicitIntegerBit ? PowerOfTwo(fractionBits) : UInt128();
+  switch (outcome) {
+    case O::kZero: break;
+    case O::kMinSubnormal: stored = UInt128(0, 1); break;
+    case O::kTwoMinSubnormals: stored = UInt128(0, 2); break;
+    case O::kLargestSubnormal: stored = Subtract(PowerOfTwo(fractionBits), UInt128(0, 1)); break;
+    case O::kMinNormal: biased = 1; stored = integerBit; break;
+    case O::kLargest: biased = maxBiased - 1; stored = Subtract(PowerOfTwo(storedBits), UInt128(0, 1)); break;
+    case O::kInfinity: biased = maxBiased; stored = integerBit; break;
+    case O::kOne: biased = bias; stored = integerBit; break;
+    case O::kOnePlusUlp: biased = bias; stored = Add(integerBit, UInt128(0, 1)); break;
+    case O::kOnePlusTwoUlps: biased = bias; stored = Add(integerBit, UInt128(0, 2)); break;
+  }
+  UInt128 bits = Add(ShiftLeft(UInt128(0, biased), storedBits), stored);
+  if (negative) bits = Add(bits, PowerOfTwo(storedBits + format.exponentBits));
+  return P(bits.high, bits.low);
+}
+
+std::string HexText(const BigInt& m, int64_t k) {
+  std::string digits;
+  const std::vector<uint32_t>& limbs = m.Limbs();
+  static const char kHex[] = "0123456789abcdef";
+  for (size_t i = limbs.size(); i-- > 0;) {
+    for (int shift = 28; shift >= 0; shift -= 4) digits += kHex[(limbs[i] >> shift) & 15];
+  }
+  return "0x" + digits + "p" + std::to_string(k);
+}
+
+std::string DecimalText(BigInt m, int64_t k) {
+  if (k >= 0) {
+    m.ShiftLeft(static_cast<uint64_t>(k));
+    return m.ToDecimal();
+  }
+  m.MultiplyPow5(static_cast<uint64_t>(-k));  // m * 2^k = m * 5^-k * 10^k
+  return m.ToDecimal() + "e" + std::to_string(k);
+}
+
+TEST(ReadNumberTest, BoundariesOfEveryFormatInEveryDirection) {
+  constexpr Rounding kDirections[5] = {Rounding::kNearestEven, Rounding::kNearestAway, Rounding::kTowardZero,
+                                       Rounding::kUp, Rounding::kDown};
+  for (const Format& format : kFormats) {
+    for (int index = 0; index < static_cast<int>(std::size(kBoundaries)); ++index) {
+      const BoundaryCase& c = kBoundaries[index];
+      BigInt m;
+      int64_t k = 0;
+      CaseValue(index, format, &m, &k);
+      const std::string texts[2] = {HexText(m, k), DecimalText(m, k)};
+      for (const std::string& text : texts) {
+        for (bool negative : {false, true}) {
+          for (int d = 0; d < 5; ++d) {
+            // A negative value rounds up where its magnitude rounds down.
+            const int mirrored = negative && d >= 3 ? 7 - d : d;
+            SCOPED_TRACE(std::string(format.name) + " " + c.what + (negative ? " negative " : " ") +
+                         RoundingName(kDirections[d]) + (text[1] == 'x' ? " hex" : " decimal"));
+            const ReadResult result = ReadNumber((negative ? "-" : "") + text, format, kDirections[d]);
+            ASSERT_EQ(result.error, ReadError::kNone);
+            EXPECT_EQ(result.pattern, Expected(format, c.outcome[mirrored], negative))
+                << std::hex << result.pattern.high << " " << result.pattern.low;
+            EXPECT_EQ(result.flags.inexact, index != 5);
+            EXPECT_EQ(result.flags.underflow, c.underflow[mirrored]);
+            EXPECT_EQ(result.flags.overflow, c.overflow[mirrored]);
+          }
+        }
+      }
+    }
+  }
+}
+
+TEST(ReadNumberTest, FarDigitsAndFarExponents) {
+  const Format& dbl = GetFormat(FormatId::kBinary64);
+  // The midpoint between 1 and its successor, 1 + 2^-53, exactly; then
+  // nudged by one unit in its 1000th digit either way.
+  const std::string half = "1.00000000000000011102230246251565404236316680908203125";
+  EXPECT_EQ(ReadNumber(half, dbl, Rounding::kNearestEven).pattern, P(0, 0x3FF0000000000000));
+  EXPECT_EQ(ReadNumber(half, dbl, Rounding::kNearestAway).pattern, P(0, 0x3FF0000000000001));
+  const std::string above = half + std::string(1000 - half.size(), '0') + "1";
+  EXPECT_EQ(ReadNumber(above, dbl, Rounding::kNearestEven).pattern, P(0, 0x3FF0000000000001));
+  std::string below = half.substr(0, half.size() - 1) + "4" + std::string(1000 - half.size(), '9');
+  EXPECT_EQ(ReadNumber(below, dbl, Rounding::kNearestAway).pattern, P(0, 0x3FF0000000000000));
+  // Huge exponents answer at once, in every direction.
+  const struct {
+    const char* text;
+    Rounding rounding;
+    Pattern pattern;
+    bool underflow, overflow;
+  } kCases[] = {
+      {"1e-99999999999", Rounding::kNearestEven, P(0, 0), true, false},
+      {"1e-99999999999", Rounding::kUp, P(0, 1), true, false},
+      {"-1e-99999999999", Rounding::kUp, P(0, 0x8000000000000000), true, false},
+      {"1e99999999999", Rounding::kNearestEven, P(0, 0x7FF0000000000000), false, true},
+      {"1e99999999999", Rounding::kTowardZero, P(0, 0x7FEFFFFFFFFFFFFF), false, true},
+      {"-1e99999999999", Rounding::kUp, P(0, 0xFFEFFFFFFFFFFFFF), false, true},
+      {"0x1p-99999999999", Rounding::kUp, P(0, 1), true, false},
+      {"0x1p99999999999", Rounding::kDown, P(0, 0x7FEFFFFFFFFFFFFF), false, true},
+      {"0.0000000000000000000000000000000001e-99999999999999999999", Rounding::kNearestEven, P(0, 0), true, false},
+      {"100000000000000000000000000000000000e99999999999999999999", Rounding::kNearestEven, P(0, 0x7FF0000000000000),
+       false, true},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::string(c.text) + " " + RoundingName(c.rounding));
+    const ReadResult result = ReadNumber(c.text, dbl, c.rounding);
+    EXPECT_EQ(result.pattern, c.pattern);
+    EXPECT_TRUE(result.flags.inexact);
+    EXPECT_EQ(result.flags.underflow, c.underflow);
+    EXPECT_EQ(result.flags.overflow, c.overflow);
+  }
+  // A long run of zeros inside a hex float still counts its places.
+  EXPECT_EQ(ReadNumber("0x1" + std::string(300, '0') + "1p-1204", dbl, Rounding::kUp).pattern, P(0, 0x3FF0000000000001));
+}
+
+// ---------------------------------------------------------------- the fast path
+
+TEST(DecimalFastTest, FloorLog2Pow5MatchesExactPowers) {
+  for (int q = -400; q <= 400; ++q) {
+    BigInt power(uint64_t{1});
+    power.MultiplyPow5(static_cast<uint64_t>(q < 0 ? -q : q));
+    const int64_t bits = power.BitLength();  // 5^|q| lies in [2^(bits-1), 2^bits) and is no power of two
+    const int64_t expected = q >= 0 ? bits - 1 : -bits;
+    EXPECT_EQ(FloorLog2Pow5(q), expected) << q;
+  }
+}
+
+// The fast path must decide exactly as the exact path does, flags included:
+// the same texts, once as they are and once padded with zeros past 19 digits
+// (which sends them the long way).
+TEST(DecimalFastTest, AgreesWithTheExactPath) {
+  std::mt19937_64 random(8);
+  constexpr Rounding kDirections[5] = {Rounding::kNearestEven, Rounding::kNearestAway, Rounding::kTowardZero,
+                                       Rounding::kUp, Rounding::kDown};
+  int fast = 0;
+  for (int i = 0; i < 20000; ++i) {
+    const Format& format = kFormats[random() % 4];  // the formats of 53 bits or fewer
+    const int bias = FormatBias(format);
+    NumberText number;
+    number.negative = (random() & 1) != 0;
+    number.digits = std::to_string(random() % 10000000000000000000u + 1);
+    while (number.digits.back() == '0') number.digits.pop_back();
+    // Exponents spread over the format's range and a little past it.
+    const int64_t span = bias * 30103 / 100000 + 25;
+    number.exponent = static_cast<int64_t>(random() % static_cast<uint64_t>(2 * span)) - span -
+                      static_cast<int64_t>(number.digits.size());
+    const Rounding rounding = kDirections[random() % 5];
+    uint64_t w = 0;
+    for (char c : number.digits) w = w * 10 + static_cast<uint64_t>(c - '0');
+    Pattern quick;
+    Flags quickFlags;
+    if (!RoundDecimalFast(w, number.exponent, number.negative, format, rounding, &quick, &quickFlags)) continue;
+    ++fast;
+    NumberText padded = number;
+    padded.digits += std::string(25, '0');
+    padded.exponent -= 25;
+    Flags slowFlags;
+    const Pattern slow = RoundNumberText(padded, format, rounding, &slowFlags);
+    SCOPED_TRACE(number.digits + "e" + std::to_string(number.exponent) + " " + format.name + " " + RoundingName(rounding));
+    EXPECT_EQ(quick, slow);
+    EXPECT_EQ(quickFlags.inexact, slowFlags.inexact);
+    EXPECT_EQ(quickFlags.underflow, slowFlags.underflow);
+    EXPECT_EQ(quickFlags.overflow, slowFlags.overflow);
+  }
+  EXPECT_GT(fast, 19000);  // the fast path decides almost all of them
 }
 
 }  // namespace
