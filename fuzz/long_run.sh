@@ -21,8 +21,8 @@ case "$build" in /*) ;; *) build="$root/$build" ;; esac
 logs="${4:-$build/long}"
 case "$logs" in /*) ;; *) logs="$root/$logs" ;; esac
 
-targets=(${FUZZ_TARGETS:-fuzz_parse_decimal fuzz_hex_readers fuzz_format_fixed fuzz_form})
-declare -A max_len=([fuzz_parse_decimal]=4096 [fuzz_hex_readers]=1024 [fuzz_format_fixed]=9 [fuzz_form]=4096)
+targets=(${FUZZ_TARGETS:-fuzz_parse_decimal fuzz_hex_readers fuzz_format_fixed fuzz_form fuzz_inspect})
+declare -A max_len=([fuzz_parse_decimal]=4096 [fuzz_hex_readers]=1024 [fuzz_format_fixed]=9 [fuzz_form]=4096 [fuzz_inspect]=4096)
 
 mkdir -p "$build"
 if ! { cmake -S "$root/fuzz" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ &&

@@ -362,7 +362,7 @@ std::string DecimalText(const Decimal& d) {
 bool IsFinite(FormatId id, Pattern pattern) {
   const Layout& l = LayoutOf(id);
   const Parts parts = Split(l, pattern);
-  if (ToWide(pattern) >> l.widthBits != 0 && l.widthBits < 128) return false;
+  if (l.widthBits < 128 && ToWide(pattern) >> l.widthBits != 0) return false;
   if (parts.biased == MaxBiased(l)) return false;
   if (!l.explicitIntegerBit) return true;
   const bool integerBit = (parts.stored >> (l.precision - 1)) != 0;

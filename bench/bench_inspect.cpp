@@ -1,0 +1,165 @@
+// The inspection library's speed beside its peers, on the same inputs: the
+// shortest text of binary32 and binary64 patterns against std::to_chars, the
+// reading of 17-digit texts against the window's own ParseDecimalReal, and
+// the exact value of the smallest binary64 and binary128 subnormals (whose
+// digits are the longest of their formats: 751 and 11,529).
+//
+//   quenvar_bench_inspect [google benchmark flags]
+//   quenvar_bench_inspect --benchmark_format=json | python3 tools/bench_ratios.py
+//
+// Names are <task>/<set>/<contender>; tools/bench_ratios.py turns them into
+// ratios and limits.
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "float_convert.h"
+#include "inspect.h"
+
+namespace {
+
+constexpr int kSetSize = 4096;
+constexpr uint64_t kSeed = 20261222;
+
+// Uniformly random finite patterns of a binary32 or binary64 (Bits).
+template <typename Float, typename Bits>
+std::vector<Bits> MakeFinitePatterns(uint64_t seed) {
+  std::mt19937_64 random(seed);
+  std::vector<Bits> patterns;
+  while (patterns.size() < static_cast<size_t>(kSetSize)) {
+    const Bits bits = static_cast<Bits>(random());
+    Float value;
+    std::memcpy(&value, &bits, sizeof value);
+    if (std::isfinite(value)) patterns.push_back(bits);
+  }
+  return patterns;
+}
+
+const std::vector<uint32_t>& SinglePatterns() {
+  static const std::vector<uint32_t> patterns = MakeFinitePatterns<float, uint32_t>(kSeed);
+  return patterns;
+}
+const std::vector<uint64_t>& DoublePatterns() {
+  static const std::vector<uint64_t> patterns = MakeFinitePatterns<double, uint64_t>(kSeed + 1);
+  return patterns;
+}
+
+// Random doubles with binary exponents from -1000 to +1000 written with 17
+// significant digits ("-1.2345678901234567e+123"), NUL-terminated for the
+// window's reader.
+const std::vector<std::string>& Digits17Texts() {
+  static const std::vector<std::string> texts = [] {
+    std::mt19937_64 random(kSeed + 2);
+    std::vector<std::string> out;
+    for (int i = 0; i < kSetSize; ++i) {
+      const uint64_t exponent = 1023 - 1000 + random() % 2001;
+      const uint64_t bits = (random() & 0x800FFFFFFFFFFFFFull) | (exponent << 52);
+      double value;
+      std::memcpy(&value, &bits, sizeof value);
+      char text[40];
+      const std::to_chars_result r = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific, 16);
+      out.emplace_back(text, r.ptr);
+    }
+    return out;
+  }();
+  return texts;
+}
+
+// The shortest text, or (asText false) only its digits and exponent, to see
+// what writing the text costs on top.
+template <typename Bits>
+void ShortestWithLibrary(benchmark::State& state, const std::vector<Bits>& (*source)(), inspect::FormatId id,
+                         bool asText) {
+  const std::vector<Bits>& patterns = source();
+  const inspect::Format& format = inspect::GetFormat(id);
+  for (auto _ : state) {
+    for (Bits bits : patterns) {
+      const inspect::Decimal shortest = inspect::ShortestValue(format, inspect::Pattern{0, bits});
+      if (asText) {
+        const std::string text = inspect::ToScientific(shortest);
+        benchmark::DoNotOptimize(text.data());
+      } else {
+        benchmark::DoNotOptimize(shortest.digits.data());
+      }
+    }
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * patterns.size()));
+}
+
+template <typename Float, typename Bits>
+void ShortestWithToChars(benchmark::State& state, const std::vector<Bits>& (*source)()) {
+  const std::vector<Bits>& patterns = source();
+  char text[64];
+  for (auto _ : state) {
+    for (Bits bits : patterns) {
+      Float value;
+      std::memcpy(&value, &bits, sizeof value);
+      const std::to_chars_result r = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific);
+      benchmark::DoNotOptimize(r.ptr);
+      benchmark::ClobberMemory();
+    }
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * patterns.size()));
+}
+
+void ReadWithLibrary(benchmark::State& state) {
+  const std::vector<std::string>& texts = Digits17Texts();
+  const inspect::Format& format = inspect::GetFormat(inspect::FormatId::kBinary64);
+  for (auto _ : state) {
+    for (const std::string& text : texts) {
+      benchmark::DoNotOptimize(inspect::ReadNumber(text, format, inspect::Rounding::kNearestEven).pattern);
+    }
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * texts.size()));
+}
+
+void ReadWithEngine(benchmark::State& state) {
+  const std::vector<std::string>& texts = Digits17Texts();
+  for (auto _ : state) {
+    for (const std::string& text : texts) benchmark::DoNotOptimize(ParseDecimalReal(text.c_str()));
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * texts.size()));
+}
+
+void ExactValueOf(benchmark::State& state, inspect::FormatId id, inspect::Pattern pattern) {
+  const inspect::Format& format = inspect::GetFormat(id);
+  for (auto _ : state) {
+    const inspect::Decimal exact = inspect::ExactValue(format, pattern);
+    benchmark::DoNotOptimize(exact.digits.data());
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using inspect::FormatId;
+  benchmark::RegisterBenchmark("shortest/binary32/ShortestValue", ShortestWithLibrary<uint32_t>, SinglePatterns,
+                               FormatId::kBinary32, true);
+  benchmark::RegisterBenchmark("shortest/binary32/ShortestValue-digits", ShortestWithLibrary<uint32_t>,
+                               SinglePatterns, FormatId::kBinary32, false);
+  benchmark::RegisterBenchmark("shortest/binary32/to_chars", ShortestWithToChars<float, uint32_t>, SinglePatterns);
+  benchmark::RegisterBenchmark("shortest/binary64/ShortestValue", ShortestWithLibrary<uint64_t>, DoublePatterns,
+                               FormatId::kBinary64, true);
+  benchmark::RegisterBenchmark("shortest/binary64/ShortestValue-digits", ShortestWithLibrary<uint64_t>,
+                               DoublePatterns, FormatId::kBinary64, false);
+  benchmark::RegisterBenchmark("shortest/binary64/to_chars", ShortestWithToChars<double, uint64_t>, DoublePatterns);
+  benchmark::RegisterBenchmark("read/digits17/ReadNumber", ReadWithLibrary);
+  benchmark::RegisterBenchmark("read/digits17/ParseDecimalReal", ReadWithEngine);
+  // The smallest subnormals: 2^-1074 and 2^-16494.
+  benchmark::RegisterBenchmark("exact/binary64-min-subnormal/ExactValue", ExactValueOf, FormatId::kBinary64,
+                               inspect::Pattern{0, 1});
+  benchmark::RegisterBenchmark("exact/binary128-min-subnormal/ExactValue", ExactValueOf, FormatId::kBinary128,
+                               inspect::Pattern{0, 1});
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
