@@ -42,6 +42,7 @@ export QUENVAR_PARSE_CASES="$PWD/build/recorded/parse.txt"
 export QUENVAR_FIXED6_CASES="$PWD/build/recorded/format.txt"
 suite "win32 build: the program and its tests under Wine" bash scripts/test-win32.sh
 suite "fuzzers: ${fuzz_seconds} s each" bash fuzz/run.sh build/fuzz "$fuzz_seconds"
+suite "web edition: the page's module and its tests in Debian's chromium" bash tests/web/run.sh
 
 echo
 [ "$failed" -eq 0 ] || echo "failed: ${failed_names[*]}"

@@ -10,7 +10,7 @@ import { after, before, describe, test } from 'node:test';
 import { launchBrowser, openPage, repoRoot, serveSite } from './harness.mjs';
 import { cliDescribeCases } from './sources.mjs';
 
-const cliProgram = process.env.QUENVAR_CLI ?? join(repoRoot, 'build/web-cli/cli/quenvar-cli');
+const cliProgram = process.env.QUENVAR_CLI ?? join(repoRoot, 'build/wasm/host-cli/cli/quenvar-cli');
 
 let site;
 let browser;
