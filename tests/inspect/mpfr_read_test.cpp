@@ -137,4 +137,35 @@ TEST(MpfrReadTest, RandomHexFloats) {
   CheckAll(all);
 }
 
+// A text read to binary32 directly and through binary64, as the window
+// reads it: both against MPFR's two readings, at binary32's boundaries
+// (where the double's rounding moves a midpoint off its side) and at random.
+TEST(MpfrReadTest, SingleDirectlyAndThroughDouble) {
+  std::vector<std::string> texts = cases::BoundaryTexts(FormatId::kBinary32);
+  texts.push_back("1.00000005960464477550");
+  std::mt19937_64 random(20261227);
+  for (int i = 0; i < 3000; ++i) {
+    texts.push_back(cases::PlainText(cases::RandomShape(random, cases::LowestPlace(FormatId::kBinary32),
+                                                        cases::HighestPlace(FormatId::kBinary32))));
+  }
+  cases::Mismatches mismatches;
+  cases::ParallelFor(texts.size(), [&](uint64_t i) {
+    const std::string& text = texts[i];
+    const inspect::SingleFromDouble got = inspect::CompareSingleReadings(inspect::ParseNumberText(text).number);
+    const inspect::Pattern direct = mpfr_reference::ReadText(text, FormatId::kBinary32, Rounding::kNearestEven).pattern;
+    const inspect::Pattern wide = mpfr_reference::ReadText(text, FormatId::kBinary64, Rounding::kNearestEven).pattern;
+    const inspect::Pattern through =
+        mpfr_reference::ReadText(mpfr_reference::DecimalText(mpfr_reference::Exact(FormatId::kBinary64, wide)),
+                                 FormatId::kBinary32, Rounding::kNearestEven)
+            .pattern;
+    if (got.direct != direct || got.throughDouble != through || got.differ != (direct != through)) {
+      mismatches.Add("\"" + Shorten(text) + "\": got " + mpfr_reference::Hex(FormatId::kBinary32, got.direct) + " / " +
+                     mpfr_reference::Hex(FormatId::kBinary32, got.throughDouble) + (got.differ ? " differ" : " agree") +
+                     ", want " + mpfr_reference::Hex(FormatId::kBinary32, direct) + " / " +
+                     mpfr_reference::Hex(FormatId::kBinary32, through));
+    }
+  });
+  EXPECT_EQ(mismatches.count(), 0u) << mismatches.Report();
+}
+
 }  // namespace

@@ -99,4 +99,38 @@ TEST(MpfrValueTest, ShortestValues) {
   });
 }
 
+// Converting between formats is rounding the exact value: MPFR reads the
+// pattern's exact digits into the other format, in the same direction.
+TEST(MpfrValueTest, ConversionsBetweenEveryPairOfFormats) {
+  std::vector<ValueCase> all;
+  std::mt19937_64 random(20261226);
+  for (FormatId id : kAllFormats) {
+    for (const Pattern& p : cases::BoundaryPatterns(id)) {
+      all.push_back({id, p});
+      all.push_back({id, cases::Negated(id, p)});
+    }
+    for (int i = 0; i < 200; ++i) all.push_back({id, cases::RandomFinite(id, random)});
+  }
+  cases::Mismatches mismatches;
+  cases::ParallelFor(all.size(), [&](uint64_t i) {
+    const ValueCase& c = all[i];
+    const std::string exact = mpfr_reference::DecimalText(mpfr_reference::Exact(c.id, c.pattern));
+    for (FormatId to : kAllFormats) {
+      for (Rounding r : kAllDirections) {
+        inspect::Flags flags;
+        const Pattern got = inspect::ConvertPattern(inspect::GetFormat(c.id), c.pattern, inspect::GetFormat(to), r, &flags);
+        const mpfr_reference::Reading want = mpfr_reference::ReadText(exact, to, r);
+        if (got != want.pattern || flags.inexact != want.flags.inexact || flags.underflow != want.flags.underflow ||
+            flags.overflow != want.flags.overflow || flags.invalid) {
+          mismatches.Add(std::string(mpfr_reference::FormatLabel(c.id)) + " " + mpfr_reference::Hex(c.id, c.pattern) +
+                         " to " + mpfr_reference::FormatLabel(to) + " " + mpfr_reference::DirectionLabel(r) + ": got " +
+                         mpfr_reference::Hex(to, got) + ", want " + mpfr_reference::Hex(to, want.pattern) +
+                         " (or the flags differ)");
+        }
+      }
+    }
+  });
+  EXPECT_EQ(mismatches.count(), 0u) << mismatches.Report();
+}
+
 }  // namespace
