@@ -68,7 +68,10 @@ bool BehavesAsNaN(NumberClass numberClass) {
 // (a pseudo-denormal lands where the normal of the same value is).
 UInt128 MagnitudeIndex(const Format& format, const FieldBits& fields) {
   const int fractionBits = FormatFractionBits(format);
-  return Add(ShiftLeft(UInt128(0, fields.biased), fractionBits), LowBits(fields.stored, fractionBits));
+  // A pseudo-denormal scales like the smallest normals, whose exponent field is 1.
+  const bool pseudoDenormal = format.explicitIntegerBit && fields.biased == 0 && TestBit(fields.stored, fractionBits);
+  const uint32_t biased = pseudoDenormal ? 1 : fields.biased;
+  return Add(ShiftLeft(UInt128(0, biased), fractionBits), LowBits(fields.stored, fractionBits));
 }
 
 FieldBits FromMagnitudeIndex(const Format& format, bool negative, UInt128 index) {
