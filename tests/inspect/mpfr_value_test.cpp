@@ -37,7 +37,9 @@ struct ValueCase {
   Pattern pattern;
 };
 
-std::vector<ValueCase> AllCases() {
+// The boundary patterns of every format with both signs, and `randomCount`
+// random finite patterns of each.
+std::vector<ValueCase> AllCases(int randomCount = 1500) {
   std::vector<ValueCase> all;
   std::mt19937_64 random(20261224);
   for (FormatId id : kAllFormats) {
@@ -45,7 +47,7 @@ std::vector<ValueCase> AllCases() {
       all.push_back({id, p});
       all.push_back({id, cases::Negated(id, p)});
     }
-    for (int i = 0; i < 1500; ++i) all.push_back({id, cases::RandomFinite(id, random)});
+    for (int i = 0; i < randomCount; ++i) all.push_back({id, cases::RandomFinite(id, random)});
   }
   return all;
 }
@@ -102,15 +104,7 @@ TEST(MpfrValueTest, ShortestValues) {
 // Converting between formats is rounding the exact value: MPFR reads the
 // pattern's exact digits into the other format, in the same direction.
 TEST(MpfrValueTest, ConversionsBetweenEveryPairOfFormats) {
-  std::vector<ValueCase> all;
-  std::mt19937_64 random(20261226);
-  for (FormatId id : kAllFormats) {
-    for (const Pattern& p : cases::BoundaryPatterns(id)) {
-      all.push_back({id, p});
-      all.push_back({id, cases::Negated(id, p)});
-    }
-    for (int i = 0; i < 200; ++i) all.push_back({id, cases::RandomFinite(id, random)});
-  }
+  const std::vector<ValueCase> all = AllCases(200);
   cases::Mismatches mismatches;
   cases::ParallelFor(all.size(), [&](uint64_t i) {
     const ValueCase& c = all[i];
