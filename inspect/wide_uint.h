@@ -83,8 +83,14 @@ inline bool IsZero(UInt128 x) { return x.high == 0 && x.low == 0; }
 // The full 128-bit product of two 64-bit values (the engine's, from 32-bit
 // halves). Example: Multiply(2^63, 4) -> {2, 0}.
 inline UInt128 Multiply(uint64_t a, uint64_t b) {
+#if defined(__SIZEOF_INT128__)
+  // Where the compiler has a 128-bit type, one instruction does it.
+  const unsigned __int128 product = static_cast<unsigned __int128>(a) * b;
+  return {static_cast<uint64_t>(product >> 64), static_cast<uint64_t>(product)};
+#else
   const Product128 product = Multiply64x64(a, b);
   return {product.high, product.low};
+#endif
 }
 
 }  // namespace inspect
