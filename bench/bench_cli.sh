@@ -29,7 +29,8 @@ files=$(find "$corpus" -name '*.txt' | sort)
 # A million lines: every text of the corpus, over and over.
 input="$work/million.txt"
 awk '{ print $NF }' $files > "$work/texts.txt"
-while [ "$(wc -l < "$input" 2>/dev/null || echo 0)" -lt 1000000 ]; do cat "$work/texts.txt" >> "$input"; done
+: > "$input"
+while [ "$(wc -l < "$input")" -lt 1000000 ]; do cat "$work/texts.txt" >> "$input"; done
 head -n 1000000 "$input" > "$work/m" && mv "$work/m" "$input"
 echo "input: $(wc -l < "$input") lines, $(wc -c < "$input") bytes, from $(echo "$files" | wc -l) corpus files"
 

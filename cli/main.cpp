@@ -108,14 +108,14 @@ RecordOptions Resolve(const Choices& c) {
 // Hands out records in pieces and counts the rejected ones.
 class Run {
  public:
-  explicit Run(const RecordOptions& options) : options_(options) { out_ = RecordHeader(options); }
+  explicit Run(const RecordOptions& options) : options_(options), writer_(options) { out_ = writer_.Header(); }
   ~Run() { Flush(); }
 
   void Convert(uint64_t line, std::string_view input, Text where) {
-    Report(line, AppendRecord(options_, line, input, &out_), where);
+    Report(line, writer_.Append(line, input, &out_), where);
   }
   void TooLong(uint64_t line) {
-    AppendTooLongRecord(options_, line, kMaxLineLength, &out_);
+    writer_.AppendTooLong(line, kMaxLineLength, &out_);
     Report(line, Outcome{Rejection::kTooLong, kMaxLineLength + 1}, Text::kLine);
   }
   bool AnyRejected() const { return rejected_ != 0; }
@@ -143,6 +143,7 @@ class Run {
   }
 
   const RecordOptions& options_;
+  RecordWriter writer_;
   std::string out_;
   uint64_t rejected_ = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "converter_form.h"
 #include "float_convert.h"
@@ -38,51 +39,69 @@ void AppendSigned(int64_t value, std::string* out) {
 
 // The low `digits` hex digits of a pattern, capitals, zero-padded.
 void AppendHex(Pattern pattern, int digits, std::string* out) {
-  for (int i = digits - 1; i >= 0; --i) {
-    int shift = i * 4;
+  char text[32];  // 128 bits
+  for (int i = 0; i < digits; ++i) {
+    int shift = (digits - 1 - i) * 4;
     uint64_t word = shift >= 64 ? pattern.high >> (shift - 64) : pattern.low >> shift;
-    out->push_back(kHexDigits[word & 15]);
+    text[i] = kHexDigits[word & 15];
+  }
+  out->append(text, static_cast<size_t>(digits));
+}
+
+// The pattern as the format's width in capital hex digits: "3DCCCCCD".
+void AppendPatternHex(const Format& format, Pattern pattern, std::string* out) {
+  AppendHex(pattern, 2 * format.widthBytes, out);
+}
+
+bool IsPlain(unsigned char byte) { return byte >= 0x20 && byte < 0x7F && byte != '\\' && byte != '"'; }
+
+// Appends text: runs of plain bytes, the whole of nearly every input, in one
+// piece, and every other byte as escape writes it.
+void AppendEscapedWith(std::string_view text, void (*escape)(unsigned char byte, std::string* out),
+                       std::string* out) {
+  size_t i = 0;
+  while (i < text.size()) {
+    size_t run = i;
+    while (run < text.size() && IsPlain(static_cast<unsigned char>(text[run]))) ++run;
+    out->append(text.data() + i, run - i);
+    if (run == text.size()) break;
+    escape(static_cast<unsigned char>(text[run]), out);
+    i = run + 1;
   }
 }
 
 // Input bytes as a person or a TSV reader can see them: printable ASCII as
 // it is, the rest as \t, \n, \r, \\ or \xHH. Nothing is dropped.
-void AppendEscaped(std::string_view text, std::string* out) {
-  for (unsigned char byte : text) {
-    if (byte >= 0x20 && byte < 0x7F && byte != '\\') {
-      out->push_back(static_cast<char>(byte));
-    } else if (byte == '\\') {
-      out->append("\\\\");
-    } else if (byte == '\t') {
-      out->append("\\t");
-    } else if (byte == '\n') {
-      out->append("\\n");
-    } else if (byte == '\r') {
-      out->append("\\r");
-    } else {
+void EscapeForTsv(unsigned char byte, std::string* out) {
+  switch (byte) {
+    case '"': out->push_back('"'); return;
+    case '\\': out->append("\\\\"); return;
+    case '\t': out->append("\\t"); return;
+    case '\n': out->append("\\n"); return;
+    case '\r': out->append("\\r"); return;
+    default:
       out->append("\\x");
       out->push_back(kHexDigits[byte >> 4]);
       out->push_back(kHexDigits[byte & 15]);
-    }
   }
 }
+void AppendEscaped(std::string_view text, std::string* out) { AppendEscapedWith(text, EscapeForTsv, out); }
 
 // A JSON string of arbitrary bytes, ASCII only: byte b outside printable
 // ASCII becomes \u00bb, so every byte can be recovered from the text.
+void EscapeForJson(unsigned char byte, std::string* out) {
+  if (byte == '"' || byte == '\\') {
+    out->push_back('\\');
+    out->push_back(static_cast<char>(byte));
+    return;
+  }
+  out->append("\\u00");
+  out->push_back(kLowerHexDigits[byte >> 4]);
+  out->push_back(kLowerHexDigits[byte & 15]);
+}
 void AppendJsonString(std::string_view text, std::string* out) {
   out->push_back('"');
-  for (unsigned char byte : text) {
-    if (byte == '"' || byte == '\\') {
-      out->push_back('\\');
-      out->push_back(static_cast<char>(byte));
-    } else if (byte >= 0x20 && byte < 0x7F) {
-      out->push_back(static_cast<char>(byte));
-    } else {
-      out->append("\\u00");
-      out->push_back(kLowerHexDigits[byte >> 4]);
-      out->push_back(kLowerHexDigits[byte & 15]);
-    }
-  }
+  AppendEscapedWith(text, EscapeForJson, out);
   out->push_back('"');
 }
 
@@ -151,38 +170,48 @@ struct Answer {
   const inspect::SingleFromDouble* fromDouble = nullptr;
 };
 
-Answer MakeAnswer(const Format& format, Pattern pattern) {
-  Answer answer;
-  answer.format = &format;
-  answer.pattern = pattern;
-  answer.fields = inspect::DescribeFields(format, pattern);
+// Sets *answer to pattern of format, touching only what it needs; describe:
+// work out the fields and class too, which every value but the pattern, its
+// bytes, literals, neighbours and flags needs.
+void SetAnswer(const Format& format, Pattern pattern, bool describe, Answer* answer) {
+  answer->format = &format;
+  answer->pattern = pattern;
+  answer->flags = nullptr;
+  answer->typed = nullptr;
+  answer->fromDouble = nullptr;
+  answer->finite = answer->canonical = false;
+  if (!describe) return;
+  answer->fields = inspect::DescribeFields(format, pattern);
   using C = inspect::NumberClass;
-  C c = answer.fields.numberClass;
-  answer.canonical = c == C::kZero || c == C::kSubnormal || c == C::kNormal;
-  answer.finite = answer.canonical || c == C::kUnnormal || c == C::kPseudoDenormal;
-  return answer;
+  C c = answer->fields.numberClass;
+  answer->canonical = c == C::kZero || c == C::kSubnormal || c == C::kNormal;
+  answer->finite = answer->canonical || c == C::kUnnormal || c == C::kPseudoDenormal;
 }
 
 bool NotFiniteWord(const Answer& a, std::string* out) {
   // HexFloatText already spells the specials: "inf", "-inf", "nan".
-  *out = inspect::HexFloatText(*a.format, a.pattern);
+  out->append(inspect::HexFloatText(*a.format, a.pattern));
   return true;
 }
 
 bool ValuePattern(const Answer& a, std::string* out) {
-  *out = inspect::PatternHex(*a.format, a.pattern);
+  AppendPatternHex(*a.format, a.pattern, out);
   return true;
 }
 bool ValueLiteral(const Answer& a, std::string* out) {
   // C has no integer literal wider than 64 bits.
   int bits = inspect::FormatWidthBits(*a.format);
   if (bits > 64) return false;
-  *out = "0x" + inspect::PatternHex(*a.format, a.pattern) + (bits > 32 ? "ull" : "u");
+  out->append("0x");
+  AppendPatternHex(*a.format, a.pattern, out);
+  out->append(bits > 32 ? "ull" : "u");
   return true;
 }
 bool AppendBytes(const Answer& a, bool littleEndian, std::string* out) {
+  bool first = true;
   for (uint8_t byte : inspect::PatternBytes(*a.format, a.pattern, littleEndian)) {
-    if (!out->empty()) out->push_back(' ');
+    if (!first) out->push_back(' ');
+    first = false;
     out->push_back(kHexDigits[byte >> 4]);
     out->push_back(kHexDigits[byte & 15]);
   }
@@ -191,7 +220,7 @@ bool AppendBytes(const Answer& a, bool littleEndian, std::string* out) {
 bool ValueBytesLe(const Answer& a, std::string* out) { return AppendBytes(a, true, out); }
 bool ValueBytesBe(const Answer& a, std::string* out) { return AppendBytes(a, false, out); }
 bool ValueSign(const Answer& a, std::string* out) {
-  *out = a.fields.negative ? "1" : "0";
+  out->append(a.fields.negative ? "1" : "0");
   return true;
 }
 bool ValueBiasedExponent(const Answer& a, std::string* out) {
@@ -207,7 +236,7 @@ bool ValueFraction(const Answer& a, std::string* out) {
   return true;
 }
 bool ValueClass(const Answer& a, std::string* out) {
-  *out = inspect::NumberClassName(a.fields.numberClass);
+  out->append(inspect::NumberClassName(a.fields.numberClass));
   return true;
 }
 bool ValuePayload(const Answer& a, std::string* out) {
@@ -219,17 +248,17 @@ bool ValuePayload(const Answer& a, std::string* out) {
 }
 bool ValueExact(const Answer& a, std::string* out) {
   if (!a.finite) return NotFiniteWord(a, out);
-  *out = DecimalText(inspect::ExactValue(*a.format, a.pattern));
+  out->append(DecimalText(inspect::ExactValue(*a.format, a.pattern)));
   return true;
 }
 bool ValueShortest(const Answer& a, std::string* out) {
   if (!a.finite) return NotFiniteWord(a, out);
   if (!a.canonical) return false;  // no text reads back to an x87 unnormal
-  *out = DecimalText(inspect::ShortestValue(*a.format, a.pattern));
+  out->append(DecimalText(inspect::ShortestValue(*a.format, a.pattern)));
   return true;
 }
 bool ValueHexFloat(const Answer& a, std::string* out) {
-  *out = inspect::HexFloatText(*a.format, a.pattern);
+  out->append(inspect::HexFloatText(*a.format, a.pattern));
   return true;
 }
 bool HasError(const Answer& a) {
@@ -237,17 +266,17 @@ bool HasError(const Answer& a) {
 }
 bool ValueError(const Answer& a, std::string* out) {
   if (!HasError(a)) return false;
-  *out = SignedText(inspect::ErrorOfReading(*a.typed, *a.format, a.pattern).absolute, true);
+  out->append(SignedText(inspect::ErrorOfReading(*a.typed, *a.format, a.pattern).absolute, true));
   return true;
 }
 bool ValueErrorUlps(const Answer& a, std::string* out) {
   if (!HasError(a)) return false;
-  *out = SignedText(inspect::ErrorOfReading(*a.typed, *a.format, a.pattern).ulps, false);
+  out->append(SignedText(inspect::ErrorOfReading(*a.typed, *a.format, a.pattern).ulps, false));
   return true;
 }
 bool ValueErrorExact(const Answer& a, std::string* out) {
   if (!HasError(a)) return false;
-  *out = inspect::ErrorOfReading(*a.typed, *a.format, a.pattern).exact ? "true" : "false";
+  out->append(inspect::ErrorOfReading(*a.typed, *a.format, a.pattern).exact ? "true" : "false");
   return true;
 }
 
@@ -264,9 +293,11 @@ const FlagName kFlagNames[] = {
 };
 // The raised flags, comma-separated, in the machine's names or a person's words.
 void AppendFlags(const inspect::Flags& flags, const Language* language, std::string* out) {
+  bool first = true;
   for (const FlagName& f : kFlagNames) {
     if (!(flags.*f.flag)) continue;
-    if (!out->empty()) out->append(language != nullptr ? ", " : ",");
+    if (!first) out->append(language != nullptr ? ", " : ",");
+    first = false;
     out->append(language != nullptr ? Say(*language, f.text) : f.name);
   }
 }
@@ -276,11 +307,11 @@ bool ValueFlags(const Answer& a, std::string* out) {
   return true;
 }
 bool ValueNextDown(const Answer& a, std::string* out) {
-  *out = inspect::PatternHex(*a.format, inspect::NextDown(*a.format, a.pattern));
+  AppendPatternHex(*a.format, inspect::NextDown(*a.format, a.pattern), out);
   return true;
 }
 bool ValueNextUp(const Answer& a, std::string* out) {
-  *out = inspect::PatternHex(*a.format, inspect::NextUp(*a.format, a.pattern));
+  AppendPatternHex(*a.format, inspect::NextUp(*a.format, a.pattern), out);
   return true;
 }
 bool ValueUlpExponent(const Answer& a, std::string* out) {
@@ -290,12 +321,12 @@ bool ValueUlpExponent(const Answer& a, std::string* out) {
 }
 bool ValueFromDouble(const Answer& a, std::string* out) {
   if (a.fromDouble == nullptr) return false;
-  *out = inspect::PatternHex(*a.format, a.fromDouble->throughDouble);
+  AppendPatternHex(*a.format, a.fromDouble->throughDouble, out);
   return true;
 }
 bool ValueFromDoubleDiffers(const Answer& a, std::string* out) {
   if (a.fromDouble == nullptr) return false;
-  *out = a.fromDouble->differ ? "true" : "false";
+  out->append(a.fromDouble->differ ? "true" : "false");
   return true;
 }
 
@@ -361,9 +392,10 @@ bool ColumnApplies(const RecordOptions& options, const Format& format, const Col
 // Window and integer blocks have fixed columns over one small answer.
 struct FixedAnswer {
   std::string field;  // the text as the window's field holds it
-  char first[kFixed6Size] = "";
-  char second[kDoubleHexSize] = "";
-  char direct[kSingleHexSize] = "";
+  // Written by the window's conversions; left unset in the other modes.
+  char first[kFixed6Size];
+  char second[kDoubleHexSize];
+  char direct[kSingleHexSize];
   bool hasDirect = false;
   bool differs = false;
   uint64_t integer = 0;
@@ -378,25 +410,25 @@ struct FixedColumn {
 };
 
 bool FixedField(const FixedAnswer& a, std::string* out) {
-  *out = a.field;
+  out->append(a.field);
   return true;
 }
 bool FixedFirst(const FixedAnswer& a, std::string* out) {
-  *out = a.first;
+  out->append(a.first);
   return true;
 }
 bool FixedSecond(const FixedAnswer& a, std::string* out) {
-  *out = a.second;
+  out->append(a.second);
   return true;
 }
 bool FixedDirect(const FixedAnswer& a, std::string* out) {
   if (!a.hasDirect) return false;
-  *out = a.direct;
+  out->append(a.direct);
   return true;
 }
 bool FixedDiffers(const FixedAnswer& a, std::string* out) {
   if (!a.hasDirect) return false;
-  *out = a.differs ? "true" : "false";
+  out->append(a.differs ? "true" : "false");
   return true;
 }
 
@@ -559,12 +591,16 @@ Outcome ReadInteger(std::string_view text, int width, uint64_t* value) {
 
 // ---------------------------------------------------------------- one record
 
+// Every format at most once: a record has at most six blocks.
+constexpr size_t kMostBlocks = 6;
+
 // The blocks of one record: each format's answer, or the fixed answer.
 struct Blocks {
-  std::vector<Answer> answers;
-  std::vector<const Format*> convertedFrom;  // kPattern targets: the source, else nullptr
+  Answer answers[kMostBlocks];
+  const Format* convertedFrom[kMostBlocks] = {};  // kPattern targets: the source
+  size_t count = 0;
   FixedAnswer fixed;
-  std::string fixedName;
+  const char* fixedName = "";
 };
 
 Rejection RejectionOf(inspect::ReadError error) {
@@ -573,53 +609,86 @@ Rejection RejectionOf(inspect::ReadError error) {
   return static_cast<Rejection>(static_cast<int>(error));
 }
 
-std::string IntegerBlockName(int width) {
-  std::string name = "int";
-  AppendUnsigned(static_cast<uint64_t>(width), &name);
-  return name;
+const char* FixedBlockName(const RecordOptions& options) {
+  struct WidthName {
+    int width;
+    const char* name;
+  };
+  static const WidthName kIntegerNames[] = {{8, "int8"}, {16, "int16"}, {32, "int32"}, {64, "int64"}};
+  if (options.mode != Mode::kInteger) return "window";
+  for (const WidthName& w : kIntegerNames)
+    if (w.width == options.intWidth) return w.name;
+  return "int";
 }
 
-// The formats a pattern-mode record shows: its own, then the targets.
-std::vector<const Format*> PatternFormats(const RecordOptions& options) {
-  std::vector<const Format*> formats{options.source};
-  for (const Format* f : options.targets)
-    if (f != options.source) formats.push_back(f);
-  return formats;
+// What every record of a run shows, worked out once from its options.
+struct Plan {
+  const Format* formats[kMostBlocks] = {};  // the blocks, in order
+  size_t count = 0;
+  struct FormatCell {
+    size_t block;
+    const Column* column;
+  };
+  std::vector<FormatCell> cells;  // the format columns that apply, in order
+  bool describe = false;          // the fields and class are needed
+  bool fromDouble = false;        // the single through the double is needed
+};
+
+Plan MakePlan(const RecordOptions& options) {
+  Plan plan;
+  // In kPattern the source comes first, then every target not already shown.
+  auto add = [&](const Format* f) {
+    for (size_t i = 0; i < plan.count; ++i)
+      if (plan.formats[i] == f) return;
+    if (plan.count < kMostBlocks) plan.formats[plan.count++] = f;
+  };
+  if (options.mode == Mode::kPattern) add(options.source);
+  if (options.mode == Mode::kPattern || options.mode == Mode::kDecimal)
+    for (const Format* f : options.targets) add(f);
+  for (size_t i = 0; i < plan.count; ++i)
+    for (const Column& column : kFormatColumns)
+      if (ColumnApplies(options, *plan.formats[i], column)) plan.cells.push_back({i, &column});
+  // The batch of patterns alone does without the fields and the class.
+  constexpr unsigned kUsesFields = kGroupFields | kGroupClass | kGroupExact | kGroupShortest | kGroupError | kGroupUlp;
+  bool text = options.output == OutputFormat::kText;
+  plan.describe = text || (options.groups & kUsesFields) != 0;
+  plan.fromDouble = text || (options.groups & kGroupFromDouble) != 0;
+  return plan;
 }
 
 struct Computed {
   Outcome outcome;
   inspect::NumberText typed;
-  std::vector<inspect::Flags> flags;
+  inspect::Flags flags[kMostBlocks];
   inspect::SingleFromDouble fromDouble;
   Blocks blocks;
 };
 
-void ComputeDecimal(const RecordOptions& options, std::string_view input, Computed* c) {
+void ComputeDecimal(const RecordOptions& options, const Plan& plan, std::string_view input, Computed* c) {
   inspect::ParsedText parsed = inspect::ParseNumberText(input);
   if (parsed.error != inspect::ReadError::kNone) {
     c->outcome = {RejectionOf(parsed.error), parsed.stop + 1};
     return;
   }
   c->typed = std::move(parsed.number);
-  c->flags.resize(options.targets.size());
-  bool wantsFromDouble = (options.groups & kGroupFromDouble) != 0 && c->typed.kind == inspect::NumberText::Kind::kFinite;
-  for (size_t i = 0; i < options.targets.size(); ++i) {
-    const Format& format = *options.targets[i];
+  bool fromDouble = plan.fromDouble && c->typed.kind == inspect::NumberText::Kind::kFinite;
+  for (size_t i = 0; i < plan.count; ++i) {
+    const Format& format = *plan.formats[i];
+    c->flags[i] = inspect::Flags();
     Pattern pattern = inspect::RoundNumberText(c->typed, format, options.rounding, &c->flags[i]);
-    Answer answer = MakeAnswer(format, pattern);
+    Answer& answer = c->blocks.answers[i];
+    SetAnswer(format, pattern, plan.describe, &answer);
     answer.flags = &c->flags[i];
     answer.typed = &c->typed;
-    if (wantsFromDouble && format.id == inspect::FormatId::kBinary32) {
+    if (fromDouble && format.id == inspect::FormatId::kBinary32) {
       c->fromDouble = inspect::CompareSingleReadings(c->typed);
       answer.fromDouble = &c->fromDouble;
     }
-    c->blocks.answers.push_back(answer);
-    c->blocks.convertedFrom.push_back(nullptr);
   }
+  c->blocks.count = plan.count;
 }
 
-void ComputePattern(const RecordOptions& options, std::string_view input, Computed* c) {
+void ComputePattern(const RecordOptions& options, const Plan& plan, std::string_view input, Computed* c) {
   const Format& source = *options.source;
   inspect::PatternResult read = options.bytes ? inspect::ReadPatternBytes(input, source, options.littleEndian)
                                               : inspect::ReadPatternHex(input, source);
@@ -627,111 +696,83 @@ void ComputePattern(const RecordOptions& options, std::string_view input, Comput
     c->outcome = {RejectionOf(read.error), read.stop + 1};
     return;
   }
-  std::vector<const Format*> formats = PatternFormats(options);
-  c->flags.resize(formats.size());
-  Answer own = MakeAnswer(source, read.pattern);
-  if (own.finite) c->typed = NumberOfDecimal(inspect::ExactValue(source, read.pattern));
-  c->blocks.answers.push_back(own);
-  c->blocks.convertedFrom.push_back(nullptr);
-  for (size_t i = 1; i < formats.size(); ++i) {
-    Pattern converted = inspect::ConvertPattern(source, read.pattern, *formats[i], options.rounding, &c->flags[i]);
-    Answer answer = MakeAnswer(*formats[i], converted);
+  // The source's exact value stands as the "typed" value of each conversion.
+  Answer& own = c->blocks.answers[0];
+  SetAnswer(source, read.pattern, true, &own);
+  bool finite = own.finite;
+  c->blocks.convertedFrom[0] = nullptr;
+  if (finite && plan.count > 1) c->typed = NumberOfDecimal(inspect::ExactValue(source, read.pattern));
+  for (size_t i = 1; i < plan.count; ++i) {
+    c->flags[i] = inspect::Flags();
+    Pattern converted = inspect::ConvertPattern(source, read.pattern, *plan.formats[i], options.rounding, &c->flags[i]);
+    Answer& answer = c->blocks.answers[i];
+    SetAnswer(*plan.formats[i], converted, true, &answer);
     answer.flags = &c->flags[i];
-    if (own.finite) answer.typed = &c->typed;
-    c->blocks.answers.push_back(answer);
-    c->blocks.convertedFrom.push_back(&source);
+    if (finite) answer.typed = &c->typed;
+    c->blocks.convertedFrom[i] = &source;
   }
+  c->blocks.count = plan.count;
 }
 
-void Compute(const RecordOptions& options, std::string_view input, Computed* c) {
-  if (options.mode == Mode::kDecimal) return ComputeDecimal(options, input, c);
-  if (options.mode == Mode::kPattern) return ComputePattern(options, input, c);
-  const FixedMode& fixed = *FindFixedMode(options.mode);
+void Compute(const RecordOptions& options, const Plan& plan, std::string_view input, Computed* c) {
+  c->outcome = Outcome();
+  if (options.mode == Mode::kDecimal) return ComputeDecimal(options, plan, input, c);
+  if (options.mode == Mode::kPattern) return ComputePattern(options, plan, input, c);
+  c->blocks.fixedName = FixedBlockName(options);
   if (options.mode == Mode::kInteger) {
-    c->blocks.fixedName = IntegerBlockName(options.intWidth);
     c->blocks.fixed.width = options.intWidth;
     c->outcome = ReadInteger(input, options.intWidth, &c->blocks.fixed.integer);
     return;
   }
-  c->blocks.fixedName = "window";
-  c->blocks.fixed = WindowAnswer(options.mode, fixed.fieldLimit, input);
+  c->blocks.fixed = WindowAnswer(options.mode, FindFixedMode(options.mode)->fieldLimit, input);
 }
 
 // ---------------------------------------------------------------- machine forms
 
-void AppendTsvCell(bool present, const std::string& value, std::string* out) {
-  out->push_back('\t');
-  if (present) out->append(value);
-}
-
-void AppendJsonValue(const char* name, Kind kind, bool present, const std::string& value, bool* first,
-                     std::string* out) {
-  if (!*first) out->push_back(',');
-  *first = false;
-  out->push_back('"');
-  out->append(name);
-  out->append("\":");
-  if (!present)
-    out->append("null");
-  else if (kind == Kind::kString)
-    AppendJsonString(value, out);
-  else
-    out->append(value);
-}
-
-// Walks every cell of a record in column order, for both machine forms.
+// Walks every cell of a record in column order, for the header and both
+// machine forms: cell(block, name, kind, write), where write(out) appends
+// the value and answers false where the value is not defined. blocks may be
+// nullptr (the header): write is then never to be called.
 template <typename Cell>
-void ForEachCell(const RecordOptions& options, const Blocks& blocks, Cell cell) {
-  std::string value;
+void ForEachCell(const RecordOptions& options, const Plan& plan, const Blocks* blocks, Cell cell) {
   if (const FixedMode* fixed = FindFixedMode(options.mode)) {
     for (size_t i = 0; i < fixed->count; ++i) {
-      value.clear();
-      bool present = fixed->columns[i].value(blocks.fixed, &value);
-      cell(blocks.fixedName, fixed->columns[i].name, fixed->columns[i].kind, present, value);
+      const FixedColumn& column = fixed->columns[i];
+      cell(FixedBlockName(options), column.name, column.kind,
+           [&](std::string* out) { return column.value(blocks->fixed, out); });
     }
     return;
   }
-  for (const Answer& answer : blocks.answers) {
-    for (const Column& column : kFormatColumns) {
-      if (!ColumnApplies(options, *answer.format, column)) continue;
-      value.clear();
-      bool present = column.value(answer, &value);
-      cell(answer.format->name, column.name, column.kind, present, value);
-    }
+  for (const Plan::FormatCell& c : plan.cells) {
+    cell(plan.formats[c.block]->name, c.column->name, c.column->kind,
+         [&](std::string* out) { return c.column->value(blocks->answers[c.block], out); });
   }
 }
 
-void AppendTsv(const RecordOptions& options, uint64_t line, std::string_view input, const Outcome& outcome,
+void AppendTsv(const RecordOptions& options, const Plan& plan, uint64_t line, std::string_view input, const Outcome& outcome,
                const Blocks* blocks, std::string* out) {
   AppendUnsigned(line, out);
   out->push_back('\t');
   AppendEscaped(input, out);
-  if (outcome.rejection == Rejection::kNone) {
+  bool ok = outcome.rejection == Rejection::kNone;
+  if (ok) {
     out->append("\tok\t\t");
-    ForEachCell(options, *blocks, [&](const std::string&, const char*, Kind, bool present, const std::string& v) {
-      AppendTsvCell(present, v, out);
-    });
   } else {
     out->append("\trejected\t");
     out->append(RejectionCode(outcome.rejection));
     out->push_back('\t');
     AppendUnsigned(outcome.byte, out);
-    // The format's cells stay empty: as many tabs as the header has columns.
-    size_t columns = 0;
-    Blocks shape;
-    if (FindFixedMode(options.mode) == nullptr) {
-      std::vector<const Format*> formats = options.mode == Mode::kPattern ? PatternFormats(options) : options.targets;
-      for (const Format* f : formats)
-        for (const Column& column : kFormatColumns) columns += ColumnApplies(options, *f, column);
-    } else {
-      columns = FindFixedMode(options.mode)->count;
-    }
-    out->append(columns, '\t');
   }
+  // A rejected record keeps every cell, empty.
+  ForEachCell(options, plan, blocks, [&](const char*, const char*, Kind, auto write) {
+    out->push_back('\t');
+    size_t at = out->size();
+    if (ok && !write(out)) out->resize(at);
+  });
   out->push_back('\n');
 }
 
-void AppendJson(const RecordOptions& options, uint64_t line, std::string_view input, const Outcome& outcome,
+void AppendJson(const RecordOptions& options, const Plan& plan, uint64_t line, std::string_view input, const Outcome& outcome,
                 const Blocks* blocks, std::string* out) {
   out->append("{\"line\":");
   AppendUnsigned(line, out);
@@ -746,21 +787,29 @@ void AppendJson(const RecordOptions& options, uint64_t line, std::string_view in
     return;
   }
   out->append(",\"status\":\"ok\",\"error\":null,\"byte\":null");
-  std::string open;
-  bool first = true;
-  ForEachCell(options, *blocks,
-              [&](const std::string& block, const char* name, Kind kind, bool present, const std::string& v) {
-                if (block != open) {
-                  if (!open.empty()) out->push_back('}');
-                  out->append(",\"");
-                  out->append(block);
-                  out->append("\":{");
-                  open = block;
-                  first = true;
-                }
-                AppendJsonValue(name, kind, present, v, &first, out);
-              });
-  if (!open.empty()) out->push_back('}');
+  const char* open = nullptr;
+  ForEachCell(options, plan, blocks, [&](const char* block, const char* name, Kind kind, auto write) {
+    if (block != open) {
+      out->append(open != nullptr ? "},\"" : ",\"");
+      out->append(block);
+      out->append("\":{\"");
+      open = block;
+    } else {
+      out->append(",\"");
+    }
+    out->append(name);
+    out->append("\":");
+    // Every value is ASCII of this program's making: no escapes needed.
+    size_t at = out->size();
+    if (kind == Kind::kString) out->push_back('"');
+    if (!write(out)) {
+      out->resize(at);
+      out->append("null");
+    } else if (kind == Kind::kString) {
+      out->push_back('"');
+    }
+  });
+  if (open != nullptr) out->push_back('}');
   out->append("}\n");
 }
 
@@ -786,8 +835,10 @@ std::string Get(bool (*value)(const Answer&, std::string*), const Answer& answer
 
 // A neighbour: its pattern, and the shortest text of a finite one.
 std::string NeighbourText(const Answer& from, Pattern pattern) {
-  Answer neighbour = MakeAnswer(*from.format, pattern);
-  std::string text = inspect::PatternHex(*from.format, pattern);
+  Answer neighbour;
+  SetAnswer(*from.format, pattern, true, &neighbour);
+  std::string text;
+  AppendPatternHex(*from.format, pattern, &text);
   std::string shortest;
   if (ValueShortest(neighbour, &shortest)) text += " " + shortest;
   return text;
@@ -893,17 +944,17 @@ void AppendHuman(const RecordOptions& options, uint64_t line, std::string_view i
     }
     return;
   }
-  for (size_t i = 0; i < blocks->answers.size(); ++i)
+  for (size_t i = 0; i < blocks->count; ++i)
     AppendHumanAnswer(options, blocks->answers[i], blocks->convertedFrom[i], out);
 }
 
-void AppendForm(const RecordOptions& options, uint64_t line, std::string_view input, const Outcome& outcome,
+void AppendForm(const RecordOptions& options, const Plan& plan, uint64_t line, std::string_view input, const Outcome& outcome,
                 const Blocks* blocks, std::string* out) {
   switch (options.output) {
     case OutputFormat::kTsv:
-      return AppendTsv(options, line, input, outcome, blocks, out);
+      return AppendTsv(options, plan, line, input, outcome, blocks, out);
     case OutputFormat::kJson:
-      return AppendJson(options, line, input, outcome, blocks, out);
+      return AppendJson(options, plan, line, input, outcome, blocks, out);
     default:
       return AppendHuman(options, line, input, outcome, blocks, out);
   }
@@ -951,37 +1002,37 @@ bool FindFieldGroups(std::string_view list, unsigned* groups) {
   return true;
 }
 
-std::string RecordHeader(const RecordOptions& options) {
-  if (options.output != OutputFormat::kTsv) return "";
+struct RecordWriter::State {
+  RecordOptions options;
+  Plan plan;
+  Computed computed;
+};
+
+RecordWriter::RecordWriter(const RecordOptions& options) : state_(new State{options, MakePlan(options), {}}) {}
+RecordWriter::~RecordWriter() { delete state_; }
+
+std::string RecordWriter::Header() const {
+  if (state_->options.output != OutputFormat::kTsv) return "";
   std::string header = "line\tinput\tstatus\terror\tbyte";
-  auto add = [&](const std::string& block, const char* name) {
+  ForEachCell(state_->options, state_->plan, nullptr, [&](const char* block, const char* name, Kind, auto) {
     header += '\t';
     header += block;
     header += '_';
     header += name;
-  };
-  if (const FixedMode* fixed = FindFixedMode(options.mode)) {
-    std::string block = options.mode == Mode::kInteger ? IntegerBlockName(options.intWidth) : "window";
-    for (size_t i = 0; i < fixed->count; ++i) add(block, fixed->columns[i].name);
-  } else {
-    std::vector<const Format*> formats = options.mode == Mode::kPattern ? PatternFormats(options) : options.targets;
-    for (const Format* f : formats)
-      for (const Column& column : kFormatColumns)
-        if (ColumnApplies(options, *f, column)) add(f->name, column.name);
-  }
+  });
   return header + '\n';
 }
 
-Outcome AppendRecord(const RecordOptions& options, uint64_t line, std::string_view input, std::string* out) {
-  Computed computed;
-  Compute(options, input, &computed);
-  AppendForm(options, line, input, computed.outcome, &computed.blocks, out);
+Outcome RecordWriter::Append(uint64_t line, std::string_view input, std::string* out) {
+  Computed& computed = state_->computed;
+  Compute(state_->options, state_->plan, input, &computed);
+  AppendForm(state_->options, state_->plan, line, input, computed.outcome, &computed.blocks, out);
   return computed.outcome;
 }
 
-void AppendTooLongRecord(const RecordOptions& options, uint64_t line, size_t maxLength, std::string* out) {
+void RecordWriter::AppendTooLong(uint64_t line, size_t maxLength, std::string* out) {
   Outcome outcome{Rejection::kTooLong, maxLength + 1};
-  AppendForm(options, line, std::string_view(), outcome, nullptr, out);
+  AppendForm(state_->options, state_->plan, line, std::string_view(), outcome, nullptr, out);
 }
 
 }  // namespace cli

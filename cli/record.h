@@ -75,18 +75,33 @@ struct Outcome {
   size_t byte = 0;  // rejected: the first byte (from 1) that is not part of a number
 };
 
-// The TSV header line, '\n' included; empty for the text and JSON forms.
-// Example (kDecimal, single, --fields pattern): "line\tinput\tstatus\terror\tbyte\tbinary32_pattern\n".
-std::string RecordHeader(const RecordOptions& options);
+// Builds the records of one run: its options stay fixed, and the working
+// memory of one record serves the next, so a batch allocates next to nothing.
+// Example (kDecimal, single, TSV, --fields pattern):
+//   Header() -> "line\tinput\tstatus\terror\tbyte\tbinary32_pattern\n";
+//   Append(1, "0.1", &out) appends "1\t0.1\tok\t\t\t3DCCCCCD\n".
+class RecordWriter {
+ public:
+  explicit RecordWriter(const RecordOptions& options);
+  ~RecordWriter();
+  RecordWriter(const RecordWriter&) = delete;
+  RecordWriter& operator=(const RecordWriter&) = delete;
 
-// Appends the record of input (numbered line, from 1) to out and answers
-// whether it was rejected, and where.
-// Example (kDecimal, single, TSV, --fields pattern), line 1 "0.1" ->
-//   "1\t0.1\tok\t\t\t3DCCCCCD\n".
-Outcome AppendRecord(const RecordOptions& options, uint64_t line, std::string_view input, std::string* out);
+  // The TSV header line, '\n' included; empty for the text and JSON forms.
+  std::string Header() const;
 
-// Appends the error record of a line that was too long to read (its bytes
-// are not kept: input shows empty, byte is one past the longest line read).
-void AppendTooLongRecord(const RecordOptions& options, uint64_t line, size_t maxLength, std::string* out);
+  // Appends the record of input (numbered line, from 1) to out and answers
+  // whether it was rejected, and where.
+  Outcome Append(uint64_t line, std::string_view input, std::string* out);
+
+  // Appends the error record of a line too long to read (its bytes are not
+  // kept: input shows empty, byte is one past the longest line read).
+  void AppendTooLong(uint64_t line, size_t maxLength, std::string* out);
+
+  struct State;
+
+ private:
+  State* state_;
+};
 
 }  // namespace cli

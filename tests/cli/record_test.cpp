@@ -62,15 +62,16 @@ TEST(Record, EveryRowHasTheHeadersColumns) {
     options.output = cli::OutputFormat::kTsv;
     options.source = &inspect::GetFormat(inspect::FormatId::kBinary32);
     for (const inspect::Format& f : inspect::kFormats) options.targets.push_back(&f);
-    std::string header = cli::RecordHeader(options);
+    cli::RecordWriter writer(options);
+    std::string header = writer.Header();
     std::string good, bad, tooLong;
-    EXPECT_EQ(cli::AppendRecord(options, 1, m.good, &good).rejection, cli::Rejection::kNone) << m.good;
+    EXPECT_EQ(writer.Append(1, m.good, &good).rejection, cli::Rejection::kNone) << m.good;
     EXPECT_EQ(Tabs(good), Tabs(header)) << m.good;
     if (m.bad != nullptr) {
-      EXPECT_NE(cli::AppendRecord(options, 2, m.bad, &bad).rejection, cli::Rejection::kNone) << m.bad;
+      EXPECT_NE(writer.Append(2, m.bad, &bad).rejection, cli::Rejection::kNone) << m.bad;
       EXPECT_EQ(Tabs(bad), Tabs(header)) << m.bad;
     }
-    cli::AppendTooLongRecord(options, 3, 100, &tooLong);
+    writer.AppendTooLong(3, 100, &tooLong);
     EXPECT_EQ(Tabs(tooLong), Tabs(header));
   }
 }
