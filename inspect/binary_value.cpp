@@ -57,7 +57,7 @@ struct RoundedBits {
 
 // Drops the low `drop` bits of (significand + f) in direction rounding; a
 // drop of zero or less keeps everything (shifted up by -drop).
-RoundedBits RoundAt(UInt128 significand, bool sticky, int64_t drop, Rounding rounding, bool negative) {
+inline RoundedBits RoundAt(UInt128 significand, bool sticky, int64_t drop, Rounding rounding, bool negative) {
   RoundedBits result;
   if (drop <= 0) {
     result.kept = ShiftLeft(significand, static_cast<int>(-drop));

@@ -115,7 +115,7 @@ bool ReadPayload(std::string_view inside, NumberText* number) {
 
 // An exponent after its letter: a sign and at least one decimal digit.
 // Saturates at kExponentCap.
-bool ScanExponent(Scanner* s, int64_t* exponent, Failure* failure) {
+inline bool ScanExponent(Scanner* s, int64_t* exponent, Failure* failure) {
   const char* const begin = s->text.data();
   const char* const end = begin + s->text.size();
   const char* p = begin + s->at;
@@ -385,8 +385,11 @@ Pattern RoundDecimalExact(const NumberText& number, const Format& format, Roundi
   BinaryValue value;
   value.negative = number.negative;
 
+  // Leading zeros (in a NumberText built by hand) would misplace the point.
+  std::string_view digits = number.digits;
+  digits.remove_prefix(digits.find_first_not_of('0'));
   // The value lies in [10^(point - 1), 10^point).
-  const int64_t count = static_cast<int64_t>(number.digits.size());
+  const int64_t count = static_cast<int64_t>(digits.size());
   const int64_t point = count + number.exponent;
   if (point - 1 > (emax + 1) * kLog10Of2 / 100000 + 1) {
     // At least 2^(emax + 1): beyond the largest finite value in every direction.
@@ -404,9 +407,10 @@ Pattern RoundDecimalExact(const NumberText& number, const Format& format, Roundi
   }
 
   const int64_t keep = std::min(count, MaxDigitsThatMatter(format));
-  // Digits end in a non-zero one, so a cut always drops something.
-  value.sticky = keep < count;
-  BigInt scaled = BigInt::FromDecimal(std::string_view(number.digits).substr(0, static_cast<size_t>(keep)));
+  // A text's digits end in a non-zero one, but a NumberText built by hand
+  // may carry trailing zeros: only a non-zero digit cut off is sticky.
+  value.sticky = digits.find_first_not_of('0', static_cast<size_t>(keep)) != std::string_view::npos;
+  BigInt scaled = BigInt::FromDecimal(digits.substr(0, static_cast<size_t>(keep)));
   const int64_t exponent10 = number.exponent + (count - keep);
   bool sticky = false;
   int64_t shift = 0;
@@ -434,16 +438,17 @@ Pattern RoundDecimalExact(const NumberText& number, const Format& format, Roundi
 }
 
 Pattern RoundHex(const NumberText& number, const Format& format, Rounding rounding, Flags* flags) {
+  std::string_view digits = number.digits;
+  digits.remove_prefix(digits.find_first_not_of('0'));
   BinaryValue value;
   value.negative = number.negative;
-  const size_t keep = std::min(number.digits.size(), kMaxHexDigits);
+  const size_t keep = std::min(digits.size(), kMaxHexDigits);
   for (size_t i = 0; i < keep; ++i) {
-    value.significand = Add(ShiftLeft(value.significand, 4),
-                            UInt128(0, static_cast<uint64_t>(HexDigitValue(static_cast<unsigned char>(number.digits[i])))));
+    const int digit = HexDigitValue(static_cast<unsigned char>(digits[i]));
+    value.significand = Add(ShiftLeft(value.significand, 4), UInt128(0, static_cast<uint64_t>(digit)));
   }
-  // The digits end in a non-zero one: anything cut is a sticky bit.
-  value.sticky = keep < number.digits.size();
-  value.exponent = number.exponent + static_cast<int64_t>(number.digits.size() - keep) * 4;
+  value.sticky = digits.find_first_not_of('0', keep) != std::string_view::npos;
+  value.exponent = number.exponent + static_cast<int64_t>(digits.size() - keep) * 4;
   return RoundBinaryValue(format, value, rounding, flags);
 }
 
@@ -460,7 +465,11 @@ Pattern RoundParsed(const NumberText& number, const ScannedDecimal* scanned, con
     case NumberText::Kind::kFinite:
       break;
   }
-  if (number.digits.empty()) return PackZero(format, number.negative);
+  // Zero, however many zeros spell it.
+  const std::string& digits = number.digits;
+  if (digits.empty() || (digits[0] == '0' && digits.find_first_not_of('0') == std::string::npos)) {
+    return PackZero(format, number.negative);
+  }
   if (number.hex) return RoundHex(number, format, rounding, flags);
   Pattern pattern;
   if (scanned != nullptr && scanned->usable) {
