@@ -121,14 +121,22 @@ enum class ReadError {
 //            exponent 'E'/'e'/'D'/'d' with a sign and digits;
 //   hex float: "0x"/"0X", hex digits with one optional '.', an optional
 //            binary exponent 'p'/'P' with a sign and decimal digits;
-//   "inf", "infinity", "nan", "nan(...)" (letters in any case);
-//   the runtime spellings "1.#INF", "1.#QNAN", "1.#SNAN", "1.#IND", each
-//   with or without trailing digits ("1.#INF00", "1.#QNAN0"), and
-//   "nan(ind)", "nan(snan)".
+//   "inf", "infinity", "nan", "nan(...)" (letters in any case); inside
+//   the parentheses nothing, "ind", "snan", "0x" and hex digits, or
+//   decimal digits (leading zeros are decimal, not octal), at most 128 bits;
+//   the runtime spellings "1.#INF", "1.#QNAN", "1.#SNAN", "1.#IND" (any
+//   case), each with or without trailing digits and an exponent
+//   ("1.#INF00", "1.#QNAN0", "1.#INF00e+000"), and "nan(ind)", "nan(snan)".
 // On failure, error says why and stop is the offset of the first byte at
-// which the text stops being a number.
+// which the text stops being a number: the first byte that cannot continue
+// it, or the text's length when it ends too soon ("5e", "0x", "-"); for
+// kTrailing the first byte after the number and its white space; for
+// kBadPayload the first byte inside the parentheses. On success stop is the
+// end of the number, before any trailing white space.
+// The number keeps every digit however long the text; the exponent
+// saturates near +-2^59, far beyond every format.
 // Example: " -1.5e3 " -> finite, negative, digits "15", exponent 2.
-//          "12ab" -> kTrailing, stop 2.
+//          "12ab" -> kTrailing, stop 2; "5e+" -> kBadExponent, stop 3.
 struct ParsedText {
   ReadError error = ReadError::kNone;
   size_t stop = 0;
@@ -163,7 +171,9 @@ void ReadNumber(std::string_view text, const Format& format, Rounding rounding, 
 
 // Reads a bit pattern: white space around it, an optional "0x", hex digits
 // with '_', '\'' or white space allowed between them; at most the format's
-// width in digits (fewer are zero-padded on the left).
+// width in digits (fewer are zero-padded on the left). A digit too many is
+// kWrongLength at that digit; a separator before the first digit or after
+// the last one is an error at it.
 // Example: "0x3DCC_CCCD" as binary32 -> 0x3DCCCCCD.
 struct PatternResult {
   ReadError error = ReadError::kNone;
@@ -172,8 +182,9 @@ struct PatternResult {
 };
 PatternResult ReadPatternHex(std::string_view text, const Format& format);
 
-// Reads exactly widthBytes bytes of two hex digits each, separated by white
-// space, in memory order: littleEndian means the first byte is the lowest.
+// Reads exactly widthBytes bytes of two hex digits each, in memory order,
+// white space between them allowed ("CDCCCC3D" too): littleEndian means the
+// first byte is the lowest. Too few or too many bytes are kWrongLength.
 // Example: "CD CC CC 3D", binary32, little-endian -> 0x3DCCCCCD.
 PatternResult ReadPatternBytes(std::string_view text, const Format& format, bool littleEndian);
 
@@ -193,10 +204,11 @@ struct Fields {
   bool negative = false;
   uint32_t biasedExponent = 0;
   int32_t unbiasedExponent = 0;  // of the value's leading bit position: emin for zeros and subnormals
+                                 // (and x87 pseudo-denormals); emax + 1 for infinities and NaNs
   Pattern fraction;              // the stored fraction bits (x87: the 63 bits after the integer bit)
   Pattern significand;           // with the integer bit (implicit one made explicit)
   NumberClass numberClass = NumberClass::kZero;
-  Pattern payload;               // NaN: the fraction without its quiet bit; zero otherwise
+  Pattern payload;               // NaN (x87 pseudo-NaN too): the fraction without its quiet bit; zero otherwise
 };
 Fields DescribeFields(const Format& format, Pattern pattern);
 
@@ -247,13 +259,16 @@ std::vector<uint8_t> PatternBytes(const Format& format, Pattern pattern, bool li
 
 // The next pattern toward +infinity and toward -infinity (IEEE nextUp and
 // nextDown: -0 and +0 step to the smallest subnormals; the largest finite
-// steps to infinity; infinity stays; a NaN stays).
+// steps to infinity; infinity stays; a NaN stays). The x87 encodings the
+// hardware refuses (pseudo-NaN, pseudo-infinity, unnormal) stay like a NaN;
+// a pseudo-denormal steps from the normal of the same value.
 Pattern NextUp(const Format& format, Pattern pattern);
 Pattern NextDown(const Format& format, Pattern pattern);
 
 // The ulp at a finite pattern: the distance to the next pattern away from
 // zero, 2^UlpExponent (for the largest finite value, the ulp it would have
-// with an unbounded range). Example: binary32 1.0 -> -23.
+// with an unbounded range). Example: binary32 1.0 -> -23. For an infinity
+// or a NaN it is that of the exponent field's emax + 1, which means nothing.
 int32_t UlpExponent(const Format& format, Pattern pattern);
 
 // ---------------------------------------------------------------- errors and conversions
@@ -283,7 +298,10 @@ ReadingError ErrorOfReading(const NumberText& typed, const Format& format, Patte
 
 // Converts a pattern exactly from one format to another in direction
 // rounding. A signalling NaN comes out quiet with invalid raised; a NaN's
-// payload keeps its high bits.
+// payload keeps its high bits (aligned below the quiet bit) and its sign.
+// The x87 encodings the hardware refuses as operands (pseudo-NaN,
+// pseudo-infinity, unnormal) give the default quiet NaN with their sign and
+// invalid raised; a pseudo-denormal converts by its value.
 // Example: binary64 0x3FB999999999999A to binary32, nearest-even -> 0x3DCCCCCD.
 Pattern ConvertPattern(const Format& from, Pattern pattern, const Format& to, Rounding rounding, Flags* flags);
 
