@@ -180,43 +180,47 @@ uint64_t DigitsValue(std::string_view digits) {
   return value;
 }
 
-// Digits in the given base with at most one '.', appended to number->digits
-// without leading zeros; *fractionDigits counts the digits after the point.
-// Returns how many digits (zeros included) there were.
-// *value gets the digits' value modulo 2^64 (every digit, zeros included):
-// exact while there are at most 19 of them.
+// Digits in the given base with at most one '.', into number->digits
+// (empty on entry) without leading zeros; *fractionDigits counts the digits
+// after the point. *value gets the digits' value modulo 2^64 (every digit,
+// zeros included): exact while there are at most 19 of them. Returns how
+// many digits (zeros included) there were.
 template <bool kHex>
 size_t ScanMantissa(Scanner* s, NumberText* number, int64_t* fractionDigits, uint64_t* value) {
-  auto isDigit = [](unsigned char c) { return kHex ? HexDigitValue(c) >= 0 : IsDigitByte(c); };
+  auto scanRun = [value](const unsigned char* p, const unsigned char* end) {
+    if (!kHex) return ScanDecimalDigits(p, end, value);
+    while (p < end && HexDigitValue(*p) >= 0) ++p;
+    return p;
+  };
   const unsigned char* const begin = reinterpret_cast<const unsigned char*>(s->text.data());
   const unsigned char* const end = begin + s->text.size();
-  const unsigned char* p = begin + s->at;
-  size_t count = 0;
-  *fractionDigits = 0;
-  // At most two runs of digits, around the point; each is appended at once.
-  for (int part = 0; part < 2; ++part) {
-    if (part == 1) {
-      if (p == end || *p != '.') break;
-      ++p;
-    }
-    const unsigned char* start = p;
-    if (kHex) {
-      while (p < end && isDigit(*p)) ++p;
-    } else {
-      p = ScanDecimalDigits(p, end, value);
-    }
-    count += static_cast<size_t>(p - start);
-    if (part == 1) *fractionDigits = p - start;
-    if (number->digits.empty()) {
-      while (start < p && *start == '0') ++start;
-    }
-    number->digits.append(reinterpret_cast<const char*>(start), static_cast<size_t>(p - start));
+  // The digits before the point and after it, found first so that the
+  // string grows once.
+  const unsigned char* const integer = begin + s->at;
+  const unsigned char* const integerEnd = scanRun(integer, end);
+  const unsigned char* fraction = integerEnd;
+  const unsigned char* fractionEnd = integerEnd;
+  if (integerEnd < end && *integerEnd == '.') {
+    fraction = integerEnd + 1;
+    fractionEnd = scanRun(fraction, end);
   }
-  s->at = static_cast<size_t>(p - begin);
+  s->at = static_cast<size_t>(fractionEnd - begin);  // past the point even when no digit follows it
+  *fractionDigits = fractionEnd - fraction;
+
+  const unsigned char* first = integer;
+  while (first < integerEnd && *first == '0') ++first;
+  const unsigned char* firstOfFraction = fraction;
+  if (first == integerEnd) {
+    while (firstOfFraction < fractionEnd && *firstOfFraction == '0') ++firstOfFraction;
+  }
+  std::string& digits = number->digits;
+  digits.reserve(static_cast<size_t>((integerEnd - first) + (fractionEnd - firstOfFraction)));
+  digits.append(reinterpret_cast<const char*>(first), static_cast<size_t>(integerEnd - first));
+  digits.append(reinterpret_cast<const char*>(firstOfFraction), static_cast<size_t>(fractionEnd - firstOfFraction));
   if (kHex) {
-    for (char& c : number->digits) c = static_cast<char>(Lower(static_cast<unsigned char>(c)));
+    for (char& c : digits) c = static_cast<char>(Lower(static_cast<unsigned char>(c)));
   }
-  return count;
+  return static_cast<size_t>((integerEnd - integer) + (fractionEnd - fraction));
 }
 
 // The runtime's words after "1.#", each with its digits and an optional
