@@ -218,7 +218,7 @@ int Read(const std::string& text, const Layout& l, bool formatRange, Rounding ro
 // exponent. mpfr_get_str is asked for more digits than a dyadic number of
 // this size can have: m * 2^k with k < 0 is m * 5^-k / 10^-k, at most
 // bits(m) * log10(2) + (-k) * log10(5) + 1 digits.
-Decimal ExactDecimal(mpfr_srcptr x) {
+Decimal ExactDecimal(mpfr_srcptr x, bool verify = true) {
   Range range = WideRange();
   mpz_t m;
   mpz_init(m);
@@ -235,6 +235,7 @@ Decimal ExactDecimal(mpfr_srcptr x) {
   while (d.digits.size() > 1 && d.digits.back() == '0') d.digits.pop_back();
   d.exponent = static_cast<int64_t>(e10) - 1;
   // The digits must read back to x exactly: anything else is not its value.
+  if (!verify) return d;
   Number back(mpfr_get_prec(x));
   char* end = nullptr;
   if (mpfr_strtofr(back.get(), DecimalText(d).c_str(), &end, 10, MPFR_RNDN) != 0 || !mpfr_equal_p(back.get(), x))
@@ -285,8 +286,9 @@ Decimal Rounded(FormatId id, Pattern pattern, int digits, Rounding rounding) {
   if (mpfr_zero_p(x.get())) return ZeroDecimal(mpfr_signbit(x.get()) != 0, digits);
   mpfr_rnd_t r = MPFR_RNDN;
   if (rounding == Rounding::kNearestAway) {
-    // A tie is an exact value whose digits after the kept ones are "5" then nothing.
-    const Decimal exact = ExactDecimal(x.get());
+    // A tie is an exact value whose digits after the kept ones are "5" then
+    // nothing (the digits are checked where Exact gives them).
+    const Decimal exact = ExactDecimal(x.get(), false);
     const bool tie = exact.digits.size() == static_cast<size_t>(digits) + 1 && exact.digits.back() == '5';
     r = tie ? MPFR_RNDA : MPFR_RNDN;
   } else {

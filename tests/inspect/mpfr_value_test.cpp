@@ -39,7 +39,7 @@ struct ValueCase {
 
 // The boundary patterns of every format with both signs, and `randomCount`
 // random finite patterns of each.
-std::vector<ValueCase> AllCases(int randomCount = 1500) {
+std::vector<ValueCase> AllCases(int randomCount) {
   std::vector<ValueCase> all;
   std::mt19937_64 random(20261224);
   for (FormatId id : kAllFormats) {
@@ -52,9 +52,9 @@ std::vector<ValueCase> AllCases(int randomCount = 1500) {
   return all;
 }
 
-// Runs fault (which says what is wrong, or "") on every case.
-void CheckEveryCase(const std::function<std::string(FormatId, Pattern)>& fault) {
-  const std::vector<ValueCase> all = AllCases();
+// Runs fault (which says what is wrong, or "") on every case of AllCases(randomCount).
+void CheckEveryCase(int randomCount, const std::function<std::string(FormatId, Pattern)>& fault) {
+  const std::vector<ValueCase> all = AllCases(randomCount);
   cases::Mismatches mismatches;
   cases::ParallelFor(all.size(), [&](uint64_t i) {
     const std::string why = fault(all[i].id, all[i].pattern);
@@ -67,15 +67,18 @@ void CheckEveryCase(const std::function<std::string(FormatId, Pattern)>& fault) 
 }
 
 TEST(MpfrValueTest, ExactValues) {
-  CheckEveryCase([](FormatId id, Pattern p) -> std::string {
+  CheckEveryCase(1500, [](FormatId id, Pattern p) -> std::string {
     const Decimal got = inspect::ExactValue(inspect::GetFormat(id), p);
     const Decimal want = mpfr_reference::Exact(id, p);
     return cases::SameDecimal(got, want) ? "" : "got " + Show(got) + ", want " + Show(want);
   });
 }
 
+// Fewer random patterns than the other tests: seventeen lengths in five
+// directions each, and an x87 or binary128 value far from one has
+// thousands of digits.
 TEST(MpfrValueTest, RoundedValuesInEveryDirection) {
-  CheckEveryCase([](FormatId id, Pattern p) -> std::string {
+  CheckEveryCase(400, [](FormatId id, Pattern p) -> std::string {
     std::string faults;
     for (int digits : kDigitCounts) {
       for (Rounding r : kAllDirections) {
@@ -94,7 +97,7 @@ TEST(MpfrValueTest, RoundedValuesInEveryDirection) {
 // The shortest text for every format: binary32 and binary64 here as well,
 // though shortest_test.cpp holds those against std::to_chars too.
 TEST(MpfrValueTest, ShortestValues) {
-  CheckEveryCase([](FormatId id, Pattern p) -> std::string {
+  CheckEveryCase(1500, [](FormatId id, Pattern p) -> std::string {
     const Decimal shortest = inspect::ShortestValue(inspect::GetFormat(id), p);
     const std::string why = cases::ShortestFault(id, p, shortest);
     return why.empty() ? "" : Show(shortest) + ": " + why;
