@@ -5,6 +5,7 @@ import { createServer } from 'node:http';
 import { readFile } from 'node:fs/promises';
 import { extname, join, normalize } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { after, before } from 'node:test';
 import { chromium } from 'playwright-core';
 
 export const repoRoot = fileURLToPath(new URL('../..', import.meta.url));
@@ -15,11 +16,17 @@ const kTypes = {
   '.wasm': 'application/wasm', '.ico': 'image/x-icon', '.png': 'image/png',
 };
 
-// Serves siteDir on 127.0.0.1 at a free port. Example: (await serveSite()).url -> 'http://127.0.0.1:40123/'.
-export async function serveSite() {
+// Serves siteDir on 127.0.0.1 at a free port, and each folder of mounts
+// under its prefix. Example: (await serveSite()).url -> 'http://127.0.0.1:40123/';
+// serveSite({ '/src/': webDir }) serves webDir/js/engine.js as /src/js/engine.js.
+export async function serveSite(mounts = {}) {
   const server = createServer(async (request, response) => {
-    const path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname)).replace(/^(\.\.[/\\])+/, '');
-    const file = join(siteDir, path.endsWith('/') ? `${path}index.html` : path);
+    let path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname)).replace(/^(\.\.[/\\])+/, '');
+    let root = siteDir;
+    for (const [prefix, folder] of Object.entries(mounts)) {
+      if (path.startsWith(prefix)) [root, path] = [folder, path.slice(prefix.length - 1)];
+    }
+    const file = join(root, path.endsWith('/') ? `${path}index.html` : path);
     try {
       const body = await readFile(file);
       response.writeHead(200, { 'content-type': kTypes[extname(file)] ?? 'application/octet-stream' });
@@ -54,4 +61,20 @@ export async function openPage(browser, url, { hash = '', language = 'zh-CN', vi
   const ready = await page.evaluate(() => document.body.dataset.ready);
   if (ready !== 'true') throw new Error(`the page did not start: ${problems.join('; ')}`);
   return page;
+}
+
+// The site and a browser for the tests of one file: started before its
+// first test, ended after its last. Example: const shared = useSiteAndBrowser();
+// then shared.site.url and shared.browser inside the tests.
+export function useSiteAndBrowser() {
+  const shared = {};
+  before(async () => {
+    shared.site = await serveSite();
+    shared.browser = await launchBrowser();
+  });
+  after(async () => {
+    await shared.browser?.close();
+    shared.site?.server.close();
+  });
+  return shared;
 }

@@ -6,23 +6,13 @@
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { join } from 'node:path';
-import { after, before, describe, test } from 'node:test';
-import { launchBrowser, openPage, repoRoot, serveSite } from './harness.mjs';
+import { describe, test } from 'node:test';
+import { openPage, repoRoot, useSiteAndBrowser } from './harness.mjs';
 import { cliDescribeCases } from './sources.mjs';
 
 const cliProgram = process.env.QUENVAR_CLI ?? join(repoRoot, 'build/wasm/host-cli/cli/quenvar-cli');
 
-let site;
-let browser;
-before(async () => {
-  site = await serveSite();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  site?.server.close();
-});
-
+const shared = useSiteAndBrowser();
 // The command line's records for inputs, one per input, without the line number.
 function cliRecords(options) {
   const args = ['--format', 'json'];
@@ -101,7 +91,7 @@ describe('the inspector shows the command line\'s records', () => {
     { title: 'the page\'s own inputs', cases: kOwnCases }]) {
     test(group.title, async (t) => {
       assert.ok(group.cases.length > 0);
-      const page = await openPage(browser, site.url);
+      const page = await openPage(shared.browser, shared.site.url);
       let compared = 0;
       for (const options of group.cases) {
         const expected = cliRecords(options);
@@ -124,7 +114,7 @@ describe('what the user does to a view', () => {
   const field = (page, format, name) => page.$eval('#inspect-record', (e, [f, n]) => JSON.parse(e.textContent)[f][n], [format, name]);
 
   test('a click on a bit flips it and describes the new pattern', async () => {
-    const page = await openPage(browser, site.url, { hash: 'v=1&t=single' });
+    const page = await openPage(shared.browser, shared.site.url, { hash: 'v=1&t=single' });
     await card(page, 'binary32').locator('.bit[data-bit="31"]').click();
     assert.equal(await field(page, 'binary32', 'pattern'), 'BF800000');
     assertSameRecord(await pageRecord(page), cliRecords({ from: 'binary32', to: 'single', inputs: ['BF800000'] })[0]);
@@ -139,7 +129,7 @@ describe('what the user does to a view', () => {
   });
 
   test('up and down step one ulp, by a click and by Alt+arrows', async () => {
-    const page = await openPage(browser, site.url, { hash: 'v=0.1&t=single' });
+    const page = await openPage(shared.browser, shared.site.url, { hash: 'v=0.1&t=single' });
     await card(page, 'binary32').locator('.step-up').click();
     assert.equal(await field(page, 'binary32', 'pattern'), '3DCCCCCE');
     await card(page, 'binary32').locator('.step-down').focus();
@@ -151,7 +141,7 @@ describe('what the user does to a view', () => {
   });
 
   test('the rounding direction changes the reading', async () => {
-    const page = await openPage(browser, site.url, { hash: 'v=0.1&t=single' });
+    const page = await openPage(shared.browser, shared.site.url, { hash: 'v=0.1&t=single' });
     assert.equal(await field(page, 'binary32', 'pattern'), '3DCCCCCD');
     await page.selectOption('#inspect-rounding', 'down');
     assert.equal(await field(page, 'binary32', 'pattern'), '3DCCCCCC');
@@ -163,7 +153,7 @@ describe('what the user does to a view', () => {
   });
 
   test('the language follows the browser, the switch and the address', async () => {
-    const english = await openPage(browser, site.url, { language: 'en-US' });
+    const english = await openPage(shared.browser, shared.site.url, { language: 'en-US' });
     assert.equal(await english.evaluate(() => document.documentElement.lang), 'en');
     assert.equal(await english.textContent('#inspector-heading'), 'The inspector');
     await english.click('#language');
@@ -173,12 +163,12 @@ describe('what the user does to a view', () => {
     assert.match(english.url(), /lang=zh/);
     // The window keeps its own labels in both languages.
     assert.equal(await english.textContent('button[data-command="1003"]'), '转16进制');
-    const chinese = await openPage(browser, site.url, { language: 'zh-CN', hash: 'v=2&lang=en' });
+    const chinese = await openPage(shared.browser, shared.site.url, { language: 'zh-CN', hash: 'v=2&lang=en' });
     assert.equal(await chinese.evaluate(() => document.documentElement.lang), 'en');
   });
 
   test('a link opens the view it names', async () => {
-    const page = await openPage(browser, site.url, { hash: 'v=1.5&t=half,x87&r=zero&lang=en', language: 'zh-CN' });
+    const page = await openPage(shared.browser, shared.site.url, { hash: 'v=1.5&t=half,x87&r=zero&lang=en', language: 'zh-CN' });
     assert.equal(await page.inputValue('#inspect-input'), '1.5');
     assert.equal(await page.evaluate(() => document.activeElement.id), 'inspect-input');
     assert.equal(await page.$eval('#inspect-rounding', (s) => s.value), 'toward-zero');
@@ -188,7 +178,7 @@ describe('what the user does to a view', () => {
   });
 
   test('a typed input and Enter; a long exact value folds, all digits one click away', async () => {
-    const page = await openPage(browser, site.url, { hash: 't=quad' });
+    const page = await openPage(shared.browser, shared.site.url, { hash: 't=quad' });
     await page.fill('#inspect-input', '');
     await page.focus('#inspect-input');
     await page.keyboard.type('0x1p-16494');
@@ -202,7 +192,7 @@ describe('what the user does to a view', () => {
   });
 
   test('a rejected input says where it stops being a number', async () => {
-    const page = await openPage(browser, site.url, { hash: 'v=12ab&t=single&lang=en' });
+    const page = await openPage(shared.browser, shared.site.url, { hash: 'v=12ab&t=single&lang=en' });
     assert.match(await page.textContent('.rejected'), /byte 3/);
     assertSameRecord(await pageRecord(page), cliRecords({ to: 'single', inputs: ['12ab'] })[0]);
   });

@@ -2,21 +2,11 @@
 // the fields, Enter and Tab, a paste from the clipboard, clicks. Its answers
 // must be the window's own table of conversions.
 import assert from 'node:assert/strict';
-import { after, before, describe, test } from 'node:test';
-import { launchBrowser, openPage, serveSite } from './harness.mjs';
+import { describe, test } from 'node:test';
+import { openPage, useSiteAndBrowser } from './harness.mjs';
 import { aboutText, windowTables } from './sources.mjs';
 
-let site;
-let browser;
-before(async () => {
-  site = await serveSite();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  site?.server.close();
-});
-
+const shared = useSiteAndBrowser();
 const field = (page, id) => page.locator(`input[data-field="${id}"]`);
 const beeps = (page) => page.$eval('.dialog', (frame) => Number(frame.dataset.beeps ?? 0));
 
@@ -39,8 +29,8 @@ async function pasteText(page, text) {
 }
 
 async function freshPage() {
-  const page = await openPage(browser, site.url);
-  await page.context().grantPermissions(['clipboard-read', 'clipboard-write'], { origin: site.url });
+  const page = await openPage(shared.browser, shared.site.url);
+  await page.context().grantPermissions(['clipboard-read', 'clipboard-write'], { origin: shared.site.url });
   return page;
 }
 

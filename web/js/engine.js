@@ -7,14 +7,16 @@ import { decodeGbk, encodeGbk } from './gbk.js';
 
 let compiled = null;
 
-// Compiles quenvar.wasm beside the page once. Example: await loadModule().
-export async function loadModule(url = new URL('../quenvar.wasm', import.meta.url)) {
-  if (compiled) return compiled;
-  const response = await fetch(url);
-  if (!response.ok) throw new Error(`quenvar.wasm: ${response.status}`);
-  compiled = 'compileStreaming' in WebAssembly && response.headers.get('content-type') === 'application/wasm'
-    ? await WebAssembly.compileStreaming(response)
-    : await WebAssembly.compile(await response.arrayBuffer());
+// Compiles quenvar.wasm beside the page, once however many parts ask at
+// the same time. Example: await loadModule().
+export function loadModule(url = new URL('../quenvar.wasm', import.meta.url)) {
+  compiled ??= (async () => {
+    const response = await fetch(url);
+    if (!response.ok) throw new Error(`quenvar.wasm: ${response.status}`);
+    return 'compileStreaming' in WebAssembly && response.headers.get('content-type') === 'application/wasm'
+      ? WebAssembly.compileStreaming(response)
+      : WebAssembly.compile(await response.arrayBuffer());
+  })();
   return compiled;
 }
 

@@ -30,6 +30,8 @@ export class Inspector {
     const catalogue = JSON.parse(this.call('catalogue'));
     this.formats = catalogue.formats;
     this.roundings = catalogue.roundings;
+    // Every field the command line can write, as --fields all asks.
+    this.allGroups = this.module.exports.field_groups(this.put('all'));
     this.state = this.defaultView();
     this.build();
   }
@@ -80,7 +82,7 @@ export class Inspector {
     const mask = this.formats.reduce((m, f, i) => (targets.includes(f.name) ? m | (1 << i) : m), 0);
     const pattern = from !== 'decimal';
     return this.call('describe', input, pattern ? 1 : 0, pattern ? this.formatIndex(from) : 0, mask,
-      this.roundings.indexOf(rounding), bytes ? 1 : 0, bigEndian ? 0 : 1);
+      this.roundings.indexOf(rounding), this.allGroups, bytes ? 1 : 0, bigEndian ? 0 : 1);
   }
 
   // Shows state (a partial state keeps the rest). Example: show({ input: '1.5' }).

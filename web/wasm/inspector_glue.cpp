@@ -43,12 +43,14 @@ extern "C" __attribute__((export_name("output_length"))) size_t QuenvarOutputLen
 // pattern of format source (hex digits, or memory bytes when bytes is 1, in
 // little-endian order when littleEndian is 1) and converts it to each
 // target. targets has bit i for kFormats[i], shown in that order; rounding
-// is the Rounding's index.
-// Example: "0.1", mode 0, targets 0b100, nearest-even -> a record whose
-// "binary32" object has "pattern":"3DCCCCCD".
+// is the Rounding's index; groups chooses the fields as --fields does
+// (cli::FieldGroup bits; the page asks for all).
+// Example: "0.1", mode 0, targets 0b100, nearest-even, kGroupPattern ->
+//   {"line":1,"input":"0.1","status":"ok","error":null,"byte":null,"binary32":{"pattern":"3DCCCCCD"}}
 extern "C" __attribute__((export_name("describe"))) const char* QuenvarDescribe(int mode, int source, unsigned targets,
-                                                                                int rounding, int bytes,
-                                                                                int littleEndian, size_t length) {
+                                                                                int rounding, unsigned groups,
+                                                                                int bytes, int littleEndian,
+                                                                                size_t length) {
   cli::RecordOptions options;
   options.mode = mode == kPatternText ? cli::Mode::kPattern : cli::Mode::kDecimal;
   options.output = cli::OutputFormat::kJson;
@@ -56,10 +58,12 @@ extern "C" __attribute__((export_name("describe"))) const char* QuenvarDescribe(
   for (int i = 0; i < 6; ++i)
     if (targets & (1u << i)) options.targets.push_back(&inspect::kFormats[i]);
   options.rounding = static_cast<inspect::Rounding>(rounding % 5);
+  options.groups = groups & cli::kAllGroups;
   options.bytes = bytes != 0;
   options.littleEndian = littleEndian != 0;
   output.clear();
-  cli::AppendRecord(options, 1, std::string_view(input.data(), length), &output);
+  cli::RecordWriter writer(options);
+  writer.Append(1, std::string_view(input.data(), length), &output);
   return Answer();
 }
 
@@ -120,4 +124,12 @@ extern "C" __attribute__((export_name("rounding_index"))) int QuenvarRoundingInd
   inspect::Rounding rounding;
   if (!inspect::FindRounding(std::string_view(input.data(), length), &rounding)) return -1;
   return static_cast<int>(rounding);
+}
+
+// The field groups a --fields list in the input names, as describe takes
+// them; 0 for a list the command line would refuse.
+// Example: "pattern,flags" -> kGroupPattern | kGroupFlags; "all" -> kAllGroups.
+extern "C" __attribute__((export_name("field_groups"))) unsigned QuenvarFieldGroups(size_t length) {
+  unsigned groups = 0;
+  return cli::FindFieldGroups(std::string_view(input.data(), length), &groups) ? groups : 0;
 }
