@@ -104,6 +104,46 @@ TEST(MpfrValueTest, ShortestValues) {
   });
 }
 
+// The x87 encodings no reading gives (unnormals: an exponent without the
+// integer bit; pseudo-denormals: the integer bit with a zero exponent) still
+// have values: their exact and rounded digits, and a shortest text that
+// reads back to the canonical pattern of the same value.
+TEST(MpfrValueTest, X87UnnormalsAndPseudoDenormals) {
+  std::mt19937_64 random(20261228);
+  std::vector<Pattern> patterns;
+  while (patterns.size() < 300) {
+    Pattern p{random() & 0xFFFF, random() & ~(uint64_t{1} << 63)};
+    if (patterns.size() % 2 == 0) {
+      p.high &= 0x8000;  // pseudo-denormal: zero exponent, integer bit set
+      p.low |= uint64_t{1} << 63;
+    } else if ((p.high & 0x7FFF) == 0 || (p.high & 0x7FFF) == 0x7FFF) {
+      continue;
+    } else if (patterns.size() % 8 == 1) {
+      p.low >>= random() % 64;  // unnormals far from normal too
+    }
+    patterns.push_back(p);
+  }
+  const inspect::Format& x87 = inspect::GetFormat(FormatId::kX87);
+  cases::Mismatches mismatches;
+  cases::ParallelFor(patterns.size(), [&](uint64_t i) {
+    const Pattern p = patterns[i];
+    const Decimal exact = mpfr_reference::Exact(FormatId::kX87, p);
+    const Pattern canonical =
+        mpfr_reference::ReadText(mpfr_reference::DecimalText(exact), FormatId::kX87, Rounding::kNearestEven).pattern;
+    std::string why;
+    if (!cases::SameDecimal(inspect::ExactValue(x87, p), exact)) why += "ExactValue; ";
+    for (Rounding r : kAllDirections) {
+      if (!cases::SameDecimal(inspect::RoundedValue(x87, p, 21, r), mpfr_reference::Rounded(FormatId::kX87, p, 21, r)))
+        why += std::string("RoundedValue 21 ") + mpfr_reference::DirectionLabel(r) + "; ";
+    }
+    const Decimal shortest = inspect::ShortestValue(x87, p);
+    const std::string shortestFault = cases::ShortestFault(FormatId::kX87, canonical, shortest);
+    if (!shortestFault.empty()) why += "ShortestValue " + Show(shortest) + ": " + shortestFault;
+    if (!why.empty()) mismatches.Add(mpfr_reference::Hex(FormatId::kX87, p) + ": " + why);
+  });
+  EXPECT_EQ(mismatches.count(), 0u) << mismatches.Report();
+}
+
 // Converting between formats is rounding the exact value: MPFR reads the
 // pattern's exact digits into the other format, in the same direction.
 TEST(MpfrValueTest, ConversionsBetweenEveryPairOfFormats) {
