@@ -21,6 +21,9 @@ seed="${2:-1}"
 case "$events$seed" in
   *[!0-9]*) echo "usage: scripts/soak.sh [EVENTS [SEED]]" >&2; exit 2 ;;
 esac
+# Folders may be named from where the script is called; Wine needs whole paths.
+[ -n "${QUENVAR_SOAK_BUILD:-}" ] && QUENVAR_SOAK_BUILD=$(realpath -m "$QUENVAR_SOAK_BUILD")
+[ -n "${QUENVAR_SOAK_RUN:-}" ] && QUENVAR_SOAK_RUN=$(realpath -m "$QUENVAR_SOAK_RUN")
 cd "$root"
 
 # shellcheck source=scripts/require.sh
