@@ -3,11 +3,12 @@
 // exact whatever the compiler's source or execution character set; the
 // comment above each line shows what it says.
 #include "converter_form.h"
+#include "quenvar_version.h"
 #include "resource.h"
 
 const char kAboutText[] =
-    // Quenvar V0.98 浮点数与十六进制互转工具
-    "Quenvar V0.98 \270\241\265\343\312\375\323\353\312\256\301\371\275\370\326\306\273\245\327\252\271\244\276\337\n"
+    // Quenvar V0.98 浮点数与十六进制互转工具 (the title with the project's version)
+    QUENVAR_TITLE " \270\241\265\343\312\375\323\353\312\256\301\371\275\370\326\306\273\245\327\252\271\244\276\337\n"
     // 将实数转换为 IEEE 754 单精度和双精度的十六进制位模式，
     "\275\253\312\265\312\375\327\252\273\273\316\252 IEEE 754 \265\245\276\253\266\310\272\315\313\253\276\253\266\310\265\304\312\256\301\371\275\370\326\306\316\273\304\243\312\275\243\254\n"
     // 将单精度位模式还原为实数，并在十进制与十六进制之间转换无符号32位整数。

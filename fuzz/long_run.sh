@@ -21,16 +21,16 @@ case "$build" in /*) ;; *) build="$root/$build" ;; esac
 logs="${4:-$build/long}"
 case "$logs" in /*) ;; *) logs="$root/$logs" ;; esac
 
-targets=(${FUZZ_TARGETS:-fuzz_parse_decimal fuzz_hex_readers fuzz_format_fixed fuzz_form fuzz_inspect})
-declare -A max_len=([fuzz_parse_decimal]=4096 [fuzz_hex_readers]=1024 [fuzz_format_fixed]=9 [fuzz_form]=4096 [fuzz_inspect]=4096)
-
-mkdir -p "$build"
-if ! { cmake -S "$root/fuzz" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ &&
-       cmake --build "$build" -j "$jobs"; } >"$build/build.log" 2>&1; then
-  cat "$build/build.log"
-  echo "fuzz: the build failed"
-  exit 1
+# shellcheck source=fuzz/common.sh
+source "$root/fuzz/common.sh"
+# FUZZ_TARGETS="fuzz_form ..." runs only those of the list.
+if [ -n "${FUZZ_TARGETS:-}" ]; then
+  for t in $FUZZ_TARGETS; do
+    [ -n "${max_len[$t]:-}" ] || { echo "fuzz: no target $t in fuzz/targets.txt" >&2; exit 2; }
+  done
+  read -r -a targets <<< "$FUZZ_TARGETS"
 fi
+fuzz_build "$build" "$jobs" || exit 1
 
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT

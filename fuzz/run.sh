@@ -4,7 +4,7 @@
 #
 #   fuzz/run.sh [build-dir] [seconds]     defaults: build/fuzz 60
 #
-# The targets run side by side, one process each (five cores). Each starts
+# The targets run side by side, one process each (four cores). Each starts
 # from a scratch copy of its seed corpus, so the committed corpus is never
 # written. A finding (a failed check, a sanitizer report, a crash, a hang or
 # running out of memory) fails the target; the input is kept as
@@ -18,16 +18,9 @@ build="${1:-build/fuzz}"
 seconds="${2:-60}"
 case "$build" in /*) ;; *) build="$root/$build" ;; esac
 
-targets=(fuzz_parse_decimal fuzz_hex_readers fuzz_format_fixed fuzz_form fuzz_inspect)
-# The longest input each target is given: eight bytes and the folding byte
-# for the writer; room for 800-digit numbers and for many form records.
-declare -A max_len=([fuzz_parse_decimal]=4096 [fuzz_hex_readers]=1024 [fuzz_format_fixed]=9 [fuzz_form]=4096 [fuzz_inspect]=4096)
-
-mkdir -p "$build"
-if ! { cmake -S "$root/fuzz" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ &&
-       cmake --build "$build" -j 6; } >"$build/build.log" 2>&1; then
-  cat "$build/build.log"
-  echo "fuzz: the build failed"
+# shellcheck source=fuzz/common.sh
+source "$root/fuzz/common.sh"
+if ! fuzz_build "$build" 6; then
   echo "0 passed, ${#targets[@]} failed"
   exit 1
 fi

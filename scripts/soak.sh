@@ -5,6 +5,7 @@
 #
 #   scripts/soak.sh [EVENTS [SEED]]      5000 events, seed 1 unless told
 #
+# Installs nothing (scripts/setup.sh does; a missing tool stops it at once).
 # Builds the win32 preset first (build/win32). QUENVAR_SOAK_BUILD=DIR takes
 # another build tree of these sources instead (configured with
 # `cmake --preset win32 -B DIR`); QUENVAR_SOAK_RUN=DIR puts the prefix and
@@ -20,9 +21,14 @@ seed="${2:-1}"
 case "$events$seed" in
   *[!0-9]*) echo "usage: scripts/soak.sh [EVENTS [SEED]]" >&2; exit 2 ;;
 esac
+# Folders may be named from where the script is called; Wine needs whole paths.
+[ -n "${QUENVAR_SOAK_BUILD:-}" ] && QUENVAR_SOAK_BUILD=$(realpath -m "$QUENVAR_SOAK_BUILD")
+[ -n "${QUENVAR_SOAK_RUN:-}" ] && QUENVAR_SOAK_RUN=$(realpath -m "$QUENVAR_SOAK_RUN")
 cd "$root"
 
-bash scripts/setup.sh > /dev/null || exit 1
+# shellcheck source=scripts/require.sh
+source "$root/scripts/require.sh"
+require_win32_build_and_wine
 if [ -n "${QUENVAR_SOAK_BUILD:-}" ]; then
   build="$QUENVAR_SOAK_BUILD"
   cmake --build "$build" --target quenvar quenvar_soak > /dev/null || exit 1
@@ -46,8 +52,6 @@ wine_env_start "$run" "$run/prefix" || exit 1
 # for one each time it hides a window it leaves to the manager (the About
 # message): unmanaged windows take that wait away.
 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f > /dev/null 2>&1
-
-winpath() { local p="Z:$1"; printf '%s' "${p//\//\\}"; }
 
 echo "soak: $events events, seed $seed, display $DISPLAY, log $log"
 # A hang is caught inside within seconds; this bound only stops a runaway.

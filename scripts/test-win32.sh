@@ -8,8 +8,9 @@
 #      x_watch reporting the pointer and the bells from the display;
 #   5. runs the short soak of random user events (scripts/soak.sh) in a
 #      display and prefix of its own.
-# Installs nothing itself but through scripts/setup.sh. Its own Xvfb, Wine
-# prefix and processes are cleaned up on the way out. The last line reads
+# Installs nothing: it stops at once, naming scripts/setup.sh, when a tool is
+# missing (scripts/test.sh installs first). Its own Xvfb, Wine prefix and
+# processes are cleaned up on the way out. The last line reads
 # "e2e: N passed, N failed" (every res_check, e2e_driver and soak test and
 # the checks made here); the exit code is non-zero on any failure.
 set -uo pipefail
@@ -19,7 +20,11 @@ build="$root/build/win32"
 run="$build/e2e-run"
 cd "$root"
 
-bash scripts/setup.sh || exit 1
+# shellcheck source=scripts/require.sh
+source "$root/scripts/require.sh"
+require_win32_build_and_wine
+require_commands g++ python3
+require_files /usr/include/X11/Xlib.h /usr/include/X11/extensions/Xfixes.h
 
 status=0
 e2e_log="$run/results.log"
@@ -34,8 +39,6 @@ record() {  # record NAME OK? [MESSAGE]
     [ -n "${3:-}" ] && say "    $3" | tee -a "$e2e_log"
   fi
 }
-# Z:\... form of a Unix path, as Wine maps the root.
-winpath() { local p="Z:$1"; printf '%s' "${p//\//\\}"; }
 
 say "== build (win32 preset)"
 cmake --preset win32 || exit 1

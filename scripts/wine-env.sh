@@ -1,5 +1,6 @@
 # Sourced, not run: a private Xvfb display and a fresh Wine prefix for the
-# scripts that run Windows programs under Wine (test-win32.sh, soak.sh).
+# scripts that run Windows programs under Wine (test-win32.sh, soak.sh,
+# screenshot.sh).
 #
 #   wine_env_start RUN_DIR PREFIX   exports WINEPREFIX, WINEDEBUG,
 #                                   WINEDLLOVERRIDES, LC_ALL and DISPLAY,
@@ -8,6 +9,8 @@
 #                                   with the reason on stderr.
 #   wine_env_stop                   ends the prefix's wineserver and Xvfb, if
 #                                   wine_env_start made them.
+#   winpath PATH                    prints the Z:\... form of a Unix path, as
+#                                   Wine maps the root: /a/b -> Z:\a\b
 #
 # Xvfb picks a free display itself, so runs side by side never share one.
 
@@ -45,10 +48,8 @@ wine_env_start() {
   # own fonts for the caption buttons, which Debian keeps outside the prefix.
   wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f > /dev/null 2>&1
   cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null
-  # A caret that does not blink, as scripts/screenshot.sh sets it: one prefix
-  # serves both.
+  # A caret that does not blink: the same window gives the same screenshot.
   wine reg add 'HKCU\Control Panel\Desktop' /v CursorBlinkRate /d -1 /f > /dev/null 2>&1
-  touch "$WINEPREFIX/.quenvar-prefix"
   return 0
 }
 
@@ -61,7 +62,8 @@ wine_env_stop() {
     kill "$wine_env_xvfb_pid" 2>/dev/null
     wait "$wine_env_xvfb_pid" 2>/dev/null
     wine_env_xvfb_pid=""
-wine_env_prefix=""
   fi
   return 0
 }
+
+winpath() { local p="Z:$1"; printf '%s' "${p//\//\\}"; }

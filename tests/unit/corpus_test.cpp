@@ -1,6 +1,6 @@
-// Every line of the public decimal-to-binary corpus that lives beside the
-// project: the reader's double for each text, and for the short texts of the
-// fxx files the converter's two pattern texts.
+// Every line of the public decimal-to-binary corpus in tests/data/ (the
+// build names the folder): the reader's double for each text, and for the
+// short texts of the fxx files the converter's two pattern texts.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -19,10 +19,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-#ifndef QUENVAR_CORPUS_DIR
-#define QUENVAR_CORPUS_DIR ""
-#endif
 
 // The converter reads at most 99 characters from its field.
 constexpr size_t kFieldCharacters = 99;
@@ -113,10 +109,9 @@ void CheckFile(const fs::path& file, bool withNarrow, Tally* tally) {
 }
 
 TEST(ParseDecimalCorpus, EveryLine) {
+  // The corpus is part of the project: a missing folder is a fault, not a skip.
   std::error_code error;
-  if (!fs::is_directory(QUENVAR_CORPUS_DIR, error)) {
-    GTEST_SKIP() << "no corpus folder at \"" << QUENVAR_CORPUS_DIR << "\"";
-  }
+  ASSERT_TRUE(fs::is_directory(QUENVAR_CORPUS_DIR, error)) << "no corpus folder at \"" << QUENVAR_CORPUS_DIR << "\"";
   Tally fxx, f64;
   for (const fs::path& file : CorpusFiles("fxx")) CheckFile(file, true, &fxx);
   for (const fs::path& file : CorpusFiles("f64")) CheckFile(file, false, &f64);
