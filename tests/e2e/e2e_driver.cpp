@@ -10,11 +10,14 @@
 #include <windows.h>
 #include <psapi.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "converter_form.h"
+#include "dialog_integer.h"
 #include "resource.h"
 #include "win_harness.h"
 #include "window_tables.h"
@@ -36,14 +39,6 @@ const StartupText kStartupTexts[] = {
     {IDC_DEC_VALUE, "100"},
     {IDC_HEX_VALUE, "00000064"},
 };
-
-struct FieldLimit {
-  int id;
-  LRESULT limit;
-};
-
-const FieldLimit kFieldLimits[] = {
-    {IDC_SINGLE_HEX, 8}, {IDC_DOUBLE_HEX, 16}, {IDC_DEC_VALUE, 10}, {IDC_HEX_VALUE, 8}};
 
 // The About message as the user reads it (the program hands it over as GBK).
 const char kAboutTextUtf8[] =
@@ -75,17 +70,6 @@ const RealToHexExample kPastedRealToHex[] = {
 const HexToRealExample kPastedHexToReal[] = {
     {"3f800000", "1.000000"}, {"0x3F8", "0.000000"}, {" -1", "-1.#QNAN0"},
     {"\t+0X7F8", "0.000000"}, {"-0x0", "0.000000"}, {"12G4", "0.000000"},
-};
-
-struct DecToHexCase {
-  const char* decimal;
-  const char* hex;
-};
-
-const DecToHexCase kDecToHexCases[] = {
-    {"100", "00000064"},       {"0", "00000000"},          {"", "00000000"},
-    {"4294967295", "FFFFFFFF"}, {"4294967296", "00000000"}, {"9999999999", "00000000"},
-    {"007", "00000007"},       {"  255", "000000FF"},      {"2147483648", "80000000"},
 };
 
 struct HexToDecCase {
@@ -368,9 +352,9 @@ void TestLengthLimits() {
   DestroyWindow(probe);
   WithApp([&](const App& app) {
     for (const FieldLimit& field : kFieldLimits) {
-      const LRESULT limit = SendTo(Control(app, field.id), EM_GETLIMITTEXT, 0, 0);
-      Expect(limit == field.limit, "field %d has limit %ld, want %ld", field.id, static_cast<long>(limit),
-             static_cast<long>(field.limit));
+      const LRESULT limit = SendTo(Control(app, field.field), EM_GETLIMITTEXT, 0, 0);
+      Expect(limit == field.limit, "field %d has limit %ld, want %d", field.field, static_cast<long>(limit),
+             field.limit);
     }
     const LRESULT realLimit = SendTo(Control(app, IDC_REAL_TEXT), EM_GETLIMITTEXT, 0, 0);
     Expect(realLimit == platformDefault, "field 1000 has limit %ld, want the default %ld", static_cast<long>(realLimit),
@@ -566,11 +550,6 @@ void TestHexToRealTable() {
 
 void TestIntegerTables() {
   WithApp([](const App& app) {
-    for (const DecToHexCase& entry : kDecToHexCases) {
-      RunCommandOn(app, IDC_DEC_VALUE, entry.decimal, true, {IDC_HEX_VALUE}, [&] { ClickButton(app, IDC_DEC_TO_HEX); });
-      const std::string what = "10->16 on \"" + std::string(entry.decimal) + "\"";
-      ExpectText(FieldText(app, IDC_HEX_VALUE), entry.hex, what.c_str());
-    }
     for (const HexToDecCase& entry : kHexToDecCases) {
       RunCommandOn(app, IDC_HEX_VALUE, entry.hex, true, {IDC_DEC_VALUE}, [&] { ClickButton(app, IDC_HEX_TO_DEC); });
       const std::string what = "16->10 on \"" + std::string(entry.hex) + "\"";
@@ -581,6 +560,24 @@ void TestIntegerTables() {
     SetFieldText(app, IDC_DEC_VALUE, kUntouched);
     ClickButton(app, IDC_HEX_TO_DEC);
     ExpectText(WaitForFieldChange(app, IDC_DEC_VALUE, kUntouched), "7", "007 there and back");
+  });
+}
+
+// The decimal field as the platform reads it for 1008, against the one model
+// of that reading (dialog_integer.h) and the values the table pins. The texts
+// go in by WM_SETTEXT, past the field's style and limit, in the table's order.
+void TestDecimalFieldReadsLikeTheModel() {
+  WithApp([](const App& app) {
+    for (const DecimalFieldReading& entry : kDecimalFieldReadings) {
+      RunCommandOn(app, IDC_DEC_VALUE, entry.text, false, {IDC_HEX_VALUE}, [&] { ClickButton(app, IDC_DEC_TO_HEX); });
+      const uint32_t model = ReadUnsignedLikeDialog(entry.text);
+      char wanted[16];
+      std::snprintf(wanted, sizeof wanted, "%08lX", static_cast<unsigned long>(model));
+      const std::string what = "10->16 on \"" + Printable(entry.text) + "\"";
+      ExpectText(FieldText(app, IDC_HEX_VALUE), wanted, what.c_str());
+      Expect(model == entry.value, "the model reads \"%s\" as %lu, the table says %lu", Printable(entry.text).c_str(),
+             static_cast<unsigned long>(model), static_cast<unsigned long>(entry.value));
+    }
   });
 }
 
@@ -974,6 +971,7 @@ const TestCase kTests[] = {
     {"real_to_hex_table", TestRealToHexTable},
     {"hex_to_real_table", TestHexToRealTable},
     {"integer_tables", TestIntegerTables},
+    {"decimal_field_reads_like_the_model", TestDecimalFieldReadsLikeTheModel},
     {"round_trips_and_the_double_field", TestRoundTripsAndTheDoubleField},
     {"reads_at_most_the_buffer_minus_one", TestReadsAtMostTheBufferMinusOne},
     {"enter_runs_the_default_command_from_the_fields", TestEnterRunsTheDefaultCommandFromTheFields},
