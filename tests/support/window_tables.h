@@ -51,8 +51,8 @@ inline const HexToRealExample kHexToRealExamples[] = {
     {"3F800000", "1.000000"},
     {"BF000000", "-0.500000"},
     {"3E99999A", "0.300000"},
-    {"3C000000", "0.007813"},
-    {"3F7FFFFF", "1.000000"},
+    {"3C000000", "0.007813"},  // 0.0078125: the tie goes away from zero
+    {"3F7FFFFF", "1.000000"},  // 0.99999994: the carry adds an integer digit
     {"4B189680", "10000000.000000"},
     {"5F0AC723", "9999999980506447900.000000"},
     {"7F7FFFFF", "340282346638528860000000000000000000000.000000"},
@@ -63,9 +63,9 @@ inline const HexToRealExample kHexToRealExamples[] = {
     {"7F800000", "1.#INF00"},
     {"FF800000", "-1.#INF00"},
     {"7FC00000", "1.#QNAN0"},
-    {"7F800001", "1.#QNAN0"},
+    {"7F800001", "1.#QNAN0"},  // signalling, quieted by the widening
     {"FFC00000", "-1.#IND00"},
     {"FFC00001", "-1.#QNAN0"},
     {"FFFFFFFF", "-1.#QNAN0"},
-    {"", "0.000000"},
+    {"", "0.000000"},  // reads as the pattern 00000000
 };
