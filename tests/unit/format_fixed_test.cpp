@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -49,14 +48,6 @@ std::string Hex16(uint64_t pattern) {
   char text[kDoubleHexSize];
   WriteHexDigits(pattern, 16, text);
   return text;
-}
-
-// The pattern of a window example: its hex digits, as the field holds them.
-uint32_t PatternOf(const HexToRealExample& example) {
-  const char* end = example.pattern + std::strlen(example.pattern);
-  uint32_t pattern = 0;
-  std::from_chars(example.pattern, end, pattern, 16);  // "" leaves 0
-  return pattern;
 }
 
 // The hex command's table: every pattern widened by the hardware and written.
