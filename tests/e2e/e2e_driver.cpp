@@ -121,48 +121,6 @@ void FocusField(const App& app, int id) {
          id);
 }
 
-std::wstring WideWindowText(HWND window) {
-  wchar_t text[2048] = {};
-  DWORD_PTR ignored = 0;
-  SendMessageTimeoutW(window, WM_GETTEXT, 2048, reinterpret_cast<LPARAM>(text), SMTO_NORMAL, 5000, &ignored);
-  return text;
-}
-
-std::string ClassOf(HWND window) {
-  char name[64] = {};
-  GetClassNameA(window, name, sizeof name);
-  return name;
-}
-
-struct ChildList {
-  std::vector<HWND> windows;
-};
-
-BOOL CALLBACK CollectChild(HWND window, LPARAM context) {
-  reinterpret_cast<ChildList*>(context)->windows.push_back(window);
-  return TRUE;
-}
-
-std::vector<HWND> ChildrenOf(HWND parent) {
-  ChildList list;
-  EnumChildWindows(parent, CollectChild, reinterpret_cast<LPARAM>(&list));
-  return list.windows;
-}
-
-// Waits for the About message box of app and answers it (or nullptr).
-HWND WaitForMessageBox(const App& app) {
-  HWND box = nullptr;
-  WaitUntil(
-      [&] {
-        for (HWND popup : OwnedPopups(app)) {
-          if (ClassOf(popup) == "#32770") box = popup;
-        }
-        return box != nullptr;
-      },
-      5000);
-  return box;
-}
-
 // Every check of a shown About message: owner, caption, text, one OK button,
 // no icon, and the main window disabled while it is up.
 void ExpectAboutMessage(const App& app, HWND box) {
@@ -204,13 +162,6 @@ void DismissAbout(const App& app, HWND box, Dismiss dismiss) {
   Expect(WaitUntil([&] { return IsWindowEnabled(app.dialog) != FALSE; }, 4000),
          "the main window stays disabled after the message was dismissed");
   Expect(WaitForSingleObject(app.process.hProcess, 0) == WAIT_TIMEOUT, "the program ended with the message box");
-}
-
-HWND OkButtonOf(HWND box) {
-  for (HWND child : ChildrenOf(box)) {
-    if (GetDlgCtrlID(child) == IDOK && IsWindowVisible(child)) return child;
-  }
-  return nullptr;
 }
 
 // Finds a point of the window's close box by asking the window itself.
@@ -346,10 +297,7 @@ void TestStartupTextsAndFocus() {
 }
 
 void TestLengthLimits() {
-  // The platform's default, read from an edit control of the driver's own.
-  HWND probe = CreateWindowExA(0, "Edit", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
-  const LRESULT platformDefault = SendMessageA(probe, EM_GETLIMITTEXT, 0, 0);
-  DestroyWindow(probe);
+  const LRESULT platformDefault = PlatformDefaultEditLimit();
   WithApp([&](const App& app) {
     for (const FieldLimit& field : kFieldLimits) {
       const LRESULT limit = SendTo(Control(app, field.field), EM_GETLIMITTEXT, 0, 0);
@@ -498,10 +446,7 @@ void TestEscEndsWithExitCode2() {
   App app;
   if (!StartApp(&app)) return;
   FocusField(app, IDC_SINGLE_HEX);
-  PressKey(VK_ESCAPE);
-  const long code = WaitForExit(&app, 5000);
-  Expect(code == 2, "exit code after Esc: %ld, want 2", code);
-  FinishApp(&app);
+  ExpectEscEndsWithExitCode2(&app, 5000);
 }
 
 void TestCloseBoxEndsWithExitCode2() {
@@ -991,26 +936,15 @@ const TestCase kTests[] = {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 3) {
-    std::fprintf(stderr, "usage: e2e_driver QUENVAR_EXE WATCH_DIR [FILTER]\n");
-    return 2;
-  }
+  if (!HasArguments(argc, 2, "e2e_driver QUENVAR_EXE WATCH_DIR [FILTER]")) return 2;
   quenvarPath = argv[1];
   watchDir = argv[2];
   const std::string filter = argc > 3 ? argv[3] : "";
-  if (GetACP() != 936) {
-    std::printf("FAIL - code_page\n    the 8-bit code page is %u, want 936 (run under LC_ALL=zh_CN.UTF-8)\n", GetACP());
-    return 1;
-  }
+  if (!CodePageIs936()) return 1;
   if (BellCount() < 0 || DisplayedPointer().empty()) {
     std::printf("FAIL - x_watch\n    nothing from x_watch in %s\n", watchDir.c_str());
     return 1;
   }
   LearnReferencePointers();
-  int failed = RunTests(kTests, sizeof kTests / sizeof kTests[0], filter);
-  if (!WaitForEndingProcesses()) {
-    std::printf("FAIL - processes_end\n    a closed quenvar.exe did not end\n");
-    ++failed;
-  }
-  return failed;
+  return RunTestsToTheEnd(kTests, filter);
 }

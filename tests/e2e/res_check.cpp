@@ -526,10 +526,7 @@ const TestCase kTests[] = {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 3) {
-    std::fprintf(stderr, "usage: res_check QUENVAR_EXE QUENVAR_ICO [FORBIDDEN_TEXT...]\n");
-    return 2;
-  }
+  if (!HasArguments(argc, 2, "res_check QUENVAR_EXE QUENVAR_ICO [FORBIDDEN_TEXT...]")) return 2;
   exePath = argv[1];
   icoPath = argv[2];
   for (int i = 3; i < argc; ++i) forbiddenTexts.push_back(argv[i]);
