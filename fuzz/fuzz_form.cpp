@@ -134,7 +134,8 @@ bool RunCommand(Run& run, unsigned command) {
   const Trace trace = TraceSince(store, reads, writes, messages);
   const unsigned id = command & 0xFFFFu;
 
-  if (closed != (id == kCommandOk || id == kCommandCancel)) fuzz::Fail(run.data, run.size, "command %08X answered %d", command, closed);
+  if (closed != (id == kCommandOk || id == kCommandCancel))
+    fuzz::Fail(run.data, run.size, "command %08X answered %d", command, closed);
   char buffer[kReferenceFixed6Size];
   switch (id) {
     case kCommandOk:
@@ -205,11 +206,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   StartConverterForm(&run.host);
   const char* const startUp[5] = {"3.141", "40490625", "400920C49BA5E354", "100", "00000064"};
   for (int i = 0; i < 5; ++i) run.expected[i] = startUp[i];
-  if (run.store.writes != std::vector<int>{IDC_REAL_TEXT, IDC_DEC_VALUE, IDC_SINGLE_HEX, IDC_DOUBLE_HEX, IDC_HEX_VALUE} || run.store.closedWith != 0 ||
-      !run.store.messages.empty())
-    fuzz::Fail(data, size, "start-up wrote %s, closed with %d, showed %zu messages; expected "
-               "[IDC_REAL_TEXT,IDC_DEC_VALUE,IDC_SINGLE_HEX,IDC_DOUBLE_HEX,IDC_HEX_VALUE], 0, 0",
-               Join(run.store.writes).c_str(), run.store.closedWith, run.store.messages.size());
+  const std::vector<int> startUpWrites = {IDC_REAL_TEXT, IDC_DEC_VALUE, IDC_SINGLE_HEX, IDC_DOUBLE_HEX, IDC_HEX_VALUE};
+  if (run.store.writes != startUpWrites || run.store.closedWith != 0 || !run.store.messages.empty())
+    fuzz::Fail(data, size, "start-up wrote %s, closed with %d, showed %zu messages; expected %s, 0, 0",
+               Join(run.store.writes).c_str(), run.store.closedWith, run.store.messages.size(),
+               Join(startUpWrites).c_str());
   CheckFields(run, "start-up");
 
   size_t at = 0;

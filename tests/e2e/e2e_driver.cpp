@@ -288,10 +288,10 @@ void TestStartupTextsAndFocus() {
       std::snprintf(what, sizeof what, "field %d", field.id);
       ExpectText(FieldText(app, field.id), field.text, what);
     }
-    Expect(FocusedWindow(app) == Control(app, IDC_REAL_TEXT), "the focus is not in field 1000");
+    Expect(FocusedWindow(app) == Control(app, IDC_REAL_TEXT), "the focus is not in IDC_REAL_TEXT");
     // The platform selects the whole text of the field it puts the focus in.
     const LRESULT selection = SendTo(Control(app, IDC_REAL_TEXT), EM_GETSEL, 0, 0);
-    Expect(LOWORD(selection) == 0 && HIWORD(selection) == 5, "field 1000 has %u-%u selected, want 0-5",
+    Expect(LOWORD(selection) == 0 && HIWORD(selection) == 5, "IDC_REAL_TEXT has %u-%u selected, want 0-5",
            LOWORD(selection), HIWORD(selection));
   });
 }
@@ -305,7 +305,8 @@ void TestLengthLimits() {
              field.limit);
     }
     const LRESULT realLimit = SendTo(Control(app, IDC_REAL_TEXT), EM_GETLIMITTEXT, 0, 0);
-    Expect(realLimit == platformDefault, "field 1000 has limit %ld, want the default %ld", static_cast<long>(realLimit),
+    Expect(realLimit == platformDefault, "IDC_REAL_TEXT has limit %ld, want the default %ld",
+           static_cast<long>(realLimit),
            static_cast<long>(platformDefault));
   });
 }
@@ -324,7 +325,7 @@ void TestWindowFrameAndIcons() {
     const long dy = (window.top + window.bottom) - (work.top + work.bottom);
     Expect(dx >= -2 && dx <= 2 && dy >= -2 && dy <= 2, "window at %ld,%ld-%ld,%ld is not centred in %ld,%ld-%ld,%ld",
            window.left, window.top, window.right, window.bottom, work.left, work.top, work.right, work.bottom);
-    Expect(SendTo(Control(app, IDC_APP_ICON), STM_GETICON, 0, 0) != 0, "control 1005 shows no icon");
+    Expect(SendTo(Control(app, IDC_APP_ICON), STM_GETICON, 0, 0) != 0, "IDC_APP_ICON shows no icon");
     // The window's icons, as the display holds them for the caption and the
     // task switcher, are icon 107's picture. (WM_GETICON does not cross
     // processes under Wine, so the display is asked.)
@@ -393,8 +394,8 @@ void TestCommandsThroughButtons() {
       std::snprintf(what, sizeof what, "button %d on \"%s\"", entry.command, entry.input);
       ExpectText(FieldText(app, entry.target), entry.result, what);
     }
-    // 1003 writes both patterns.
-    ExpectText(FieldText(app, IDC_SINGLE_HEX), "BF000000", "field 1001 after the buttons");
+    // IDC_TO_HEX writes both patterns.
+    ExpectText(FieldText(app, IDC_SINGLE_HEX), "BF000000", "IDC_SINGLE_HEX after the buttons");
   });
 }
 
@@ -508,9 +509,10 @@ void TestIntegerTables() {
   });
 }
 
-// The decimal field as the platform reads it for 1008, against the one model
-// of that reading (dialog_integer.h) and the values the table pins. The texts
-// go in by WM_SETTEXT, past the field's style and limit, in the table's order.
+// The decimal field as the platform reads it for IDC_DEC_TO_HEX, against the
+// one model of that reading (dialog_integer.h) and the values the table pins.
+// The texts go in by WM_SETTEXT, past the field's style and limit, in the
+// table's order.
 void TestDecimalFieldReadsLikeTheModel() {
   WithApp([](const App& app) {
     for (const DecimalFieldReading& entry : kDecimalFieldReadings) {
@@ -544,19 +546,19 @@ void TestRoundTripsAndTheDoubleField() {
     ClickButton(app, IDC_TO_REAL);
     ExpectText(WaitForFieldChange(app, IDC_REAL_TEXT, kUntouched), "3.141000", "3.141 there and back");
     // No command reads the double field; what the user typed there stays
-    // until the next 1003.
+    // until the next IDC_TO_HEX.
     SetFieldText(app, IDC_DOUBLE_HEX, "ABCDEF");
     SetFieldText(app, IDC_REAL_TEXT, kUntouched);
     ClickButton(app, IDC_TO_REAL);
     WaitForFieldChange(app, IDC_REAL_TEXT, kUntouched);
-    ExpectText(FieldText(app, IDC_DOUBLE_HEX), "ABCDEF", "double field after 1004");
+    ExpectText(FieldText(app, IDC_DOUBLE_HEX), "ABCDEF", "double field after IDC_TO_REAL");
     ClickButton(app, IDC_TO_HEX);
-    ExpectText(WaitForFieldChange(app, IDC_DOUBLE_HEX, "ABCDEF"), "400920C49BA5E354", "double field after 1003");
+    ExpectText(WaitForFieldChange(app, IDC_DOUBLE_HEX, "ABCDEF"), "400920C49BA5E354", "double field after IDC_TO_HEX");
   });
 }
 
-// Only the first 99 characters of fields 1000 and 1001, and the first 9 of
-// field 1007, are read.
+// Only the first 99 characters of IDC_REAL_TEXT and IDC_SINGLE_HEX, and the
+// first 9 of IDC_HEX_VALUE, are read.
 void TestReadsAtMostTheBufferMinusOne() {
   const std::string zeros96(96, '0');
   const std::string at99 = "0." + zeros96 + "1";         // 99 characters: 1e-97
@@ -577,7 +579,7 @@ void TestReadsAtMostTheBufferMinusOne() {
       ExpectText(FieldText(app, IDC_REAL_TEXT), *entry.text, (std::string(what) + " pasted").c_str());
       ExpectText(FieldText(app, IDC_DOUBLE_HEX), entry.doubleHex, what);
     }
-    // The program's own writes are not limited, so field 1001 can hold more
+    // The program's own writes are not limited, so IDC_SINGLE_HEX can hold more
     // than 8 characters; the command still reads 99 of them.
     const std::string pattern90 = std::string(90, ' ') + "40490625";  // 98 characters
     const std::string pattern98 = std::string(98, ' ') + "40490625";  // reads as " ... 4"
@@ -607,19 +609,20 @@ void TestEnterRunsTheDefaultCommandFromTheFields() {
       FocusField(app, field);
       PressKey(VK_RETURN);
       char what[48];
-      std::snprintf(what, sizeof what, "Enter in field %d: field 1002", field);
+      std::snprintf(what, sizeof what, "Enter in field %d: IDC_DOUBLE_HEX", field);
       ExpectText(WaitForFieldChange(app, IDC_DOUBLE_HEX, kUntouched), "4000000000000000", what);
-      std::snprintf(what, sizeof what, "Enter in field %d: field 1001", field);
+      std::snprintf(what, sizeof what, "Enter in field %d: IDC_SINGLE_HEX", field);
       ExpectText(FieldText(app, IDC_SINGLE_HEX), "40000000", what);
-      // Only 1003 ran: the integer fields are as they were.
-      std::snprintf(what, sizeof what, "Enter in field %d: field 1007", field);
+      // Only IDC_TO_HEX ran: the integer fields are as they were.
+      std::snprintf(what, sizeof what, "Enter in field %d: IDC_HEX_VALUE", field);
       ExpectText(FieldText(app, IDC_HEX_VALUE), "0", what);
     }
   });
 }
 
 void TestEnterPressesTheFocusedButton() {
-  // Tab order: 1000, 1001, 1002, 1003, 1004, 1006, 1007, 1008, 1009.
+  // Tab order: IDC_REAL_TEXT, IDC_SINGLE_HEX, IDC_DOUBLE_HEX, IDC_TO_HEX, IDC_TO_REAL,
+  // IDC_DEC_VALUE, IDC_HEX_VALUE, IDC_DEC_TO_HEX, IDC_HEX_TO_DEC.
   const struct {
     int tabFrom;
     int tabs;
@@ -647,8 +650,8 @@ void TestEnterPressesTheFocusedButton() {
       char what[48];
       std::snprintf(what, sizeof what, "Enter on button %d", entry.button);
       ExpectText(WaitForFieldChange(app, entry.target, before), entry.result, what);
-      // The default button's 1003 did not run instead.
-      std::snprintf(what, sizeof what, "Enter on button %d: field 1002", entry.button);
+      // The default button's IDC_TO_HEX did not run instead.
+      std::snprintf(what, sizeof what, "Enter on button %d: IDC_DOUBLE_HEX", entry.button);
       ExpectText(FieldText(app, IDC_DOUBLE_HEX), kUntouched, what);
     }
   });
@@ -772,17 +775,17 @@ void TestHexFieldsTakeHexDigitsSilently() {
       Expect(RingMarkerBell(app) == 1 && BellCount() == bellsBefore + 1,
              "refused keys in field %d rang a bell", field);
     }
-    // The limit binds typing: a ninth digit does not enter field 1001.
+    // The limit binds typing: a ninth digit does not enter IDC_SINGLE_HEX.
     SetFieldText(app, IDC_SINGLE_HEX, "");
     FocusField(app, IDC_SINGLE_HEX);
     TypeText("123456789");
     PumpFor(300);
-    ExpectText(FieldText(app, IDC_SINGLE_HEX), "12345678", "nine digits typed into field 1001");
+    ExpectText(FieldText(app, IDC_SINGLE_HEX), "12345678", "nine digits typed into IDC_SINGLE_HEX");
   });
 }
 
 // Ctrl+C, Ctrl+V, Ctrl+X and Ctrl+Z reach the fields as the characters 0x03,
-// 0x16, 0x18 and 0x1A: swallowed, with a bell in field 1000 only.
+// 0x16, 0x18 and 0x1A: swallowed, with a bell in IDC_REAL_TEXT only.
 void TestClipboardKeysAreSwallowed() {
   const struct {
     int field;
@@ -880,12 +883,12 @@ void TestPasteBypassesTheFilterNotTheLimit() {
   });
 }
 
-// Field 1006 is not subclassed: its digits-only style decides.
+// IDC_DEC_VALUE is not subclassed: its digits-only style decides.
 void TestDecimalFieldTakesDigitsByItsStyle() {
   WithApp([](const App& app) {
     SetFieldText(app, IDC_DEC_VALUE, "");
     FocusField(app, IDC_DEC_VALUE);
-    ExpectText(TypeThenSentinel(app, IDC_DEC_VALUE, "12a-3", "4"), "1234", "\"12a-34\" typed into field 1006");
+    ExpectText(TypeThenSentinel(app, IDC_DEC_VALUE, "12a-3", "4"), "1234", "\"12a-34\" typed into IDC_DEC_VALUE");
   });
 }
 

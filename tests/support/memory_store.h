@@ -15,8 +15,11 @@ struct MemoryStore {
     std::string text;
     int limit;  // 0: none set
   };
-  Field fields[5] = {
-      {IDC_REAL_TEXT, "", 0}, {IDC_SINGLE_HEX, "", 0}, {IDC_DOUBLE_HEX, "", 0}, {IDC_DEC_VALUE, "", 0}, {IDC_HEX_VALUE, "", 0}};
+  Field fields[5] = {{IDC_REAL_TEXT, "", 0},
+                     {IDC_SINGLE_HEX, "", 0},
+                     {IDC_DOUBLE_HEX, "", 0},
+                     {IDC_DEC_VALUE, "", 0},
+                     {IDC_HEX_VALUE, "", 0}};
   std::vector<int> writes;        // field ids in the order they were written
   std::vector<int> reads;         // field ids in the order they were read
   std::vector<int> readSizes;     // buffer sizes of those reads

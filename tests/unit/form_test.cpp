@@ -26,7 +26,8 @@ TEST(ConverterForm, StartUpFillsEveryField) {
   EXPECT_EQ("100", store.Text(IDC_DEC_VALUE));
   EXPECT_EQ("00000064", store.Text(IDC_HEX_VALUE));
   // The two initial texts first, then IDC_TO_HEX's two writes, then IDC_DEC_TO_HEX's.
-  EXPECT_EQ((std::vector<int>{IDC_REAL_TEXT, IDC_DEC_VALUE, IDC_SINGLE_HEX, IDC_DOUBLE_HEX, IDC_HEX_VALUE}), store.writes);
+  EXPECT_EQ((std::vector<int>{IDC_REAL_TEXT, IDC_DEC_VALUE, IDC_SINGLE_HEX, IDC_DOUBLE_HEX, IDC_HEX_VALUE}),
+            store.writes);
   EXPECT_EQ(0, store.closedWith);
   EXPECT_EQ(0, store.unknownFieldAccesses);
 }
@@ -67,7 +68,8 @@ const CommandCase kCommandCases[] = {
     {IDC_HEX_TO_DEC, IDC_HEX_VALUE, "", {"3.141", "40490625", "400920C49BA5E354", "0", ""}},
     {IDC_HEX_TO_DEC, IDC_HEX_VALUE, "FFFFFFFF", {"3.141", "40490625", "400920C49BA5E354", "4294967295", "FFFFFFFF"}},
     // The high half (a notification code) is not looked at.
-    {0x03000000u | IDC_HEX_TO_DEC, IDC_HEX_VALUE, "00000064", {"3.141", "40490625", "400920C49BA5E354", "100", "00000064"}},
+    {0x03000000u | IDC_HEX_TO_DEC, IDC_HEX_VALUE, "00000064",
+     {"3.141", "40490625", "400920C49BA5E354", "100", "00000064"}},
     // Unknown identifiers change nothing.
     {IDC_DOUBLE_HEX, IDC_REAL_TEXT, "7", {"7", "40490625", "400920C49BA5E354", "100", "00000064"}},
     {0, IDC_REAL_TEXT, "7", {"7", "40490625", "400920C49BA5E354", "100", "00000064"}},
