@@ -16,6 +16,7 @@
 #include "fixed6_reference.h"
 #include "float_convert.h"
 #include "ieee_bits.h"
+#include "recorded_lines.h"
 #include "split_mix64.h"
 #include "window_tables.h"
 
@@ -46,7 +47,7 @@ std::string FormatBits(uint64_t pattern) {
 
 std::string Hex16(uint64_t pattern) {
   char text[kDoubleHexSize];
-  WriteHexDigits(pattern, 16, text);
+  WriteHexDigits(pattern, kDoubleHexSize - 1, text);
   return text;
 }
 
@@ -304,27 +305,14 @@ TEST(FormatFixed6Exact, NeedsGlibc) {
 TEST(FormatFixed6Recorded, TextsMatchTheHostBuild) {
   const char* path = std::getenv("QUENVAR_FIXED6_CASES");
   if (path == nullptr) GTEST_SKIP() << "QUENVAR_FIXED6_CASES names no file of recorded texts";
-  std::FILE* file = std::fopen(path, "r");
-  ASSERT_NE(file, nullptr) << path;
-  char line[kFixed6Size + 32];
-  int cases = 0;
   int mismatches = 0;
-  while (std::fgets(line, sizeof line, file) != nullptr) {
-    uint64_t pattern = 0;
-    int i = 0;
-    for (; HexDigitValue(static_cast<unsigned char>(line[i])) >= 0; ++i) {
-      pattern = pattern * 16 + static_cast<uint64_t>(HexDigitValue(static_cast<unsigned char>(line[i])));
-    }
-    ASSERT_EQ(i, 16) << "bad line " << cases + 1 << ": " << line;
-    std::string expected = line + i + 1;
-    while (!expected.empty() && (expected.back() == '\n' || expected.back() == '\r')) expected.pop_back();
+  const int cases = ForEachRecordedLine(path, [&](uint64_t pattern, const std::string& expected) {
     const std::string actual = FormatBits(pattern);
     if (actual != expected && ++mismatches <= 10) {
       ADD_FAILURE() << Hex16(pattern) << ": got " << actual << ", recorded " << expected;
     }
-    ++cases;
-  }
-  std::fclose(file);
+  });
+  ASSERT_GE(cases, 0) << "cannot open " << path;
   EXPECT_GT(cases, 0);
   EXPECT_EQ(mismatches, 0);
   std::printf("checked %d recorded texts\n", cases);
