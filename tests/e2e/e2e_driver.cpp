@@ -72,17 +72,6 @@ const HexToRealExample kPastedHexToReal[] = {
     {"\t+0X7F8", "0.000000"}, {"-0x0", "0.000000"}, {"12G4", "0.000000"},
 };
 
-struct HexToDecCase {
-  const char* hex;
-  const char* decimal;
-};
-
-const HexToDecCase kHexToDecCases[] = {
-    {"00000064", "100"}, {"FFFFFFFF", "4294967295"}, {"FF", "255"},
-    {"", "0"},           {"00000007", "7"},          {"80000000", "2147483648"},
-    {"ff", "255"},
-};
-
 // ---------------------------------------------------------------------------
 // Helpers of the tests.
 
@@ -496,7 +485,7 @@ void TestHexToRealTable() {
 
 void TestIntegerTables() {
   WithApp([](const App& app) {
-    for (const HexToDecCase& entry : kHexToDecCases) {
+    for (const HexToDecExample& entry : kHexToDecExamples) {
       RunCommandOn(app, IDC_HEX_VALUE, entry.hex, true, {IDC_DEC_VALUE}, [&] { ClickButton(app, IDC_HEX_TO_DEC); });
       const std::string what = "16->10 on \"" + std::string(entry.hex) + "\"";
       ExpectText(FieldText(app, IDC_DEC_VALUE), entry.decimal, what.c_str());

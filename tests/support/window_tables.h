@@ -76,6 +76,17 @@ inline const HexToRealExample kHexToRealExamples[] = {
     {"", "0.000000"},  // reads as the pattern 00000000
 };
 
+struct HexToDecExample {
+  const char* hex;
+  const char* decimal;
+};
+
+// Hex integer field -> decimal field ("10←16").
+inline const HexToDecExample kHexToDecExamples[] = {
+    {"00000064", "100"}, {"FFFFFFFF", "4294967295"}, {"FF", "255"}, {"ff", "255"},
+    {"", "0"},           {"00000007", "7"},          {"80000000", "2147483648"},
+};
+
 // The pattern of an example as the hex field reads its digits; "" is 0.
 // Example: {"3F800000", ...} -> 0x3F800000.
 inline uint32_t PatternOf(const HexToRealExample& example) {
