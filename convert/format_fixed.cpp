@@ -2,6 +2,9 @@
 // value. No floating-point operation happens here: the i686 build keeps
 // doubles on the x87 stack, and its texts must match every other build's.
 #include "float_convert.h"
+
+#include <cassert>
+
 #include "ieee_bits.h"
 
 namespace {
@@ -38,6 +41,8 @@ constexpr uint64_t kPowersOf10[] = {
     1000000000000000000ULL,
     10000000000000000000ULL,
 };
+// 10^19 is the largest power of ten below 2^64: a uint64_t has at most 20 digits.
+constexpr int kMaxDecimalLength = sizeof kPowersOf10 / sizeof kPowersOf10[0];
 constexpr uint64_t kSeventeenDigitLimit = kPowersOf10[kSignificantDigits];
 
 // 5^q for the scalings 10^q of the fast path: q = 16 - floor(log10 v) reaches
@@ -70,6 +75,7 @@ constexpr uint64_t kPowersOf5[kLargestPowerOf5 + 1] = {
     11920928955078125ULL,
     59604644775390625ULL,
 };
+static_assert(kPowersOf5[kLargestPowerOf5] < (uint64_t{1} << 56), "m * 5^q < 2^(53 + 56) fits 128 bits");
 
 // Exact integers of [10^17, 2^1024) in base 10^9, least significant limb
 // first: 2^1024 < 1.8 * 10^308 has at most 309 digits, 35 limbs of nine.
@@ -79,6 +85,9 @@ constexpr int kMaxLimbs = 35;
 // A limb (< 2^30) shifted by 29 bits plus a carry stays below 2^60, and the
 // carry out, below 2^59 / 10^9, is a single limb.
 constexpr int kLimbShiftStep = 29;
+constexpr uint64_t kLargestShiftedLimb = (uint64_t{kLimbBase - 1} << kLimbShiftStep) + (kLimbBase - 1);
+static_assert(kLargestShiftedLimb < (uint64_t{1} << 60), "a shifted limb and its carry stay below 2^60");
+static_assert(kLargestShiftedLimb / kLimbBase < kLimbBase, "the carry out of a limb is a single limb");
 
 // The texts that stand in for the digits of infinities and NaNs.
 constexpr char kInfinityWord[] = "1#INF";
@@ -96,47 +105,62 @@ constexpr char kDigitPairs[] =
     "70717273747576777879"
     "80818283848586878889"
     "90919293949596979899";
+constexpr uint32_t kPairBase = 100;
 
-// floor(b * log10(2)) for |b| <= 1650; 78913 / 2^18 is log10(2) to 1e-6.
-int FloorLog10Pow2(int b) {
-  if (b >= 0) return static_cast<int>((static_cast<uint32_t>(b) * 78913u) >> 18);
-  return -static_cast<int>((static_cast<uint32_t>(-b) * 78913u + 262143u) >> 18);
+// floor(b * log10(2)) for |b| <= 1650: log10(2) is 78913 / 2^18 to 1e-6,
+// which over that range never crosses an integer.
+constexpr int kLog10Of2Shift = 18;
+constexpr uint32_t kLog10Of2Scaled = 78913;
+constexpr int kLog10Of2Range = 1650;
+constexpr int FloorLog10Pow2(int b) {
+  assert(b >= -kLog10Of2Range && b <= kLog10Of2Range);
+  constexpr uint32_t kBelowOne = (uint32_t{1} << kLog10Of2Shift) - 1;  // rounds the negative side down
+  if (b >= 0) return static_cast<int>((static_cast<uint32_t>(b) * kLog10Of2Scaled) >> kLog10Of2Shift);
+  return -static_cast<int>((static_cast<uint32_t>(-b) * kLog10Of2Scaled + kBelowOne) >> kLog10Of2Shift);
 }
+static_assert(kSignificantDigits - 1 - FloorLog10Pow2(kSmallestScaledBinaryExponent) == kLargestPowerOf5,
+              "the smallest scaled value needs the largest power of 5");
+static_assert(FloorLog10Pow2(-kLog10Of2Range) == -497 && FloorLog10Pow2(kLog10Of2Range) == 496,
+              "floor(1650 * log10(2)) = 496");
 
 int DecimalLength(uint64_t value) {
   int length = 1;
-  while (length < 20 && value >= kPowersOf10[length]) ++length;
+  while (length < kMaxDecimalLength && value >= kPowersOf10[length]) ++length;
   return length;
 }
 
+// Writes 0 <= pair < 100 as two digits just before cursor; returns the new start.
+char* WritePairBefore(uint32_t pair, char* cursor) {
+  assert(pair < kPairBase);
+  cursor -= 2;
+  cursor[0] = kDigitPairs[2 * pair];
+  cursor[1] = kDigitPairs[2 * pair + 1];
+  return cursor;
+}
+
 // Writes the digits of value so that they end just before end; returns how
-// many. Zero gives "0". Splitting at 10^8 keeps the digit loop in 32 bits,
-// which the i686 build divides without a helper call.
+// many. Zero gives "0". Splitting into blocks of 8 digits (below 10^8 < 2^32)
+// keeps the digit loop in 32 bits, which the i686 build divides without a
+// helper call.
 int WriteDigitsBackward(uint64_t value, char* end) {
+  constexpr int kBlockDigits = 8;
+  constexpr uint64_t kBlockBase = kPowersOf10[kBlockDigits];
   char* cursor = end;
-  while (value >= kPowersOf10[8]) {
-    uint32_t low = static_cast<uint32_t>(value % kPowersOf10[8]);
-    value /= kPowersOf10[8];
-    for (int pair = 0; pair < 4; ++pair) {
-      const uint32_t twoDigits = low % 100;
-      low /= 100;
-      cursor -= 2;
-      cursor[0] = kDigitPairs[2 * twoDigits];
-      cursor[1] = kDigitPairs[2 * twoDigits + 1];
+  while (value >= kBlockBase) {
+    uint32_t block = static_cast<uint32_t>(value % kBlockBase);
+    value /= kBlockBase;
+    for (int pair = 0; pair < kBlockDigits / 2; ++pair) {
+      cursor = WritePairBefore(block % kPairBase, cursor);
+      block /= kPairBase;
     }
   }
   uint32_t rest = static_cast<uint32_t>(value);
-  while (rest >= 100) {
-    const uint32_t twoDigits = rest % 100;
-    rest /= 100;
-    cursor -= 2;
-    cursor[0] = kDigitPairs[2 * twoDigits];
-    cursor[1] = kDigitPairs[2 * twoDigits + 1];
+  while (rest >= kPairBase) {
+    cursor = WritePairBefore(rest % kPairBase, cursor);
+    rest /= kPairBase;
   }
   if (rest >= 10) {
-    cursor -= 2;
-    cursor[0] = kDigitPairs[2 * rest];
-    cursor[1] = kDigitPairs[2 * rest + 1];
+    cursor = WritePairBefore(rest, cursor);
   } else {
     *--cursor = static_cast<char>('0' + rest);
   }
@@ -148,9 +172,14 @@ int WriteDigitsBackward(uint64_t value, char* end) {
 void WriteMillionths(bool negative, uint64_t millionths, int trailingZeros, char* out) {
   // Room in front for 18 digits (a carry to 10^17), or one digit and six
   // padding zeros; behind, for at most 298 zeros (DBL_MAX: 292 integer places
-  // past its 17th digit and six decimals): 19 + 298 < kFixed6Size.
+  // past its 17th digit and six decimals).
+  constexpr int kFront = kSignificantDigits + 2;
+  constexpr int kMostTrailingZeros = 298;
+  static_assert(kFront + kMostTrailingZeros < kFixed6Size, "the digits fit the buffer");
+  assert(trailingZeros >= 0 && trailingZeros <= kMostTrailingZeros);
+  assert(millionths <= kSeventeenDigitLimit);
   char digits[kFixed6Size];
-  char* const digitsEnd = digits + kSignificantDigits + 2;
+  char* const digitsEnd = digits + kFront;
   // Below one the six decimals need leading zeros, and the integer part a
   // "0": lay them down first and let the digits cover them.
   constexpr int kShortestLength = kFractionDigits + 1;
@@ -168,6 +197,7 @@ void WriteMillionths(bool negative, uint64_t millionths, int trailingZeros, char
   *cursor++ = '.';
   for (int i = integerDigits; i < length; ++i) *cursor++ = first[i];
   *cursor = '\0';
+  assert(cursor < out + kFixed6Size);
 }
 
 // "-" if negative, the word's first character, '.', the rest of the word, and
@@ -191,6 +221,7 @@ struct ScaledValue {
 // v = mantissa * 2^exponent times 10^q = mantissa * 5^q * 2^(exponent + q).
 // Callers keep the result below 10^18, so after the shift it fits 64 bits.
 ScaledValue ScaleByPowerOf10(uint64_t mantissa, int exponent, int q) {
+  assert(q >= 0 && q <= kLargestPowerOf5);
   const Product128 product = Multiply64x64(mantissa, kPowersOf5[q]);
   const int shift = exponent + q;
   ScaledValue scaled;
@@ -201,13 +232,15 @@ ScaledValue ScaleByPowerOf10(uint64_t mantissa, int exponent, int q) {
     return scaled;
   }
   // -shift = 36 - b + k, at most 52 (at b = -24): both word shifts below stay in range.
+  constexpr int kWordBits = 64;
   const int dropped = -shift;
-  scaled.truncated = (product.low >> dropped) | (product.high << (64 - dropped));
+  assert(dropped >= 1 && dropped < kWordBits);
+  scaled.truncated = (product.low >> dropped) | (product.high << (kWordBits - dropped));
   // Adding half of the dropped unit rounds an exact half upward, away from zero.
   const uint64_t half = uint64_t{1} << (dropped - 1);
   const uint64_t low = product.low + half;
   const uint64_t high = product.high + (low < half ? 1 : 0);
-  scaled.rounded = (low >> dropped) | (high << (64 - dropped));
+  scaled.rounded = (low >> dropped) | (high << (kWordBits - dropped));
   return scaled;
 }
 
@@ -228,7 +261,10 @@ int RoundLargeToSeventeenDigits(uint64_t mantissa, int exponent, uint64_t* round
       limbs[i] = static_cast<uint32_t>(shifted % kLimbBase);
       carry = shifted / kLimbBase;
     }
-    if (carry != 0) limbs[count++] = static_cast<uint32_t>(carry);
+    if (carry != 0) {
+      assert(count < kMaxLimbs);
+      limbs[count++] = static_cast<uint32_t>(carry);
+    }
     exponent -= step;
   }
 
@@ -237,13 +273,14 @@ int RoundLargeToSeventeenDigits(uint64_t mantissa, int exponent, uint64_t* round
   // fewer than nine in the top limb there are three limbs.
   const int top = count - 1;
   const int topDigits = DecimalLength(limbs[top]);
+  assert(top >= 2 || (top == 1 && topDigits == kLimbDigits));
   uint64_t leading = static_cast<uint64_t>(limbs[top]) * kLimbBase + limbs[top - 1];
   if (topDigits < kLimbDigits) {
     leading = leading * kPowersOf10[kLimbDigits - topDigits] + limbs[top - 2] / kPowersOf10[topDigits];
   }
   // Ties go away from zero, so the 18th digit alone decides: 5 or more rounds
   // up, whatever follows it. That also settles values exactly on a midpoint.
-  *rounded = (leading + 5) / 10;
+  *rounded = (leading + 5) / 10;  // drop the 18th digit, rounding half up
   return topDigits + kLimbDigits * top - kSignificantDigits;
 }
 

@@ -50,22 +50,14 @@ struct FormCommand {
   void (*run)(const FormHost* host);
 };
 
-// Every command that converts or shows something; 1 and 2 close instead,
+// Every command that converts or shows something; kCommandOk and
+// kCommandCancel close instead,
 // and any other identifier (edit notifications and the like) does nothing.
 const FormCommand kFormCommands[] = {
     {IDC_TO_HEX, RunRealToHex},       {IDC_TO_REAL, RunHexToReal},
     {IDC_APP_ICON, ShowAboutMessage}, {IDC_DEC_TO_HEX, RunDecToHex},
     {IDC_HEX_TO_DEC, RunHexToDec},    {IDC_CONTACT, ShowAboutMessage},
 };
-
-struct FieldLimit {
-  int field;
-  int limit;
-};
-
-// The real-number field keeps the platform's default limit.
-const FieldLimit kFieldLimits[] = {
-    {IDC_SINGLE_HEX, 8}, {IDC_DOUBLE_HEX, 16}, {IDC_DEC_VALUE, 10}, {IDC_HEX_VALUE, 8}};
 
 }  // namespace
 

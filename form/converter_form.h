@@ -6,6 +6,10 @@
 
 #include <cstdint>
 
+#include "float_convert.h"
+#include "int_convert.h"
+#include "resource.h"
+
 // Commands that close the window; their identifier is the window's result.
 constexpr unsigned kCommandOk = 1;
 constexpr unsigned kCommandCancel = 2;
@@ -16,6 +20,21 @@ constexpr int kRealReadSize = 100;
 constexpr int kSingleReadSize = 100;
 constexpr int kHexValueReadSize = 10;
 
+struct FieldLimit {
+  int field;
+  int limit;
+};
+
+// What the user may type or paste into each field: as many characters as the
+// engine writes there, the terminator of its buffer left out. The
+// real-number field keeps the platform's default limit.
+constexpr FieldLimit kFieldLimits[] = {
+    {IDC_SINGLE_HEX, kSingleHexSize - 1},
+    {IDC_DOUBLE_HEX, kDoubleHexSize - 1},
+    {IDC_DEC_VALUE, kDec32Size - 1},
+    {IDC_HEX_VALUE, kHex32Size - 1},
+};
+
 // What the form needs from its window. Every call gets context first.
 struct FormHost {
   void* context;
@@ -23,8 +42,9 @@ struct FormHost {
   void (*readText)(void* context, int field, char* buffer, int size);
   // Replaces the text of field; no filter and no limit apply.
   void (*writeText)(void* context, int field, const char* text);
-  // Reads field as an unsigned decimal: leading spaces skipped, no digits or
-  // a value above 4294967295 gives 0.
+  // Reads field as an unsigned decimal, as the platform's integer
+  // translation does: leading white space, one sign, digits up to the first
+  // other byte; no digits or a value above 4294967295 gives 0.
   uint32_t (*readUnsigned)(void* context, int field);
   // Limits what the user may type or paste into field to limit characters.
   void (*limitText)(void* context, int field, int limit);
@@ -36,15 +56,16 @@ struct FormHost {
   void (*sendCommand)(void* context, unsigned command);
 };
 
-// Sets the limits (1001: 8, 1002: 16, 1006: 10, 1007: 8), writes "3.141" and
-// "100", then sends commands 1003 and 1008.
+// Sets kFieldLimits, writes "3.141" into IDC_REAL_TEXT and "100" into
+// IDC_DEC_VALUE, then sends IDC_TO_HEX and IDC_DEC_TO_HEX.
 // Example: on an empty store the fields then read "3.141", "40490625",
 // "400920C49BA5E354", "100" and "00000064".
 void StartConverterForm(const FormHost* host);
 
 // Runs command (the low 16 bits count) and answers whether it closed the
-// window: true for 1 and 2, false for every other identifier.
-// Example: DispatchFormCommand(host, 1008) writes field 1007 and answers false.
+// window: true for kCommandOk and kCommandCancel, false for every other one.
+// Example: DispatchFormCommand(host, IDC_DEC_TO_HEX) writes IDC_HEX_VALUE and
+// answers false.
 bool DispatchFormCommand(const FormHost* host, unsigned command);
 
 // The About message and its caption, GBK-encoded.

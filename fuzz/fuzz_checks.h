@@ -1,8 +1,8 @@
 // What the fuzz targets share: plain models of the two hexadecimal readers,
 // written straight from their rules and sharing nothing with convert/, the
-// shapes of every text the commands write, and the way a target reports a
-// finding (the input in hex and what went wrong, then abort, so that libFuzzer
-// keeps the input as an artifact).
+// shapes of every text the commands write (text_shapes.h, shared with the
+// soak), and the way a target reports a finding (the input in hex and what
+// went wrong, then abort, so that libFuzzer keeps the input as an artifact).
 #pragma once
 
 #include <cstdarg>
@@ -13,10 +13,16 @@
 #include <cstring>
 #include <string>
 
+#include "text_shapes.h"
+
+// The engine's asserts check its bounds on every input the fuzzers try.
+#ifdef NDEBUG
+#error "the fuzz build keeps assert() live: configure it without NDEBUG"
+#endif
+
 namespace fuzz {
 
 inline bool IsSpace(unsigned char c) { return c == 0x20 || (c >= 0x09 && c <= 0x0D); }
-inline bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 
 // 0-15 for '0'-'9', 'A'-'F' and 'a'-'f'; -1 for every other byte.
 inline int HexValue(unsigned char c) {
@@ -53,50 +59,6 @@ inline uint32_t ModelAccumulateHex(const char* text) {
   for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); HexValue(*p) >= 0; ++p)
     value = value * 16u + static_cast<uint32_t>(HexValue(*p));
   return value;
-}
-
-// Exactly `digits` characters from 0-9 and A-F.
-inline bool IsCapitalHexText(const char* text, size_t digits) {
-  if (std::strlen(text) != digits) return false;
-  for (size_t i = 0; i < digits; ++i)
-    if (!IsDigit(static_cast<unsigned char>(text[i])) && !(text[i] >= 'A' && text[i] <= 'F')) return false;
-  return true;
-}
-
-// "0" or a digit 1-9 followed by digits, at most 4294967295.
-inline bool IsUnsignedDecimalText(const char* text) {
-  const size_t n = std::strlen(text);
-  if (n == 0 || n > 10) return false;
-  if (text[0] == '0' && n > 1) return false;
-  uint64_t value = 0;
-  for (size_t i = 0; i < n; ++i) {
-    if (!IsDigit(static_cast<unsigned char>(text[i]))) return false;
-    value = value * 10 + static_cast<uint64_t>(text[i] - '0');
-  }
-  return value <= 0xFFFFFFFFull;
-}
-
-// The five words that stand for infinities and NaNs.
-inline bool IsNonFiniteWord(const char* text) {
-  static const char* const kWords[] = {"1.#INF00", "-1.#INF00", "-1.#IND00", "1.#QNAN0", "-1.#QNAN0"};
-  for (const char* word : kWords)
-    if (std::strcmp(text, word) == 0) return true;
-  return false;
-}
-
-// An optional '-', the integer part without leading zeros ("0" below one),
-// '.', exactly six decimals; "-0.000000" is a text of this shape too.
-inline bool IsSixDecimalText(const char* text) {
-  const char* p = text;
-  if (*p == '-') ++p;
-  const char* integer = p;
-  while (IsDigit(static_cast<unsigned char>(*p))) ++p;
-  const size_t integerDigits = static_cast<size_t>(p - integer);
-  if (integerDigits == 0 || (integer[0] == '0' && integerDigits > 1)) return false;
-  if (*p++ != '.') return false;
-  for (int i = 0; i < 6; ++i, ++p)
-    if (!IsDigit(static_cast<unsigned char>(*p))) return false;
-  return *p == '\0';
 }
 
 inline void PrintHex(const char* label, const uint8_t* data, size_t size) {

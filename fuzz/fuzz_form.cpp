@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "bit_casts.h"
 #include "converter_form.h"
 #include "fixed6_reference.h"
 #include "float_convert.h"
@@ -35,11 +36,20 @@
 
 namespace {
 
-constexpr int kFields[5] = {1000, 1001, 1002, 1006, 1007};
-constexpr unsigned kCommands[16] = {1, 2, 1003, 1004, 1005, 1008, 1009, 1010,
-                                    0, 1000, 1001, 1002, 1006, 1007, 1011, 0xFFFF};
-// The start-up limits; the real-number field keeps none.
-constexpr int kLimits[5] = {0, 8, 16, 10, 8};
+constexpr int kFields[5] = {IDC_REAL_TEXT, IDC_SINGLE_HEX, IDC_DOUBLE_HEX, IDC_DEC_VALUE, IDC_HEX_VALUE};
+// The window's commands, then identifiers that are none (fields among them).
+constexpr unsigned kCommands[16] = {kCommandOk,     kCommandCancel, IDC_TO_HEX,     IDC_TO_REAL,
+                                    IDC_APP_ICON,   IDC_DEC_TO_HEX, IDC_HEX_TO_DEC, IDC_CONTACT,
+                                    0,              IDC_REAL_TEXT,  IDC_SINGLE_HEX, IDC_DOUBLE_HEX,
+                                    IDC_DEC_VALUE,  IDC_HEX_VALUE,  IDC_CONTACT + 1, 0xFFFF};
+
+// The limit start-up sets on a field: the form's own table, 0 (none) for the
+// real-number field.
+int StartUpLimit(int field) {
+  for (const FieldLimit& entry : kFieldLimits)
+    if (entry.field == field) return entry.limit;
+  return 0;
+}
 constexpr size_t kLongestText = 100000;
 // Bounds one input's work: long texts are copied and compared after each
 // command, so their total and the number of records are capped.
@@ -62,7 +72,7 @@ void CheckFields(Run& run, const char* after) {
     if (field.text != run.expected[i])
       fuzz::Fail(run.data, run.size, "after %s field %d holds \"%.200s\", expected \"%.200s\"", after, field.id,
                  field.text.c_str(), run.expected[i].c_str());
-    if (field.limit != kLimits[i])
+    if (field.limit != StartUpLimit(kFields[i]))
       fuzz::Fail(run.data, run.size, "after %s field %d has limit %d", after, field.id, field.limit);
   }
   if (run.store.unknownFieldAccesses != 0)
@@ -124,59 +134,57 @@ bool RunCommand(Run& run, unsigned command) {
   const Trace trace = TraceSince(store, reads, writes, messages);
   const unsigned id = command & 0xFFFFu;
 
-  if (closed != (id == 1 || id == 2)) fuzz::Fail(run.data, run.size, "command %08X answered %d", command, closed);
+  if (closed != (id == kCommandOk || id == kCommandCancel))
+    fuzz::Fail(run.data, run.size, "command %08X answered %d", command, closed);
   char buffer[kReferenceFixed6Size];
   switch (id) {
-    case 1:
-    case 2:
+    case kCommandOk:
+    case kCommandCancel:
       ExpectTrace(run, command, trace, {}, {}, {}, 0);
       if (store.closedWith != static_cast<int>(id))
         fuzz::Fail(run.data, run.size, "command %08X closed with %d", command, store.closedWith);
       break;
-    case 1003: {
-      ExpectTrace(run, command, trace, {1000}, {kRealReadSize}, {1001, 1002}, 0);
+    case IDC_TO_HEX: {
+      ExpectTrace(run, command, trace, {IDC_REAL_TEXT}, {kRealReadSize}, {IDC_SINGLE_HEX, IDC_DOUBLE_HEX}, 0);
       char singleHex[kSingleHexSize], doubleHex[kDoubleHexSize];
       ConvertRealToHex(Prefix(before[0], 99).c_str(), singleHex, doubleHex);
-      ExpectText(run, command, 1002, fuzz::IsCapitalHexText(store.Text(1002).c_str(), 16), doubleHex);
+      ExpectText(run, command, IDC_DOUBLE_HEX, IsCapitalHexText(store.Text(IDC_DOUBLE_HEX), kDoubleHexSize - 1),
+                 doubleHex);
       // The single comes from the double; on x86-64 the conversion rounds
       // to nearest, ties to even, with gradual underflow.
-      const uint64_t doubleBits = ParseHex64(store.Text(1002));
-      double value;
-      std::memcpy(&value, &doubleBits, sizeof value);
+      const uint64_t doubleBits = ParseHex64(store.Text(IDC_DOUBLE_HEX));
+      const double value = DoubleOfBits(doubleBits);
       if (value != value) fuzz::Fail(run.data, run.size, "the reader gave a NaN");
-      const float single = static_cast<float>(value);
-      uint32_t singleBits;
-      std::memcpy(&singleBits, &single, sizeof singleBits);
-      std::snprintf(buffer, sizeof buffer, "%08X", singleBits);
-      ExpectText(run, command, 1001, fuzz::IsCapitalHexText(store.Text(1001).c_str(), 8), buffer);
-      run.expected[1] = store.Text(1001);
-      run.expected[2] = store.Text(1002);
+      std::snprintf(buffer, sizeof buffer, "%08X", NarrowWithHardware(doubleBits));
+      ExpectText(run, command, IDC_SINGLE_HEX, IsCapitalHexText(store.Text(IDC_SINGLE_HEX), kSingleHexSize - 1),
+                 buffer);
+      run.expected[1] = store.Text(IDC_SINGLE_HEX);
+      run.expected[2] = store.Text(IDC_DOUBLE_HEX);
       break;
     }
-    case 1004: {
-      ExpectTrace(run, command, trace, {1001}, {kSingleReadSize}, {1000}, 0);
+    case IDC_TO_REAL: {
+      ExpectTrace(run, command, trace, {IDC_SINGLE_HEX}, {kSingleReadSize}, {IDC_REAL_TEXT}, 0);
       ReferenceFixed6Single(fuzz::ModelHexPattern32(Prefix(before[1], 99).c_str()), buffer);
-      const char* text = store.Text(1000).c_str();
-      ExpectText(run, command, 1000, fuzz::IsSixDecimalText(text) || fuzz::IsNonFiniteWord(text), buffer);
+      ExpectText(run, command, IDC_REAL_TEXT, IsFixed6Text(store.Text(IDC_REAL_TEXT)), buffer);
       run.expected[0] = buffer;
       break;
     }
-    case 1005:
-    case 1010:
+    case IDC_APP_ICON:
+    case IDC_CONTACT:
       ExpectTrace(run, command, trace, {}, {}, {}, 1);
       if (store.messages.back() != kAboutText || store.captions.back() != kAboutCaption)
         fuzz::Fail(run.data, run.size, "command %08X showed another message", command);
       break;
-    case 1008:
-      ExpectTrace(run, command, trace, {1006}, {0}, {1007}, 0);
+    case IDC_DEC_TO_HEX:
+      ExpectTrace(run, command, trace, {IDC_DEC_VALUE}, {0}, {IDC_HEX_VALUE}, 0);
       std::snprintf(buffer, sizeof buffer, "%08X", ReadUnsignedLikeDialog(before[3]));
-      ExpectText(run, command, 1007, fuzz::IsCapitalHexText(store.Text(1007).c_str(), 8), buffer);
+      ExpectText(run, command, IDC_HEX_VALUE, IsCapitalHexText(store.Text(IDC_HEX_VALUE), kHex32Size - 1), buffer);
       run.expected[4] = buffer;
       break;
-    case 1009: {
-      ExpectTrace(run, command, trace, {1007}, {kHexValueReadSize}, {1006}, 0);
+    case IDC_HEX_TO_DEC: {
+      ExpectTrace(run, command, trace, {IDC_HEX_VALUE}, {kHexValueReadSize}, {IDC_DEC_VALUE}, 0);
       const std::string dec = std::to_string(fuzz::ModelAccumulateHex(Prefix(before[4], 9).c_str()));
-      ExpectText(run, command, 1006, fuzz::IsUnsignedDecimalText(store.Text(1006).c_str()), dec);
+      ExpectText(run, command, IDC_DEC_VALUE, IsUnsignedDecimalText(store.Text(IDC_DEC_VALUE)), dec);
       run.expected[3] = dec;
       break;
     }
@@ -198,11 +206,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   StartConverterForm(&run.host);
   const char* const startUp[5] = {"3.141", "40490625", "400920C49BA5E354", "100", "00000064"};
   for (int i = 0; i < 5; ++i) run.expected[i] = startUp[i];
-  if (run.store.writes != std::vector<int>{1000, 1006, 1001, 1002, 1007} || run.store.closedWith != 0 ||
-      !run.store.messages.empty())
-    fuzz::Fail(data, size, "start-up wrote %s, closed with %d, showed %zu messages; expected "
-               "[1000,1006,1001,1002,1007], 0, 0",
-               Join(run.store.writes).c_str(), run.store.closedWith, run.store.messages.size());
+  const std::vector<int> startUpWrites = {IDC_REAL_TEXT, IDC_DEC_VALUE, IDC_SINGLE_HEX, IDC_DOUBLE_HEX, IDC_HEX_VALUE};
+  if (run.store.writes != startUpWrites || run.store.closedWith != 0 || !run.store.messages.empty())
+    fuzz::Fail(data, size, "start-up wrote %s, closed with %d, showed %zu messages; expected %s, 0, 0",
+               Join(run.store.writes).c_str(), run.store.closedWith, run.store.messages.size(),
+               Join(startUpWrites).c_str());
   CheckFields(run, "start-up");
 
   size_t at = 0;

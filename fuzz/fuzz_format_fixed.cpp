@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "bit_casts.h"
 #include "fixed6_reference.h"
 #include "float_convert.h"
 #include "fuzz_checks.h"
@@ -32,17 +33,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint64_t folded = static_cast<uint64_t>(kExponentBias + kFoldedLowest) + exponent % kFoldedSpan;
     bits = (bits & ~(kExponentMask << kFractionBits)) | (folded << kFractionBits);
   }
-  double value;
-  std::memcpy(&value, &bits, sizeof value);
-
   char* const out = new char[kFixed6Size];
   std::memset(out, 0x55, kFixed6Size);
-  FormatFixed6(value, out);
+  FormatFixed6(DoubleOfBits(bits), out);
   if (std::memchr(out, '\0', kFixed6Size) == nullptr) fuzz::Fail(data, size, "FormatFixed6 left no terminator");
 
   char expected[kReferenceFixed6Size];
   ReferenceFixed6Double(bits, expected);
-  if (std::strcmp(out, expected) != 0 || !(fuzz::IsSixDecimalText(out) || fuzz::IsNonFiniteWord(out)))
+  if (std::strcmp(out, expected) != 0 || !IsFixed6Text(out))
     fuzz::Fail(data, size, "FormatFixed6(%016llX) gives \"%s\", expected \"%s\"", static_cast<unsigned long long>(bits),
                out, expected);
   delete[] out;

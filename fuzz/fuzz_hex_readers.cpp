@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ConvertHexToDec(input.text, dec);
   if (std::memchr(dec, '\0', kDec32Size) == nullptr) fuzz::Fail(data, size, "ConvertHexToDec left no terminator");
   const std::string expectedDec = std::to_string(fuzz::ModelAccumulateHex(input.text));
-  if (!fuzz::IsUnsignedDecimalText(dec) || expectedDec != dec)
+  if (!IsUnsignedDecimalText(dec) || expectedDec != dec)
     fuzz::Fail(data, size, "ConvertHexToDec gives \"%s\", expected \"%s\"", dec, expectedDec.c_str());
   delete[] dec;
 
@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (std::memchr(real, '\0', kFixed6Size) == nullptr) fuzz::Fail(data, size, "ConvertHexToReal left no terminator");
   char expectedReal[kReferenceFixed6Size];
   ReferenceFixed6Single(expectedPattern, expectedReal);
-  if (!(fuzz::IsSixDecimalText(real) || fuzz::IsNonFiniteWord(real)) || std::strcmp(real, expectedReal) != 0)
+  if (!IsFixed6Text(real) || std::strcmp(real, expectedReal) != 0)
     fuzz::Fail(data, size, "ConvertHexToReal gives \"%s\", expected \"%s\"", real, expectedReal);
   delete[] real;
   return 0;

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "bit_casts.h"
+
 namespace {
 
 constexpr int kFractionBits64 = 52;
@@ -52,10 +54,8 @@ bool ReferencePrintsExactDigits() {
       "0.00000000000000000000000000000000000000000000140129846432481707092372958328991613128026194187651577"
       "175706828388979108268586060148663818836212158203125";
   const uint64_t bits = uint64_t{0x36A} << kFractionBits64;  // 2^-149
-  double value;
-  std::memcpy(&value, &bits, sizeof value);
   char text[kExpansionSize];
-  std::snprintf(text, sizeof text, "%.149f", value);
+  std::snprintf(text, sizeof text, "%.149f", DoubleOfBits(bits));
   return std::strcmp(text, kTwoToMinus149) == 0;
 }
 
@@ -80,11 +80,8 @@ void ReferenceFixed6Double(uint64_t bits, char* out) {
   int decimals = -(binaryExponent + TrailingZeroBits(significand));
   if (decimals < kDecimals + 1) decimals = kDecimals + 1;
 
-  const uint64_t magnitudeBits = bits & ~kSignBit64;
-  double magnitude;
-  std::memcpy(&magnitude, &magnitudeBits, sizeof magnitude);
   char expansion[kExpansionSize];
-  std::snprintf(expansion, sizeof expansion, "%.*f", decimals, magnitude);
+  std::snprintf(expansion, sizeof expansion, "%.*f", decimals, DoubleOfBits(bits & ~kSignBit64));
 
   // Lay the digits out without the point, behind a spare '0' for a carry.
   char digits[kExpansionSize];
@@ -135,12 +132,7 @@ void ReferenceFixed6Single(uint32_t bits, char* out) {
     return CopyWord(negative ? "-1.#QNAN0" : "1.#QNAN0", out);
   }
   // The hardware's widening of a finite single is exact on every build.
-  float single;
-  std::memcpy(&single, &bits, sizeof single);
-  const double widened = single;
-  uint64_t widenedBits;
-  std::memcpy(&widenedBits, &widened, sizeof widenedBits);
-  ReferenceFixed6Double(widenedBits, out);
+  ReferenceFixed6Double(WidenWithHardware(bits), out);
 }
 
 void ReferenceHex32(uint32_t value, char* out) {

@@ -9,44 +9,27 @@
 #include <cstdio>
 #include <cstring>
 
+#include "bit_casts.h"
 #include "float_convert.h"
+#include "split_mix64.h"
 
 namespace {
 
-uint64_t NextRandom(uint64_t& state) {  // splitmix64
-  uint64_t z = (state += 0x9E3779B97F4A7C15ull);
-  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-  return z ^ (z >> 31);
-}
-
-uint64_t BitsOf(double value) {
-  uint64_t bits;
-  std::memcpy(&bits, &value, sizeof bits);
-  return bits;
-}
-
-double FromBits(uint64_t bits) {
-  double value;
-  std::memcpy(&value, &bits, sizeof value);
-  return value;
-}
-
 // A text of the reader's grammar and its near misses: mostly digits, with
 // points, signs, exponent letters and a little rubbish; no line breaks.
-void MakeText(uint64_t& state, char* text, int size) {
+void MakeText(SplitMix64& random, char* text, int size) {
   static const char kPieces[] = "0123456789012345678901234567890123456789..eEdD+-x#";
-  int length = 1 + static_cast<int>(NextRandom(state) % 40);
-  if (NextRandom(state) % 16 == 0) length += static_cast<int>(NextRandom(state) % 400);
+  int length = 1 + static_cast<int>(random.Next() % 40);
+  if (random.Next() % 16 == 0) length += static_cast<int>(random.Next() % 400);
   if (length > size - 1) length = size - 1;
   int i = 0;
-  if (NextRandom(state) % 4 == 0) text[i++] = (NextRandom(state) & 1) ? '-' : '+';
-  for (; i < length; ++i) text[i] = kPieces[NextRandom(state) % (sizeof kPieces - 1)];
+  if (random.Next() % 4 == 0) text[i++] = (random.Next() & 1) ? '-' : '+';
+  for (; i < length; ++i) text[i] = kPieces[random.Next() % (sizeof kPieces - 1)];
   text[length] = '\0';
   // Keep an exponent from sitting at the very start often: a plain number
   // with an exponent tail is the more useful shape.
-  if (NextRandom(state) % 3 == 0) {
-    const int exponent = static_cast<int>(NextRandom(state) % 700) - 350;
+  if (random.Next() % 3 == 0) {
+    const int exponent = static_cast<int>(random.Next() % 700) - 350;
     std::snprintf(text + (length > 30 ? 30 : length), 16, "e%d", exponent);
   }
 }
@@ -64,41 +47,39 @@ int main(int argc, char** argv) {
     std::perror("quenvar_record_results");
     return 2;
   }
-  uint64_t state = 20261222;
+  SplitMix64 random{20261222};
   long parseCount = 0, formatCount = 0;
 
   char text[512];
   for (int i = 0; i < 200000; ++i) {
-    MakeText(state, text, sizeof text);
-    std::fprintf(parseOut, "%016llX %s\n", static_cast<unsigned long long>(BitsOf(ParseDecimalReal(text))), text);
+    MakeText(random, text, sizeof text);
+    std::fprintf(parseOut, "%016llX %s\n", static_cast<unsigned long long>(BitsOfDouble(ParseDecimalReal(text))), text);
     ++parseCount;
   }
   // Doubles written with 17 digits, and their decimal neighbours, stress the
   // fast path's undecided cases.
   for (int i = 0; i < 100000; ++i) {
-    const double value = FromBits(NextRandom(state) & 0x7FEFFFFFFFFFFFFFull);
+    const double value = DoubleOfBits(random.Next() & 0x7FEFFFFFFFFFFFFFull);
     std::snprintf(text, sizeof text, "%.17g", value);
-    std::fprintf(parseOut, "%016llX %s\n", static_cast<unsigned long long>(BitsOf(ParseDecimalReal(text))), text);
+    std::fprintf(parseOut, "%016llX %s\n", static_cast<unsigned long long>(BitsOfDouble(ParseDecimalReal(text))), text);
     ++parseCount;
   }
 
   char fixed[kFixed6Size];
   auto record = [&](uint64_t bits) {
-    FormatFixed6(FromBits(bits), fixed);
+    FormatFixed6(DoubleOfBits(bits), fixed);
     std::fprintf(formatOut, "%016llX %s\n", static_cast<unsigned long long>(bits), fixed);
     ++formatCount;
   };
   for (uint64_t pattern = 3; pattern <= 0xFFFFFFFFull; pattern += 40009) {  // widened binary32
-    float single;
     const uint32_t bits32 = static_cast<uint32_t>(pattern);
-    std::memcpy(&single, &bits32, sizeof single);
-    if ((bits32 & 0x7F800000u) != 0x7F800000u) record(BitsOf(static_cast<double>(single)));
+    if ((bits32 & 0x7F800000u) != 0x7F800000u) record(WidenWithHardware(bits32));
   }
   for (uint64_t exponent = 0; exponent < 2048; ++exponent) {
-    for (int j = 0; j < 24; ++j) record((exponent << 52) | (NextRandom(state) & ((uint64_t{1} << 52) - 1)) |
+    for (int j = 0; j < 24; ++j) record((exponent << 52) | (random.Next() & ((uint64_t{1} << 52) - 1)) |
                                         ((j & 1) ? (uint64_t{1} << 63) : 0));
   }
-  for (int i = 0; i < 100000; ++i) record(NextRandom(state));
+  for (int i = 0; i < 100000; ++i) record(random.Next());
 
   std::fclose(parseOut);
   std::fclose(formatOut);

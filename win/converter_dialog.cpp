@@ -54,7 +54,7 @@ INT_PTR OnInitDialog(HWND dialog) {
   StartConverterForm(&host);
   // Last: the filters judge typed characters only, never the texts set above.
   InstallFieldFilters(dialog);
-  return TRUE;  // the platform puts the focus on the first tab stop, field 1000
+  return TRUE;  // the platform puts the focus on the first tab stop, IDC_REAL_TEXT
 }
 
 INT_PTR OnCommand(HWND dialog, WPARAM wParam) {

@@ -9,13 +9,15 @@ extern HINSTANCE appInstance;
 
 // Runs the converter window: sets its icons, starts the form, installs the
 // field filters, and hands every WM_COMMAND to the form by its low word.
-// Example: WM_COMMAND with wParam MAKEWPARAM(1008, BN_CLICKED) writes field
-// 1007 and answers FALSE; with wParam 2 it ends the dialog with 2, answers TRUE.
+// Example: WM_COMMAND with wParam MAKEWPARAM(IDC_DEC_TO_HEX, BN_CLICKED)
+// writes IDC_HEX_VALUE and answers FALSE; with wParam 2 it ends the dialog
+// with 2 and answers TRUE.
 INT_PTR CALLBACK ConverterDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
-// Subclasses fields 1007, 1001 and 1002 (hex filter), 1000 (real filter) and
-// the contact line 1010 (hand pointer), keeping each replaced procedure.
-// Example: after it, typing "g" into 1001 leaves the field as it was.
+// Subclasses the fields IDC_HEX_VALUE, IDC_SINGLE_HEX and IDC_DOUBLE_HEX (hex
+// filter), IDC_REAL_TEXT (real filter) and the contact line IDC_CONTACT (hand
+// pointer), keeping each replaced procedure.
+// Example: after it, typing "g" into IDC_SINGLE_HEX leaves the field as it was.
 void InstallFieldFilters(HWND dialog);
 
 // Hex fields: passes '0'-'9', 'A'-'F', 'a'-'f' and backspace as WM_CHAR,

@@ -9,7 +9,7 @@
 namespace {
 
 // The edit controls' own procedure, as SetWindowLongA returned it for field
-// 1002 (the last hex field installed; all three return the same one).
+// IDC_DOUBLE_HEX (the last hex field installed; all three return the same one).
 WNDPROC prevHexEditProc;
 WNDPROC prevRealEditProc;
 WNDPROC prevContactProc;

@@ -10,11 +10,14 @@
 #include <windows.h>
 #include <psapi.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "converter_form.h"
+#include "dialog_integer.h"
 #include "resource.h"
 #include "win_harness.h"
 #include "window_tables.h"
@@ -36,14 +39,6 @@ const StartupText kStartupTexts[] = {
     {IDC_DEC_VALUE, "100"},
     {IDC_HEX_VALUE, "00000064"},
 };
-
-struct FieldLimit {
-  int id;
-  LRESULT limit;
-};
-
-const FieldLimit kFieldLimits[] = {
-    {IDC_SINGLE_HEX, 8}, {IDC_DOUBLE_HEX, 16}, {IDC_DEC_VALUE, 10}, {IDC_HEX_VALUE, 8}};
 
 // The About message as the user reads it (the program hands it over as GBK).
 const char kAboutTextUtf8[] =
@@ -75,28 +70,6 @@ const RealToHexExample kPastedRealToHex[] = {
 const HexToRealExample kPastedHexToReal[] = {
     {"3f800000", "1.000000"}, {"0x3F8", "0.000000"}, {" -1", "-1.#QNAN0"},
     {"\t+0X7F8", "0.000000"}, {"-0x0", "0.000000"}, {"12G4", "0.000000"},
-};
-
-struct DecToHexCase {
-  const char* decimal;
-  const char* hex;
-};
-
-const DecToHexCase kDecToHexCases[] = {
-    {"100", "00000064"},       {"0", "00000000"},          {"", "00000000"},
-    {"4294967295", "FFFFFFFF"}, {"4294967296", "00000000"}, {"9999999999", "00000000"},
-    {"007", "00000007"},       {"  255", "000000FF"},      {"2147483648", "80000000"},
-};
-
-struct HexToDecCase {
-  const char* hex;
-  const char* decimal;
-};
-
-const HexToDecCase kHexToDecCases[] = {
-    {"00000064", "100"}, {"FFFFFFFF", "4294967295"}, {"FF", "255"},
-    {"", "0"},           {"00000007", "7"},          {"80000000", "2147483648"},
-    {"ff", "255"},
 };
 
 // ---------------------------------------------------------------------------
@@ -135,48 +108,6 @@ void FocusField(const App& app, int id) {
   PressKey(VK_END);
   Expect(WaitUntil([&] { return FocusedWindow(app) == Control(app, id); }, 3000), "a click does not focus field %d",
          id);
-}
-
-std::wstring WideWindowText(HWND window) {
-  wchar_t text[2048] = {};
-  DWORD_PTR ignored = 0;
-  SendMessageTimeoutW(window, WM_GETTEXT, 2048, reinterpret_cast<LPARAM>(text), SMTO_NORMAL, 5000, &ignored);
-  return text;
-}
-
-std::string ClassOf(HWND window) {
-  char name[64] = {};
-  GetClassNameA(window, name, sizeof name);
-  return name;
-}
-
-struct ChildList {
-  std::vector<HWND> windows;
-};
-
-BOOL CALLBACK CollectChild(HWND window, LPARAM context) {
-  reinterpret_cast<ChildList*>(context)->windows.push_back(window);
-  return TRUE;
-}
-
-std::vector<HWND> ChildrenOf(HWND parent) {
-  ChildList list;
-  EnumChildWindows(parent, CollectChild, reinterpret_cast<LPARAM>(&list));
-  return list.windows;
-}
-
-// Waits for the About message box of app and answers it (or nullptr).
-HWND WaitForMessageBox(const App& app) {
-  HWND box = nullptr;
-  WaitUntil(
-      [&] {
-        for (HWND popup : OwnedPopups(app)) {
-          if (ClassOf(popup) == "#32770") box = popup;
-        }
-        return box != nullptr;
-      },
-      5000);
-  return box;
 }
 
 // Every check of a shown About message: owner, caption, text, one OK button,
@@ -220,13 +151,6 @@ void DismissAbout(const App& app, HWND box, Dismiss dismiss) {
   Expect(WaitUntil([&] { return IsWindowEnabled(app.dialog) != FALSE; }, 4000),
          "the main window stays disabled after the message was dismissed");
   Expect(WaitForSingleObject(app.process.hProcess, 0) == WAIT_TIMEOUT, "the program ended with the message box");
-}
-
-HWND OkButtonOf(HWND box) {
-  for (HWND child : ChildrenOf(box)) {
-    if (GetDlgCtrlID(child) == IDOK && IsWindowVisible(child)) return child;
-  }
-  return nullptr;
 }
 
 // Finds a point of the window's close box by asking the window itself.
@@ -353,27 +277,25 @@ void TestStartupTextsAndFocus() {
       std::snprintf(what, sizeof what, "field %d", field.id);
       ExpectText(FieldText(app, field.id), field.text, what);
     }
-    Expect(FocusedWindow(app) == Control(app, IDC_REAL_TEXT), "the focus is not in field 1000");
+    Expect(FocusedWindow(app) == Control(app, IDC_REAL_TEXT), "the focus is not in IDC_REAL_TEXT");
     // The platform selects the whole text of the field it puts the focus in.
     const LRESULT selection = SendTo(Control(app, IDC_REAL_TEXT), EM_GETSEL, 0, 0);
-    Expect(LOWORD(selection) == 0 && HIWORD(selection) == 5, "field 1000 has %u-%u selected, want 0-5",
+    Expect(LOWORD(selection) == 0 && HIWORD(selection) == 5, "IDC_REAL_TEXT has %u-%u selected, want 0-5",
            LOWORD(selection), HIWORD(selection));
   });
 }
 
 void TestLengthLimits() {
-  // The platform's default, read from an edit control of the driver's own.
-  HWND probe = CreateWindowExA(0, "Edit", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
-  const LRESULT platformDefault = SendMessageA(probe, EM_GETLIMITTEXT, 0, 0);
-  DestroyWindow(probe);
+  const LRESULT platformDefault = PlatformDefaultEditLimit();
   WithApp([&](const App& app) {
     for (const FieldLimit& field : kFieldLimits) {
-      const LRESULT limit = SendTo(Control(app, field.id), EM_GETLIMITTEXT, 0, 0);
-      Expect(limit == field.limit, "field %d has limit %ld, want %ld", field.id, static_cast<long>(limit),
-             static_cast<long>(field.limit));
+      const LRESULT limit = SendTo(Control(app, field.field), EM_GETLIMITTEXT, 0, 0);
+      Expect(limit == field.limit, "field %d has limit %ld, want %d", field.field, static_cast<long>(limit),
+             field.limit);
     }
     const LRESULT realLimit = SendTo(Control(app, IDC_REAL_TEXT), EM_GETLIMITTEXT, 0, 0);
-    Expect(realLimit == platformDefault, "field 1000 has limit %ld, want the default %ld", static_cast<long>(realLimit),
+    Expect(realLimit == platformDefault, "IDC_REAL_TEXT has limit %ld, want the default %ld",
+           static_cast<long>(realLimit),
            static_cast<long>(platformDefault));
   });
 }
@@ -392,7 +314,7 @@ void TestWindowFrameAndIcons() {
     const long dy = (window.top + window.bottom) - (work.top + work.bottom);
     Expect(dx >= -2 && dx <= 2 && dy >= -2 && dy <= 2, "window at %ld,%ld-%ld,%ld is not centred in %ld,%ld-%ld,%ld",
            window.left, window.top, window.right, window.bottom, work.left, work.top, work.right, work.bottom);
-    Expect(SendTo(Control(app, IDC_APP_ICON), STM_GETICON, 0, 0) != 0, "control 1005 shows no icon");
+    Expect(SendTo(Control(app, IDC_APP_ICON), STM_GETICON, 0, 0) != 0, "IDC_APP_ICON shows no icon");
     // The window's icons, as the display holds them for the caption and the
     // task switcher, are icon 107's picture. (WM_GETICON does not cross
     // processes under Wine, so the display is asked.)
@@ -461,8 +383,8 @@ void TestCommandsThroughButtons() {
       std::snprintf(what, sizeof what, "button %d on \"%s\"", entry.command, entry.input);
       ExpectText(FieldText(app, entry.target), entry.result, what);
     }
-    // 1003 writes both patterns.
-    ExpectText(FieldText(app, IDC_SINGLE_HEX), "BF000000", "field 1001 after the buttons");
+    // IDC_TO_HEX writes both patterns.
+    ExpectText(FieldText(app, IDC_SINGLE_HEX), "BF000000", "IDC_SINGLE_HEX after the buttons");
   });
 }
 
@@ -514,10 +436,7 @@ void TestEscEndsWithExitCode2() {
   App app;
   if (!StartApp(&app)) return;
   FocusField(app, IDC_SINGLE_HEX);
-  PressKey(VK_ESCAPE);
-  const long code = WaitForExit(&app, 5000);
-  Expect(code == 2, "exit code after Esc: %ld, want 2", code);
-  FinishApp(&app);
+  ExpectEscEndsWithExitCode2(&app, 5000);
 }
 
 void TestCloseBoxEndsWithExitCode2() {
@@ -566,12 +485,7 @@ void TestHexToRealTable() {
 
 void TestIntegerTables() {
   WithApp([](const App& app) {
-    for (const DecToHexCase& entry : kDecToHexCases) {
-      RunCommandOn(app, IDC_DEC_VALUE, entry.decimal, true, {IDC_HEX_VALUE}, [&] { ClickButton(app, IDC_DEC_TO_HEX); });
-      const std::string what = "10->16 on \"" + std::string(entry.decimal) + "\"";
-      ExpectText(FieldText(app, IDC_HEX_VALUE), entry.hex, what.c_str());
-    }
-    for (const HexToDecCase& entry : kHexToDecCases) {
+    for (const HexToDecExample& entry : kHexToDecExamples) {
       RunCommandOn(app, IDC_HEX_VALUE, entry.hex, true, {IDC_DEC_VALUE}, [&] { ClickButton(app, IDC_HEX_TO_DEC); });
       const std::string what = "16->10 on \"" + std::string(entry.hex) + "\"";
       ExpectText(FieldText(app, IDC_DEC_VALUE), entry.decimal, what.c_str());
@@ -581,6 +495,25 @@ void TestIntegerTables() {
     SetFieldText(app, IDC_DEC_VALUE, kUntouched);
     ClickButton(app, IDC_HEX_TO_DEC);
     ExpectText(WaitForFieldChange(app, IDC_DEC_VALUE, kUntouched), "7", "007 there and back");
+  });
+}
+
+// The decimal field as the platform reads it for IDC_DEC_TO_HEX, against the
+// one model of that reading (dialog_integer.h) and the values the table pins.
+// The texts go in by WM_SETTEXT, past the field's style and limit, in the
+// table's order.
+void TestDecimalFieldReadsLikeTheModel() {
+  WithApp([](const App& app) {
+    for (const DecimalFieldReading& entry : kDecimalFieldReadings) {
+      RunCommandOn(app, IDC_DEC_VALUE, entry.text, false, {IDC_HEX_VALUE}, [&] { ClickButton(app, IDC_DEC_TO_HEX); });
+      const uint32_t model = ReadUnsignedLikeDialog(entry.text);
+      char wanted[16];
+      std::snprintf(wanted, sizeof wanted, "%08lX", static_cast<unsigned long>(model));
+      const std::string what = "10->16 on \"" + Printable(entry.text) + "\"";
+      ExpectText(FieldText(app, IDC_HEX_VALUE), wanted, what.c_str());
+      Expect(model == entry.value, "the model reads \"%s\" as %lu, the table says %lu", Printable(entry.text).c_str(),
+             static_cast<unsigned long>(model), static_cast<unsigned long>(entry.value));
+    }
   });
 }
 
@@ -602,19 +535,19 @@ void TestRoundTripsAndTheDoubleField() {
     ClickButton(app, IDC_TO_REAL);
     ExpectText(WaitForFieldChange(app, IDC_REAL_TEXT, kUntouched), "3.141000", "3.141 there and back");
     // No command reads the double field; what the user typed there stays
-    // until the next 1003.
+    // until the next IDC_TO_HEX.
     SetFieldText(app, IDC_DOUBLE_HEX, "ABCDEF");
     SetFieldText(app, IDC_REAL_TEXT, kUntouched);
     ClickButton(app, IDC_TO_REAL);
     WaitForFieldChange(app, IDC_REAL_TEXT, kUntouched);
-    ExpectText(FieldText(app, IDC_DOUBLE_HEX), "ABCDEF", "double field after 1004");
+    ExpectText(FieldText(app, IDC_DOUBLE_HEX), "ABCDEF", "double field after IDC_TO_REAL");
     ClickButton(app, IDC_TO_HEX);
-    ExpectText(WaitForFieldChange(app, IDC_DOUBLE_HEX, "ABCDEF"), "400920C49BA5E354", "double field after 1003");
+    ExpectText(WaitForFieldChange(app, IDC_DOUBLE_HEX, "ABCDEF"), "400920C49BA5E354", "double field after IDC_TO_HEX");
   });
 }
 
-// Only the first 99 characters of fields 1000 and 1001, and the first 9 of
-// field 1007, are read.
+// Only the first 99 characters of IDC_REAL_TEXT and IDC_SINGLE_HEX, and the
+// first 9 of IDC_HEX_VALUE, are read.
 void TestReadsAtMostTheBufferMinusOne() {
   const std::string zeros96(96, '0');
   const std::string at99 = "0." + zeros96 + "1";         // 99 characters: 1e-97
@@ -635,7 +568,7 @@ void TestReadsAtMostTheBufferMinusOne() {
       ExpectText(FieldText(app, IDC_REAL_TEXT), *entry.text, (std::string(what) + " pasted").c_str());
       ExpectText(FieldText(app, IDC_DOUBLE_HEX), entry.doubleHex, what);
     }
-    // The program's own writes are not limited, so field 1001 can hold more
+    // The program's own writes are not limited, so IDC_SINGLE_HEX can hold more
     // than 8 characters; the command still reads 99 of them.
     const std::string pattern90 = std::string(90, ' ') + "40490625";  // 98 characters
     const std::string pattern98 = std::string(98, ' ') + "40490625";  // reads as " ... 4"
@@ -665,19 +598,20 @@ void TestEnterRunsTheDefaultCommandFromTheFields() {
       FocusField(app, field);
       PressKey(VK_RETURN);
       char what[48];
-      std::snprintf(what, sizeof what, "Enter in field %d: field 1002", field);
+      std::snprintf(what, sizeof what, "Enter in field %d: IDC_DOUBLE_HEX", field);
       ExpectText(WaitForFieldChange(app, IDC_DOUBLE_HEX, kUntouched), "4000000000000000", what);
-      std::snprintf(what, sizeof what, "Enter in field %d: field 1001", field);
+      std::snprintf(what, sizeof what, "Enter in field %d: IDC_SINGLE_HEX", field);
       ExpectText(FieldText(app, IDC_SINGLE_HEX), "40000000", what);
-      // Only 1003 ran: the integer fields are as they were.
-      std::snprintf(what, sizeof what, "Enter in field %d: field 1007", field);
+      // Only IDC_TO_HEX ran: the integer fields are as they were.
+      std::snprintf(what, sizeof what, "Enter in field %d: IDC_HEX_VALUE", field);
       ExpectText(FieldText(app, IDC_HEX_VALUE), "0", what);
     }
   });
 }
 
 void TestEnterPressesTheFocusedButton() {
-  // Tab order: 1000, 1001, 1002, 1003, 1004, 1006, 1007, 1008, 1009.
+  // Tab order: IDC_REAL_TEXT, IDC_SINGLE_HEX, IDC_DOUBLE_HEX, IDC_TO_HEX, IDC_TO_REAL,
+  // IDC_DEC_VALUE, IDC_HEX_VALUE, IDC_DEC_TO_HEX, IDC_HEX_TO_DEC.
   const struct {
     int tabFrom;
     int tabs;
@@ -705,8 +639,8 @@ void TestEnterPressesTheFocusedButton() {
       char what[48];
       std::snprintf(what, sizeof what, "Enter on button %d", entry.button);
       ExpectText(WaitForFieldChange(app, entry.target, before), entry.result, what);
-      // The default button's 1003 did not run instead.
-      std::snprintf(what, sizeof what, "Enter on button %d: field 1002", entry.button);
+      // The default button's IDC_TO_HEX did not run instead.
+      std::snprintf(what, sizeof what, "Enter on button %d: IDC_DOUBLE_HEX", entry.button);
       ExpectText(FieldText(app, IDC_DOUBLE_HEX), kUntouched, what);
     }
   });
@@ -830,17 +764,17 @@ void TestHexFieldsTakeHexDigitsSilently() {
       Expect(RingMarkerBell(app) == 1 && BellCount() == bellsBefore + 1,
              "refused keys in field %d rang a bell", field);
     }
-    // The limit binds typing: a ninth digit does not enter field 1001.
+    // The limit binds typing: a ninth digit does not enter IDC_SINGLE_HEX.
     SetFieldText(app, IDC_SINGLE_HEX, "");
     FocusField(app, IDC_SINGLE_HEX);
     TypeText("123456789");
     PumpFor(300);
-    ExpectText(FieldText(app, IDC_SINGLE_HEX), "12345678", "nine digits typed into field 1001");
+    ExpectText(FieldText(app, IDC_SINGLE_HEX), "12345678", "nine digits typed into IDC_SINGLE_HEX");
   });
 }
 
 // Ctrl+C, Ctrl+V, Ctrl+X and Ctrl+Z reach the fields as the characters 0x03,
-// 0x16, 0x18 and 0x1A: swallowed, with a bell in field 1000 only.
+// 0x16, 0x18 and 0x1A: swallowed, with a bell in IDC_REAL_TEXT only.
 void TestClipboardKeysAreSwallowed() {
   const struct {
     int field;
@@ -938,12 +872,12 @@ void TestPasteBypassesTheFilterNotTheLimit() {
   });
 }
 
-// Field 1006 is not subclassed: its digits-only style decides.
+// IDC_DEC_VALUE is not subclassed: its digits-only style decides.
 void TestDecimalFieldTakesDigitsByItsStyle() {
   WithApp([](const App& app) {
     SetFieldText(app, IDC_DEC_VALUE, "");
     FocusField(app, IDC_DEC_VALUE);
-    ExpectText(TypeThenSentinel(app, IDC_DEC_VALUE, "12a-3", "4"), "1234", "\"12a-34\" typed into field 1006");
+    ExpectText(TypeThenSentinel(app, IDC_DEC_VALUE, "12a-3", "4"), "1234", "\"12a-34\" typed into IDC_DEC_VALUE");
   });
 }
 
@@ -974,6 +908,7 @@ const TestCase kTests[] = {
     {"real_to_hex_table", TestRealToHexTable},
     {"hex_to_real_table", TestHexToRealTable},
     {"integer_tables", TestIntegerTables},
+    {"decimal_field_reads_like_the_model", TestDecimalFieldReadsLikeTheModel},
     {"round_trips_and_the_double_field", TestRoundTripsAndTheDoubleField},
     {"reads_at_most_the_buffer_minus_one", TestReadsAtMostTheBufferMinusOne},
     {"enter_runs_the_default_command_from_the_fields", TestEnterRunsTheDefaultCommandFromTheFields},
@@ -993,26 +928,15 @@ const TestCase kTests[] = {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 3) {
-    std::fprintf(stderr, "usage: e2e_driver QUENVAR_EXE WATCH_DIR [FILTER]\n");
-    return 2;
-  }
+  if (!HasArguments(argc, 2, "e2e_driver QUENVAR_EXE WATCH_DIR [FILTER]")) return 2;
   quenvarPath = argv[1];
   watchDir = argv[2];
   const std::string filter = argc > 3 ? argv[3] : "";
-  if (GetACP() != 936) {
-    std::printf("FAIL - code_page\n    the 8-bit code page is %u, want 936 (run under LC_ALL=zh_CN.UTF-8)\n", GetACP());
-    return 1;
-  }
+  if (!CodePageIs936()) return 1;
   if (BellCount() < 0 || DisplayedPointer().empty()) {
     std::printf("FAIL - x_watch\n    nothing from x_watch in %s\n", watchDir.c_str());
     return 1;
   }
   LearnReferencePointers();
-  int failed = RunTests(kTests, sizeof kTests / sizeof kTests[0], filter);
-  if (!WaitForEndingProcesses()) {
-    std::printf("FAIL - processes_end\n    a closed quenvar.exe did not end\n");
-    ++failed;
-  }
-  return failed;
+  return RunTestsToTheEnd(kTests, filter);
 }

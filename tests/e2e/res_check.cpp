@@ -46,22 +46,22 @@ struct ExpectedControl {
 const ExpectedControl kControls[] = {
     {"static", -1, "浮点数：", 39, 16, 32, 8, 0x50020080},
     {"static", -1, "单精度(float)：", 29, 57, 54, 8, 0x50020000},
-    {"edit", 1000, "", 74, 14, 102, 12, 0x50810081},
+    {"edit", IDC_REAL_TEXT, "", 74, 14, 102, 12, 0x50810081},
     {"static", -1, "双精度(double)：", 29, 79, 60, 8, 0x50020000},
-    {"edit", 1001, "", 89, 55, 87, 12, 0x50810089},
-    {"edit", 1002, "", 89, 77, 87, 12, 0x50810089},
-    {"button", 1003, "转16进制", 178, 13, 45, 14, 0x50010001},
+    {"edit", IDC_SINGLE_HEX, "", 89, 55, 87, 12, 0x50810089},
+    {"edit", IDC_DOUBLE_HEX, "", 89, 77, 87, 12, 0x50810089},
+    {"button", IDC_TO_HEX, "转16进制", 178, 13, 45, 14, 0x50010001},
     {"button", -1, "十六进制", 15, 39, 218, 61, 0x50000007},
-    {"button", 1004, "转浮点数", 178, 54, 45, 14, 0x50010000},
-    {"static", 1005, nullptr, 8, 9, 20, 20, 0x50000103},
+    {"button", IDC_TO_REAL, "转浮点数", 178, 54, 45, 14, 0x50010000},
+    {"static", IDC_APP_ICON, nullptr, 8, 9, 20, 20, 0x50000103},
     {"button", -1, "进制互转", 15, 105, 218, 50, 0x50000007},
-    {"edit", 1006, "", 35, 131, 50, 12, 0x50812081},
-    {"edit", 1007, "", 170, 131, 50, 12, 0x50810089},
+    {"edit", IDC_DEC_VALUE, "", 35, 131, 50, 12, 0x50812081},
+    {"edit", IDC_HEX_VALUE, "", 170, 131, 50, 12, 0x50810089},
     {"static", -1, "十进制：", 25, 119, 33, 8, 0x50020000},
     {"static", -1, "十六进制：", 160, 119, 41, 8, 0x50020000},
-    {"button", 1008, "10→16", 86, 130, 35, 14, 0x50010000},
-    {"button", 1009, "10←16", 134, 130, 35, 14, 0x50010000},
-    {"static", 1010, QUENVAR_CONTACT_ADDRESS, 0, 160, 246, 8, 0x50020101},
+    {"button", IDC_DEC_TO_HEX, "10→16", 86, 130, 35, 14, 0x50010000},
+    {"button", IDC_HEX_TO_DEC, "10←16", 134, 130, 35, 14, 0x50010000},
+    {"static", IDC_CONTACT, QUENVAR_CONTACT_ADDRESS, 0, 160, 246, 8, 0x50020101},
 };
 
 // The predefined classes a template may name by a one-word ordinal.
@@ -526,10 +526,7 @@ const TestCase kTests[] = {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 3) {
-    std::fprintf(stderr, "usage: res_check QUENVAR_EXE QUENVAR_ICO [FORBIDDEN_TEXT...]\n");
-    return 2;
-  }
+  if (!HasArguments(argc, 2, "res_check QUENVAR_EXE QUENVAR_ICO [FORBIDDEN_TEXT...]")) return 2;
   exePath = argv[1];
   icoPath = argv[2];
   for (int i = 3; i < argc; ++i) forbiddenTexts.push_back(argv[i]);

@@ -70,6 +70,18 @@ int RunTests(const TestCase* tests, size_t count, const std::string& filter) {
   return failed;
 }
 
+bool HasArguments(int argc, int required, const char* usage) {
+  if (argc > required) return true;
+  std::fprintf(stderr, "usage: %s\n", usage);
+  return false;
+}
+
+bool CodePageIs936() {
+  if (GetACP() == 936) return true;
+  std::printf("FAIL - code_page\n    the 8-bit code page is %u, want 936 (run under LC_ALL=zh_CN.UTF-8)\n", GetACP());
+  return false;
+}
+
 std::wstring Utf8ToWide(const std::string& text) {
   if (text.empty()) return std::wstring();
   const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
@@ -305,6 +317,79 @@ std::vector<HWND> OwnedPopups(const App& app) {
   PopupSearch search = {app.thread, app.dialog, &found};
   EnumWindows(CollectPopups, reinterpret_cast<LPARAM>(&search));
   return found;
+}
+
+HWND WaitForMessageBox(const App& app, int timeoutMs) {
+  HWND box = nullptr;
+  WaitUntil(
+      [&] {
+        for (HWND popup : OwnedPopups(app)) {
+          if (ClassOf(popup) == "#32770") box = popup;
+        }
+        return box != nullptr;
+      },
+      timeoutMs);
+  return box;
+}
+
+std::vector<HWND> ButtonsOf(HWND box) {
+  std::vector<HWND> buttons;
+  for (HWND child : ChildrenOf(box)) {
+    if (IsWindowVisible(child) && _stricmp(ClassOf(child).c_str(), "Button") == 0) buttons.push_back(child);
+  }
+  return buttons;
+}
+
+HWND OkButtonOf(HWND box) {
+  for (HWND child : ChildrenOf(box)) {
+    if (GetDlgCtrlID(child) == IDOK && IsWindowVisible(child)) return child;
+  }
+  return nullptr;
+}
+
+void ExpectEscEndsWithExitCode2(App* app, int timeoutMs) {
+  if (WaitForSingleObject(app->process.hProcess, 0) == WAIT_TIMEOUT) {
+    if (!OwnedPopups(*app).empty()) Fail("a window of the program is still open beside the main one");
+    PressKey(VK_ESCAPE);
+  }
+  const long code = WaitForExit(app, timeoutMs);
+  Expect(code == 2, "exit code after Esc: %ld, want 2", code);
+  FinishApp(app);
+}
+
+std::string ClassOf(HWND window) {
+  char name[64] = {};
+  GetClassNameA(window, name, sizeof name);
+  return name;
+}
+
+std::wstring WideWindowText(HWND window) {
+  wchar_t text[2048] = {};
+  DWORD_PTR ignored = 0;
+  SendMessageTimeoutW(window, WM_GETTEXT, 2048, reinterpret_cast<LPARAM>(text), SMTO_NORMAL, kSendTimeoutMs, &ignored);
+  return text;
+}
+
+namespace {
+
+BOOL CALLBACK CollectChild(HWND window, LPARAM context) {
+  reinterpret_cast<std::vector<HWND>*>(context)->push_back(window);
+  return TRUE;
+}
+
+}  // namespace
+
+std::vector<HWND> ChildrenOf(HWND parent) {
+  std::vector<HWND> windows;
+  EnumChildWindows(parent, CollectChild, reinterpret_cast<LPARAM>(&windows));
+  return windows;
+}
+
+LRESULT PlatformDefaultEditLimit() {
+  HWND probe = CreateWindowExA(0, "Edit", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  const LRESULT limit = SendMessageA(probe, EM_GETLIMITTEXT, 0, 0);
+  DestroyWindow(probe);
+  return limit;
 }
 
 // ---------------------------------------------------------------------------

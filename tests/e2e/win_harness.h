@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,18 @@ struct TestCase {
 // number of failed tests.
 int RunTests(const TestCase* tests, size_t count, const std::string& filter);
 
+// RunTests, then the check that every quenvar.exe the tests closed has ended
+// (a "FAIL - processes_end" line if one would not); answers the failures.
+template <size_t count>
+int RunTestsToTheEnd(const TestCase (&tests)[count], const std::string& filter);
+
+// The start of a program's main: true when at least `required` arguments
+// follow the program's name, else the usage line on standard error.
+bool HasArguments(int argc, int required, const char* usage);
+// The texts of the program are GBK: true when the 8-bit code page is 936,
+// else a "FAIL - code_page" line.
+bool CodePageIs936();
+
 void Fail(const char* format, ...);
 bool Expect(bool condition, const char* format, ...);
 bool ExpectText(const std::string& actual, const std::string& expected, const char* what);
@@ -37,16 +50,17 @@ std::string Printable(const std::string& text);
 
 // ---------------------------------------------------------------------------
 // Waiting. Every wait pumps the driver's own messages (its reference windows
-// answer WM_SETCURSOR) and gives up after timeoutMs.
+// answer WM_SETCURSOR) and gives up after timeoutMs; done is asked again
+// every pollMs (the soak asks every millisecond).
 
 void PumpFor(int milliseconds);
 template <typename Predicate>
-bool WaitUntil(Predicate done, int timeoutMs = 5000) {
+bool WaitUntil(Predicate done, int timeoutMs = 5000, int pollMs = 15) {
   const ULONGLONG end = GetTickCount64() + static_cast<ULONGLONG>(timeoutMs);
   for (;;) {
     if (done()) return true;
     if (GetTickCount64() >= end) return false;
-    PumpFor(15);
+    PumpFor(pollMs);
   }
 }
 
@@ -89,6 +103,23 @@ HWND FocusedWindow(const App& app);
 
 // The other top-level windows of the program's thread (message boxes).
 std::vector<HWND> OwnedPopups(const App& app);
+// Waits for the program's message box (a window of class #32770 beside the
+// main one); nullptr if none shows within timeoutMs.
+HWND WaitForMessageBox(const App& app, int timeoutMs = 5000);
+// The visible OK button of a message box, or nullptr.
+HWND OkButtonOf(HWND box);
+// The visible buttons of a message box.
+std::vector<HWND> ButtonsOf(HWND box);
+// Presses Esc on the running program (it must have no message box open) and
+// expects it to end with exit code 2 within timeoutMs; then FinishApp.
+void ExpectEscEndsWithExitCode2(App* app, int timeoutMs);
+
+// A window's class name, and its text read as UTF-16.
+std::string ClassOf(HWND window);
+std::wstring WideWindowText(HWND window);
+std::vector<HWND> ChildrenOf(HWND parent);
+// The length limit the platform gives a new edit control.
+LRESULT PlatformDefaultEditLimit();
 
 // ---------------------------------------------------------------------------
 // Real input through SendInput: the platform's keyboard and mouse path.
@@ -133,3 +164,15 @@ std::vector<std::string> DisplayedWindowIcons(const std::string& caption);
 // The fingerprint x_watch gives an ARGB image: FNV-1a over each pixel's
 // bytes, low byte first, rows from the top.
 std::string ImageFingerprint(const std::vector<unsigned>& argb);
+
+// ---------------------------------------------------------------------------
+
+template <size_t count>
+int RunTestsToTheEnd(const TestCase (&tests)[count], const std::string& filter) {
+  int failed = RunTests(tests, count, filter);
+  if (!WaitForEndingProcesses()) {
+    std::printf("FAIL - processes_end\n    a closed quenvar.exe did not end\n");
+    ++failed;
+  }
+  return failed;
+}

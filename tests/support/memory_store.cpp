@@ -78,14 +78,3 @@ std::string& MemoryStore::Text(int id) { return Find(id)->text; }
 FormHost MemoryStore::Host() {
   return FormHost{this, ReadText, WriteText, ReadUnsigned, LimitText, ShowMessage, CloseWindow, SendCommand};
 }
-
-uint32_t ReadUnsignedLikeDialog(const std::string& text) {
-  size_t i = 0;
-  while (i < text.size() && text[i] == ' ') ++i;
-  uint64_t value = 0;
-  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-    value = value * 10 + static_cast<uint64_t>(text[i] - '0');
-    if (value > 0xFFFFFFFFull) return 0;
-  }
-  return static_cast<uint32_t>(value);
-}

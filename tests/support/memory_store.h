@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "converter_form.h"
+#include "dialog_integer.h"
 
 struct MemoryStore {
   struct Field {
@@ -14,7 +15,11 @@ struct MemoryStore {
     std::string text;
     int limit;  // 0: none set
   };
-  Field fields[5] = {{1000, "", 0}, {1001, "", 0}, {1002, "", 0}, {1006, "", 0}, {1007, "", 0}};
+  Field fields[5] = {{IDC_REAL_TEXT, "", 0},
+                     {IDC_SINGLE_HEX, "", 0},
+                     {IDC_DOUBLE_HEX, "", 0},
+                     {IDC_DEC_VALUE, "", 0},
+                     {IDC_HEX_VALUE, "", 0}};
   std::vector<int> writes;        // field ids in the order they were written
   std::vector<int> reads;         // field ids in the order they were read
   std::vector<int> readSizes;     // buffer sizes of those reads
@@ -27,8 +32,3 @@ struct MemoryStore {
   std::string& Text(int id);
   FormHost Host();
 };
-
-// Reads a decimal text the way the window's integer translation does:
-// leading spaces skipped, digits converted up to the first other byte, no
-// digits or a value above 4294967295 gives 0.
-uint32_t ReadUnsignedLikeDialog(const std::string& text);

@@ -2,6 +2,10 @@
 // the engine and the tests that type them into the real program.
 #pragma once
 
+#include <charconv>
+#include <cstdint>
+#include <cstring>
+
 struct RealToHexExample {
   const char* text;  // nullptr: forty-one nines, built by the user of the table
   const char* single;
@@ -47,14 +51,16 @@ struct HexToRealExample {
 
 // Single-precision field -> real-number field ("转浮点数").
 inline const HexToRealExample kHexToRealExamples[] = {
-    {"40490625", "3.141000"},
+    {"40490625", "3.141000"},  // 3.1410000324249267578125
     {"3F800000", "1.000000"},
     {"BF000000", "-0.500000"},
     {"3E99999A", "0.300000"},
-    {"3C000000", "0.007813"},
-    {"3F7FFFFF", "1.000000"},
+    {"3C000000", "0.007813"},  // 0.0078125: the tie goes away from zero
+    {"3F7FFFFF", "1.000000"},  // 0.99999994: the carry adds an integer digit
     {"4B189680", "10000000.000000"},
+    // 9999999980506447872: the 18th digit 7 rounds the 17th up, then zeros.
     {"5F0AC723", "9999999980506447900.000000"},
+    // 340282346638528859811704183484516925440 has 39 integer digits.
     {"7F7FFFFF", "340282346638528860000000000000000000000.000000"},
     {"FF7FFFFF", "-340282346638528860000000000000000000000.000000"},
     {"00000001", "0.000000"},
@@ -63,9 +69,28 @@ inline const HexToRealExample kHexToRealExamples[] = {
     {"7F800000", "1.#INF00"},
     {"FF800000", "-1.#INF00"},
     {"7FC00000", "1.#QNAN0"},
-    {"7F800001", "1.#QNAN0"},
+    {"7F800001", "1.#QNAN0"},  // signalling, quieted by the widening
     {"FFC00000", "-1.#IND00"},
     {"FFC00001", "-1.#QNAN0"},
     {"FFFFFFFF", "-1.#QNAN0"},
-    {"", "0.000000"},
+    {"", "0.000000"},  // reads as the pattern 00000000
 };
+
+struct HexToDecExample {
+  const char* hex;
+  const char* decimal;
+};
+
+// Hex integer field -> decimal field ("10←16").
+inline const HexToDecExample kHexToDecExamples[] = {
+    {"00000064", "100"}, {"FFFFFFFF", "4294967295"}, {"FF", "255"}, {"ff", "255"},
+    {"", "0"},           {"00000007", "7"},          {"80000000", "2147483648"},
+};
+
+// The pattern of an example as the hex field reads its digits; "" is 0.
+// Example: {"3F800000", ...} -> 0x3F800000.
+inline uint32_t PatternOf(const HexToRealExample& example) {
+  uint32_t pattern = 0;
+  std::from_chars(example.pattern, example.pattern + std::strlen(example.pattern), pattern, 16);
+  return pattern;
+}

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "bit_casts.h"
 #include "float_convert.h"
 #include "ieee_bits.h"
 
@@ -50,15 +51,6 @@ std::string Hex(uint64_t value, int digits) {
   return buffer;
 }
 
-// The binary32 pattern of a double rounded to nearest, ties to even: a plain
-// conversion, which on the host rounds once (SSE), independently of the
-// converter's integer routine.
-uint32_t SingleOf(uint64_t doubleBits) {
-  const float single = static_cast<float>(BitsToDouble(doubleBits));
-  uint32_t bits;
-  std::memcpy(&bits, &single, sizeof bits);
-  return bits;
-}
 
 struct Tally {
   long lines = 0;
@@ -96,7 +88,7 @@ void CheckFile(const fs::path& file, bool withNarrow, Tally* tally) {
 
     if (!withNarrow || text.size() > kFieldCharacters) continue;
     ++tally->converted;
-    const uint32_t expectedSingle = SingleOf(doubleBits);
+    const uint32_t expectedSingle = NarrowWithHardware(doubleBits);  // the hardware rounds once (SSE)
     if (expectedSingle != singleBits) ++tally->doubleRounding;
     char singleHex[kSingleHexSize];
     char doubleHex[kDoubleHexSize];

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "bit_casts.h"
 #include "float_convert.h"
 #include "window_tables.h"
 
@@ -49,18 +50,6 @@ TEST(ConvertRealToHex, WindowTable) {
   for (const RealToHexCase& c : kRealToHexCases) ExpectRealToHex(c.text, c.single, c.dbl);
 }
 
-uint64_t BitsOf(double d) {
-  uint64_t b;
-  std::memcpy(&b, &d, sizeof b);
-  return b;
-}
-
-double FromBits(uint64_t b) {
-  double d;
-  std::memcpy(&d, &b, sizeof d);
-  return d;
-}
-
 // The single is the double rounded once more; the compiler's own conversion
 // is a single IEEE rounding on both builds and serves as the reference. The
 // doubles sit on and beside the midpoints between adjacent singles, at the
@@ -71,27 +60,20 @@ TEST(ConvertRealToHex, SingleIsTheDoubleRounded) {
   for (int i = 0; i < 200000; ++i) {
     const uint32_t singleBits = static_cast<uint32_t>(random()) & 0x7FFFFFFFu;
     if ((singleBits >> 23) == 0xFF) continue;
-    float s;
-    std::memcpy(&s, &singleBits, sizeof s);
-    const double low = s;
-    uint32_t nextBits = singleBits + 1;
-    float next;
-    std::memcpy(&next, &nextBits, sizeof next);
-    const double high = (nextBits >> 23) == 0xFF ? 3.4028235677973366e38 : static_cast<double>(next);
-    const uint64_t mid = BitsOf(low + (high - low) / 2);  // exact: both are narrow
+    const double low = DoubleOfBits(WidenWithHardware(singleBits));
+    const uint32_t nextBits = singleBits + 1;
+    const double high = (nextBits >> 23) == 0xFF ? 3.4028235677973366e38 : DoubleOfBits(WidenWithHardware(nextBits));
+    const uint64_t mid = BitsOfDouble(low + (high - low) / 2);  // exact: both are narrow
     const int64_t offsets[] = {0, 1, -1, 2, -2};
     for (int64_t off : offsets) {
-      const double d = FromBits(mid + static_cast<uint64_t>(off)) * ((i & 1) ? -1.0 : 1.0);
+      const double d = DoubleOfBits(mid + static_cast<uint64_t>(off)) * ((i & 1) ? -1.0 : 1.0);
       char text[40];
       std::snprintf(text, sizeof text, "%.17g", d);
       char single[kSingleHexSize];
       char dbl[kDoubleHexSize];
       ConvertRealToHex(text, single, dbl);
-      const float expected = static_cast<float>(d);
-      uint32_t expectedBits;
-      std::memcpy(&expectedBits, &expected, sizeof expectedBits);
       char want[kSingleHexSize];
-      std::snprintf(want, sizeof want, "%08" PRIX32, expectedBits);
+      std::snprintf(want, sizeof want, "%08" PRIX32, NarrowWithHardware(BitsOfDouble(d)));
       ASSERT_STREQ(want, single) << "text " << text;
       ++checked;
     }

@@ -1,9 +1,10 @@
 // FormatFixed6: themed tables of worked cases, then sweeps against the exact
-// decimal expansion that glibc's printf gives for any double. Builds without
+// six-decimal reference built on the digits glibc's printf gives for any double. Builds without
 // glibc (the i686 cross build) check the tables and a file of texts recorded
 // on a host build instead, named by QUENVAR_FIXED6_CASES.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -11,46 +12,20 @@
 #include <cstring>
 #include <string>
 
+#include "bit_casts.h"
+#include "fixed6_reference.h"
 #include "float_convert.h"
 #include "ieee_bits.h"
+#include "recorded_lines.h"
+#include "split_mix64.h"
+#include "window_tables.h"
 
 namespace {
-
-struct SingleCase {
-  uint32_t pattern;
-  const char* text;
-};
 
 struct DoubleCase {
   uint64_t pattern;
   const char* text;
 };
-
-// binary32 -> binary64 in integers, as the hex command widens: exact, with a
-// signalling NaN quieted on the way.
-uint64_t WidenSingleBits(uint32_t single) {
-  const uint64_t sign = static_cast<uint64_t>(single & kSingleSignBit) << 32;
-  const uint32_t exponent = (single >> kSingleFractionBits) & kSingleExponentMask;
-  uint64_t fraction = single & kSingleFractionMask;
-  constexpr int kWiden = kDoubleFractionBits - kSingleFractionBits;
-  if (exponent == kSingleExponentMask) {
-    const uint64_t quiet = fraction != 0 ? kDoubleQuietBit : 0;
-    return sign | (kDoubleExponentMask << kDoubleFractionBits) | quiet | (fraction << kWiden);
-  }
-  if (exponent == 0) {
-    if (fraction == 0) return sign;
-    // Denormal: normalise so the leading one becomes the hidden bit.
-    int biased = 1 - kSingleExponentBias + kDoubleExponentBias;
-    while ((fraction & (uint64_t{1} << kSingleFractionBits)) == 0) {
-      fraction <<= 1;
-      --biased;
-    }
-    fraction &= kSingleFractionMask;
-    return sign | (static_cast<uint64_t>(biased) << kDoubleFractionBits) | (fraction << kWiden);
-  }
-  const uint64_t biased = exponent - kSingleExponentBias + kDoubleExponentBias;
-  return sign | (biased << kDoubleFractionBits) | (fraction << kWiden);
-}
 
 // Formats into exactly kFixed6Size bytes followed by a guard; the text and
 // its terminator must stay inside.
@@ -72,40 +47,18 @@ std::string FormatBits(uint64_t pattern) {
 
 std::string Hex16(uint64_t pattern) {
   char text[kDoubleHexSize];
-  WriteHexDigits(pattern, 16, text);
+  WriteHexDigits(pattern, kDoubleHexSize - 1, text);
   return text;
 }
 
-// The hex command's table: every pattern widened and written.
-const SingleCase kSingleCases[] = {
-    {0x40490625, "3.141000"},
-    {0x3F800000, "1.000000"},
-    {0xBF000000, "-0.500000"},
-    {0x3E99999A, "0.300000"},
-    {0x3C000000, "0.007813"},  // 0.0078125: the tie goes away from zero
-    {0x3F7FFFFF, "1.000000"},  // 0.99999994: the carry adds an integer digit
-    {0x4B189680, "10000000.000000"},
-    {0x5F0AC723, "9999999980506447900.000000"},
-    {0x7F7FFFFF, "340282346638528860000000000000000000000.000000"},
-    {0xFF7FFFFF, "-340282346638528860000000000000000000000.000000"},
-    {0x00000000, "0.000000"},
-    {0x00000001, "0.000000"},
-    {0x80000000, "0.000000"},
-    {0x80000001, "-0.000000"},
-    {0x7F800000, "1.#INF00"},
-    {0xFF800000, "-1.#INF00"},
-    {0x7FC00000, "1.#QNAN0"},
-    {0x7F800001, "1.#QNAN0"},  // signalling, quieted by the widening
-    {0xFFC00000, "-1.#IND00"},
-    {0xFFC00001, "-1.#QNAN0"},
-    {0xFFFFFFFF, "-1.#QNAN0"},
-};
-
+// The hex command's table: every pattern widened by the hardware and written.
 TEST(FormatFixed6Table, WidenedSingles) {
-  for (const SingleCase& c : kSingleCases) {
-    EXPECT_EQ(FormatBits(WidenSingleBits(c.pattern)), c.text) << "single " << std::hex << c.pattern;
+  size_t longest = 0;
+  for (const HexToRealExample& c : kHexToRealExamples) {
+    EXPECT_EQ(FormatBits(WidenWithHardware(PatternOf(c))), c.text) << "single " << c.pattern;
+    longest = std::max(longest, std::strlen(c.text));
   }
-  EXPECT_EQ(std::strlen(kSingleCases[9].text), 47u);
+  EXPECT_EQ(longest, 47u);  // -FLT_MAX
 }
 
 const DoubleCase kZeroAndWordCases[] = {
@@ -217,59 +170,13 @@ TEST(FormatFixed6Table, LargestMagnitudeFitsTheBuffer) {
 
 #if defined(__GLIBC__)
 
-// The exact text by the rules, from glibc's exact decimal expansion of the
-// double: a binary64 with exponent e < 0 has exactly -e decimals, so printing
-// that many is exact. Rounding half away from zero at a place looks at the
-// next digit only: the rest is at least half a unit exactly when it is >= 5.
+// The exact text by the rules, from the one six-decimal reference
+// (tools/fixed6_reference), which rounds the C library's exact expansion as
+// text; glibc's strtod and ldexp also place the cases below.
 std::string ReferenceText(uint64_t pattern) {
-  const bool negative = (pattern & kDoubleSignBit) != 0;
-  const uint64_t fraction = pattern & kDoubleFractionMask;
-  const int biased = static_cast<int>((pattern >> kDoubleFractionBits) & kDoubleExponentMask);
-  const std::string sign = negative ? "-" : "";
-  if (biased == static_cast<int>(kDoubleExponentMask)) {
-    if (fraction == 0) return sign + "1.#INF00";
-    if (negative && fraction == kDoubleQuietBit) return sign + "1.#IND00";
-    return sign + "1.#QNAN0";
-  }
-  if (biased == 0 && fraction == 0) return "0.000000";
-
-  const int exponent = (biased == 0 ? 1 : biased) - kDoubleExponentBias - kDoubleFractionBits;
-  const int precision = exponent < 0 ? -exponent : 0;
-  char text[1500];
-  std::snprintf(text, sizeof text, "%.*f", precision, BitsToDouble(pattern & ~kDoubleSignBit));
-
-  std::string digits;
-  size_t pointAt;
-  if (const char* point = std::strchr(text, '.')) {
-    pointAt = static_cast<size_t>(point - text);
-    digits = std::string(text, pointAt) + (point + 1);
-  } else {
-    pointAt = std::strlen(text);
-    digits = text;
-  }
-  // Keeps the first `keep` digits, rounded by the next one; zeros the rest.
-  auto roundAt = [&](size_t keep) {
-    if (keep >= digits.size()) return;
-    const bool up = digits[keep] >= '5';
-    for (size_t i = keep; i < digits.size(); ++i) digits[i] = '0';
-    if (!up) return;
-    size_t i = keep;
-    while (i > 0 && digits[i - 1] == '9') digits[--i] = '0';
-    if (i == 0) {
-      digits.insert(digits.begin(), '1');
-      ++pointAt;
-    } else {
-      ++digits[i - 1];
-    }
-  };
-  const size_t firstSignificant = digits.find_first_not_of('0');
-  roundAt(firstSignificant + 17);
-  if (digits.size() < pointAt + 7) digits.resize(pointAt + 7, '0');
-  roundAt(pointAt + 6);
-  std::string integer = digits.substr(0, pointAt);
-  const size_t firstNonZero = integer.find_first_not_of('0');
-  integer = firstNonZero == std::string::npos ? "0" : integer.substr(firstNonZero);
-  return sign + integer + "." + digits.substr(pointAt, 6);
+  char text[kReferenceFixed6Size];
+  ReferenceFixed6Double(pattern, text);
+  return text;
 }
 
 // Counts mismatches and prints the first few patterns.
@@ -285,32 +192,26 @@ struct Mismatches {
   }
 };
 
-uint64_t SplitMix64(uint64_t& state) {
-  uint64_t z = (state += 0x9E3779B97F4A7C15ULL);
-  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-  z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-  return z ^ (z >> 31);
-}
-
 // The reference itself, on cases worked out by hand above.
 TEST(FormatFixed6Exact, ReferenceAgreesWithTheTables) {
   for (const DoubleCase& c : kRoundingCases) EXPECT_EQ(ReferenceText(c.pattern), c.text) << Hex16(c.pattern);
   for (const DoubleCase& c : kLargeCases) EXPECT_EQ(ReferenceText(c.pattern), c.text) << Hex16(c.pattern);
-  for (const SingleCase& c : kSingleCases) {
-    EXPECT_EQ(ReferenceText(WidenSingleBits(c.pattern)), c.text) << std::hex << c.pattern;
+  ASSERT_TRUE(ReferencePrintsExactDigits());
+  for (const HexToRealExample& c : kHexToRealExamples) {
+    EXPECT_EQ(ReferenceText(WidenWithHardware(PatternOf(c))), c.text) << "single " << c.pattern;
   }
 }
 
 TEST(FormatFixed6Exact, EveryExponentBothSigns) {
   Mismatches mismatches;
-  uint64_t state = 7;
+  SplitMix64 random{7};
   const uint64_t kFractions[] = {0, 1, 2, kDoubleQuietBit, kDoubleQuietBit | 1, kDoubleFractionMask,
                                  kDoubleFractionMask - 1, kDoubleFractionMask >> 1};
   for (uint64_t biased = 0; biased <= kDoubleExponentMask; ++biased) {
     for (uint64_t sign = 0; sign < 2; ++sign) {
       const uint64_t head = (sign << 63) | (biased << kDoubleFractionBits);
       for (uint64_t fraction : kFractions) mismatches.Check(head | fraction);
-      for (int i = 0; i < 64; ++i) mismatches.Check(head | (SplitMix64(state) & kDoubleFractionMask));
+      for (int i = 0; i < 64; ++i) mismatches.Check(head | (random.Next() & kDoubleFractionMask));
     }
   }
   EXPECT_EQ(mismatches.count, 0);
@@ -320,21 +221,21 @@ TEST(FormatFixed6Exact, EveryExponentBothSigns) {
 // 17-digit rounding may lift a value just below) and of the 17th digit.
 TEST(FormatFixed6Exact, NeighboursOfMidpoints) {
   Mismatches mismatches;
-  uint64_t state = 11;
+  SplitMix64 random{11};
   char text[64];
   for (int i = 0; i < 200000; ++i) {
-    const uint64_t r = SplitMix64(state);
+    const uint64_t r = random.Next();
     if (i % 2 == 0) {
       // n + 0.0000005 + k * 0.000001 for integer parts of 0 to 17 digits.
       const int integerDigits = static_cast<int>(r % 18);
-      uint64_t integer = SplitMix64(state) % (integerDigits == 0 ? 1 : 1000000000000000000ULL);
+      uint64_t integer = random.Next() % (integerDigits == 0 ? 1 : 1000000000000000000ULL);
       for (int d = integerDigits; d < 18; ++d) integer /= 10;
       std::snprintf(text, sizeof text, "%llu.%06llu5", static_cast<unsigned long long>(integer),
                     static_cast<unsigned long long>((r >> 8) % 1000000));
     } else {
       // d.dddddddddddddddd5 x 10^k for k in [-9, 40].
       std::snprintf(text, sizeof text, "%llu5e%d",
-                    static_cast<unsigned long long>(10000000000000000ULL + SplitMix64(state) % 90000000000000000ULL),
+                    static_cast<unsigned long long>(10000000000000000ULL + random.Next() % 90000000000000000ULL),
                     static_cast<int>(r % 50) - 9 - 17);
     }
     const uint64_t nearest = DoubleToBits(std::strtod(text, nullptr));
@@ -347,7 +248,7 @@ TEST(FormatFixed6Exact, NeighboursOfMidpoints) {
 // digits ends in ...5 at the 18th digit, for every place p from -24 to -1.
 TEST(FormatFixed6Exact, ExactTiesAtTheSeventeenthDigit) {
   Mismatches mismatches;
-  uint64_t state = 13;
+  SplitMix64 random{13};
   for (int place = -24; place <= -1; ++place) {
     uint64_t power = 1;
     for (int i = 0; i < 1 - place; ++i) power *= 5;
@@ -357,7 +258,7 @@ TEST(FormatFixed6Exact, ExactTiesAtTheSeventeenthDigit) {
     if (high > (uint64_t{1} << 53)) high = uint64_t{1} << 53;
     if (low >= high) continue;
     for (int i = 0; i < 2000; ++i) {
-      const uint64_t c = (low + SplitMix64(state) % (high - low)) | 1;
+      const uint64_t c = (low + random.Next() % (high - low)) | 1;
       if (c >= high) continue;
       mismatches.Check(DoubleToBits(std::ldexp(static_cast<double>(c), place - 1)));
     }
@@ -367,9 +268,9 @@ TEST(FormatFixed6Exact, ExactTiesAtTheSeventeenthDigit) {
 
 TEST(LongFormatFixed6Exact, RandomDoubles) {
   Mismatches mismatches;
-  uint64_t state = 20240917;
+  SplitMix64 random{20240917};
   for (int i = 0; i < 3000000; ++i) {
-    uint64_t pattern = SplitMix64(state);
+    uint64_t pattern = random.Next();
     if (i % 2 == 1) {
       // Magnitudes 2^-26 to 2^70 (about 1.5e-8 to 1.2e21), where both roundings work.
       const uint64_t biased = kDoubleExponentBias - 26 + (pattern >> 56) % 97;
@@ -385,7 +286,7 @@ TEST(LongFormatFixed6Exact, StridedSingles) {
   Mismatches mismatches;
   for (uint32_t offset : {0u, 2050u, 4098u}) {
     for (uint64_t pattern = offset; pattern <= 0xFFFFFFFFu; pattern += 4099) {
-      mismatches.Check(WidenSingleBits(static_cast<uint32_t>(pattern)));
+      mismatches.Check(WidenWithHardware(static_cast<uint32_t>(pattern)));
     }
   }
   EXPECT_EQ(mismatches.count, 0);
@@ -404,27 +305,14 @@ TEST(FormatFixed6Exact, NeedsGlibc) {
 TEST(FormatFixed6Recorded, TextsMatchTheHostBuild) {
   const char* path = std::getenv("QUENVAR_FIXED6_CASES");
   if (path == nullptr) GTEST_SKIP() << "QUENVAR_FIXED6_CASES names no file of recorded texts";
-  std::FILE* file = std::fopen(path, "r");
-  ASSERT_NE(file, nullptr) << path;
-  char line[kFixed6Size + 32];
-  int cases = 0;
   int mismatches = 0;
-  while (std::fgets(line, sizeof line, file) != nullptr) {
-    uint64_t pattern = 0;
-    int i = 0;
-    for (; HexDigitValue(static_cast<unsigned char>(line[i])) >= 0; ++i) {
-      pattern = pattern * 16 + static_cast<uint64_t>(HexDigitValue(static_cast<unsigned char>(line[i])));
-    }
-    ASSERT_EQ(i, 16) << "bad line " << cases + 1 << ": " << line;
-    std::string expected = line + i + 1;
-    while (!expected.empty() && (expected.back() == '\n' || expected.back() == '\r')) expected.pop_back();
+  const int cases = ForEachRecordedLine(path, [&](uint64_t pattern, const std::string& expected) {
     const std::string actual = FormatBits(pattern);
     if (actual != expected && ++mismatches <= 10) {
       ADD_FAILURE() << Hex16(pattern) << ": got " << actual << ", recorded " << expected;
     }
-    ++cases;
-  }
-  std::fclose(file);
+  });
+  ASSERT_GE(cases, 0) << "cannot open " << path;
   EXPECT_GT(cases, 0);
   EXPECT_EQ(mismatches, 0);
   std::printf("checked %d recorded texts\n", cases);

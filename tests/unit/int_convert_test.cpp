@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "int_convert.h"
+#include "window_tables.h"
 
 namespace {
 
@@ -29,14 +30,9 @@ TEST(ConvertDecToHex, Table) {
   }
 }
 
-struct HexToDecCase {
-  const char* text;
-  const char* dec;
-};
-
-const HexToDecCase kHexToDecCases[] = {
-    {"00000064", "100"}, {"FFFFFFFF", "4294967295"}, {"ff", "255"}, {"FF", "255"},
-    {"", "0"}, {"00000007", "7"}, {"80000000", "2147483648"}, {"0", "0"},
+// Beside the window's examples (window_tables.h).
+const HexToDecExample kHexToDecCases[] = {
+    {"0", "0"},
     // Pasted bytes that are not hex digits end the number.
     {"FFZ1", "255"}, {"-1", "0"}, {" 1", "0"}, {"1\xC8", "1"},
     // Nine digits (the read buffer's most) wrap modulo 2^32.
@@ -44,11 +40,13 @@ const HexToDecCase kHexToDecCases[] = {
 };
 
 TEST(ConvertHexToDec, Table) {
-  for (const HexToDecCase& c : kHexToDecCases) {
+  auto check = [](const HexToDecExample& c) {
     char dec[kDec32Size];
-    ConvertHexToDec(c.text, dec);
-    EXPECT_STREQ(c.dec, dec) << "text: " << c.text;
-  }
+    ConvertHexToDec(c.hex, dec);
+    EXPECT_STREQ(c.decimal, dec) << "text: " << c.hex;
+  };
+  for (const HexToDecExample& c : kHexToDecExamples) check(c);
+  for (const HexToDecExample& c : kHexToDecCases) check(c);
 }
 
 // Every value 0..2^32-1 through both directions gives back its plain decimal
@@ -74,12 +72,12 @@ TEST(LongIntRoundTrip, EveryValue) {
         int length = 0;
         for (; dec[length] != '\0'; ++length) back = back * 10 + static_cast<uint64_t>(dec[length] - '0');
         uint64_t hexBack = 0;
-        for (int i = 0; i < 8; ++i) {
+        for (int i = 0; i < kHex32Size - 1; ++i) {
           const char c = hex[i];
           hexBack = hexBack * 16 + static_cast<uint64_t>(c <= '9' ? c - '0' : c - 'A' + 10);
         }
         const bool leadingZero = length > 1 && dec[0] == '0';
-        if (back != v || hexBack != v || hex[8] != '\0' || leadingZero || length == 0) {
+        if (back != v || hexBack != v || hex[kHex32Size - 1] != '\0' || leadingZero || length == 0) {
           if (failures[t]++ == 0) firstBad[t] = v;
         }
       }

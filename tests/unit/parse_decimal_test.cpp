@@ -13,8 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include "decimal_reference.h"
 #include "float_convert.h"
 #include "ieee_bits.h"
+#include "window_tables.h"
 
 namespace {
 
@@ -159,38 +161,15 @@ TEST(ParseDecimalGrammar, WhiteSpaceAndBytesThatEndTheNumber) {
   for (const TextCase& c : kCases) EXPECT_PARSES(c.text, c.bits);
 }
 
-// The double column of the converter's table of examples.
+// The double column of the window's table of examples (window_tables.h).
 TEST(ParseDecimalValues, ConverterExamples) {
-  static const TextCase kCases[] = {
-      {"3.141", 0x400920C49BA5E354},
-      {"100", 0x4059000000000000},
-      {"0.1", 0x3FB999999999999A},
-      {"1.5", 0x3FF8000000000000},
-      {".15e1", 0x3FF8000000000000},
-      {"1.5.3", 0x3FF8000000000000},
-      {"12,5", 0x4028000000000000},
-      {"", 0},
-      {".", 0},
-      {"-", 0},
-      {"e5", 0},
-      {"inf", 0},
-      {"-0", kMinusZero},
-      {"-2.5", 0xC004000000000000},
-      {"5d2", 0x407F400000000000},
-      {"16777217", 0x4170000010000000},
-      {"1.#INF00", kOne},
-      {"-1.#IND00", 0xBFF0000000000000},
-      {"3.4028235e38", 0x47EFFFFFE54DAFF8},
-      {"3.4028236e38", 0x47EFFFFFF514A7BC},
-      {"99999999999999999999999999999999999999999", 0x48725DFA371A19E7},  // forty-one nines
-      {"1.8e308", kPlusInf},
-      {"-1e400", kMinusInf},
-      {"1e-45", 0x3696D601AD376AB9},
-      {"7e-46", 0x368FF868BF4D956A},
-      {"1e-400", 0},
-      {"1.00000005960464477550", 0x3FF0000010000000},
-  };
-  for (const TextCase& c : kCases) EXPECT_PARSES(c.text, c.bits);
+  const std::string fortyOneNines(41, '9');
+  for (const RealToHexExample& c : kRealToHexExamples) {
+    uint64_t bits = 0;
+    const char* end = c.doubleHex + std::strlen(c.doubleHex);
+    ASSERT_EQ(std::from_chars(c.doubleHex, end, bits, 16).ptr, end) << c.doubleHex;
+    EXPECT_PARSES(std::string(c.text ? c.text : fortyOneNines), bits);
+  }
 }
 
 // ---------------------------------------------------------------------------
@@ -548,64 +527,13 @@ TEST(ParseDecimalValues, SeventeenDigitsRoundTrip) {
   }
 }
 
-// The standard reader is an exact oracle only where doubles are evaluated
-// as doubles: on x87 (FLT_EVAL_METHOD 2) its fast path multiplies in 80-bit
-// registers and rounds twice, e.g. 17640364099e13 comes out one unit high.
-#if defined(__cpp_lib_to_chars) && FLT_EVAL_METHOD == 0
-#define QUENVAR_EXACT_FROM_CHARS 1
-#endif
-
 #if QUENVAR_EXACT_FROM_CHARS
-// The reader's grammar restated, producing the text the standard reader
-// should see: no white space, no '+', 'e' for the exponent letter, and the
-// text cut where the number ends. Returns false when there is no digit.
-bool ReferenceText(const std::string& text, std::string* out) {
-  size_t i = 0;
-  auto at = [&text](size_t k) { return k < text.size() ? static_cast<unsigned char>(text[k]) : 0; };
-  auto digit = [](unsigned char c) { return c >= '0' && c <= '9'; };
-  while (at(i) == 0x20 || (at(i) >= 0x09 && at(i) <= 0x0D)) ++i;
-  out->clear();
-  if (at(i) == '+' || at(i) == '-') {
-    if (at(i) == '-') *out += '-';
-    ++i;
-  }
-  std::string integer, fraction;
-  while (digit(at(i))) integer += static_cast<char>(at(i++));
-  if (at(i) == '.') {
-    ++i;
-    while (digit(at(i))) fraction += static_cast<char>(at(i++));
-  }
-  if (integer.empty() && fraction.empty()) return false;
-  *out += integer.empty() ? "0" : integer;
-  if (!fraction.empty()) *out += "." + fraction;
-  const unsigned char letter = at(i);
-  if (letter == 'e' || letter == 'E' || letter == 'd' || letter == 'D') {
-    size_t j = i + 1;
-    std::string exponent = "e";
-    if (at(j) == '+' || at(j) == '-') exponent += static_cast<char>(at(j++));
-    if (digit(at(j))) {
-      while (digit(at(j))) exponent += static_cast<char>(at(j++));
-      *out += exponent;
-    }
-  }
-  return true;
-}
-
-// The expected pattern from the standard library: from_chars is exact; it
-// reports out-of-range results (infinities, zeros from non-zero digits)
-// without a value, and for those strtod in the "C" locale gives it.
+// The expected pattern from the standard library's exact reader, fed the
+// number the reader's grammar cuts out of the text (decimal_reference.h).
 uint64_t ReferenceBits(const std::string& text) {
-  std::string reference;
-  if (!ReferenceText(text, &reference)) return 0;
-  double value = 0;
-  const char* end = reference.data() + reference.size();
-  const std::from_chars_result r = std::from_chars(reference.data(), end, value);
-  if (r.ec == std::errc::result_out_of_range) {
-    value = std::strtod(reference.c_str(), nullptr);
-  } else if (r.ec != std::errc() || r.ptr != end) {
-    ADD_FAILURE() << "reference reader refused " << Printable(reference);
-  }
-  return DoubleToBits(value);
+  const DecimalReference reference = ReferenceDecimalBits(text.c_str());
+  if (!reference.problem.empty()) ADD_FAILURE() << "reference for " << Printable(text) << ": " << reference.problem;
+  return reference.bits;
 }
 
 TEST(ParseDecimalDifferential, AgainstFromChars) {

@@ -9,6 +9,7 @@
 #include "fixed6_reference.h"
 #include "float_convert.h"
 #include "int_convert.h"
+#include "window_tables.h"
 
 namespace {
 
@@ -53,28 +54,18 @@ TEST(Fixed6Reference, KnownTexts) {
     uint32_t pattern;
     const char* text;
   };
+  // Beside the window's table of examples.
   const Case kCases[] = {
-      {0x40490625, "3.141000"},    // 3.1410000324249267578125
-      {0x3C000000, "0.007813"},    // 0.0078125: a tie, away from zero
-      {0xBC000000, "-0.007813"},
-      {0x3F7FFFFF, "1.000000"},    // 0.99999994039...: the carry adds a digit
+      {0xBC000000, "-0.007813"},   // a tie, away from zero
       {0x350637BE, "0.000001"},    // 5.0000005e-7 rounds up
       {0x350637BD, "0.000000"},    // 4.9999999874e-7, the nearest to 5e-7, rounds down
-      {0x80000001, "-0.000000"},   // negative, though every digit is zero
-      {0x80000000, "0.000000"},
-      // 9999999980506447872: the 18th digit 7 rounds the 17th up, then zeros.
-      {0x5F0AC723, "9999999980506447900.000000"},
-      // 340282346638528859811704183484516925440 has 39 integer digits.
-      {0x7F7FFFFF, "340282346638528860000000000000000000000.000000"},
-      {0xFF7FFFFF, "-340282346638528860000000000000000000000.000000"},
-      {0x7F800000, "1.#INF00"},
-      {0xFF800000, "-1.#INF00"},
-      {0x7FC00000, "1.#QNAN0"},
-      {0x7F800001, "1.#QNAN0"},    // signalling, quieted
-      {0xFFC00000, "-1.#IND00"},
       {0xFF800001, "-1.#QNAN0"},   // quieted: FFC00001, not the IND pattern
-      {0xFFFFFFFF, "-1.#QNAN0"},
   };
+  for (const HexToRealExample& c : kHexToRealExamples) {
+    char text[kReferenceFixed6Size];
+    ReferenceFixed6Single(PatternOf(c), text);
+    EXPECT_STREQ(c.text, text) << "pattern " << c.pattern;
+  }
   for (const Case& c : kCases) {
     char text[kReferenceFixed6Size];
     ReferenceFixed6Single(c.pattern, text);
