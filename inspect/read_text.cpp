@@ -382,6 +382,61 @@ int64_t MaxDigitsThatMatter(const Format& format) {
   return ((p + 1) * kLog10Of2 + (p - emin) * kLog10Of5) / 100000 + 2;
 }
 
+Pattern RoundHex(const NumberText& number, const Format& format, Rounding rounding, Flags* flags) {
+  std::string_view digits = number.digits;
+  digits.remove_prefix(digits.find_first_not_of('0'));
+  BinaryValue value;
+  value.negative = number.negative;
+  const size_t keep = std::min(digits.size(), kMaxHexDigits);
+  for (size_t i = 0; i < keep; ++i) {
+    const int digit = HexDigitValue(static_cast<unsigned char>(digits[i]));
+    value.significand = Add(ShiftLeft(value.significand, 4), UInt128(0, static_cast<uint64_t>(digit)));
+  }
+  value.sticky = digits.find_first_not_of('0', keep) != std::string_view::npos;
+  value.exponent = number.exponent + static_cast<int64_t>(digits.size() - keep) * 4;
+  return RoundBinaryValue(format, value, rounding, flags);
+}
+
+// RoundNumberText, with what the scan learnt when there was a scan.
+Pattern RoundParsed(const NumberText& number, const ScannedDecimal* scanned, const Format& format, Rounding rounding,
+                    Flags* flags) {
+  if (flags != nullptr) *flags = Flags();
+  switch (number.kind) {
+    case NumberText::Kind::kInfinity:
+      return PackInfinity(format, number.negative);
+    case NumberText::Kind::kNaN:
+      return PackNaN(format, number.negative, !number.signalling,
+                     number.hasPayload ? ToWide(number.payload) : UInt128());
+    case NumberText::Kind::kFinite:
+      break;
+  }
+  // Zero, however many zeros spell it.
+  const std::string& digits = number.digits;
+  if (digits.empty() || (digits[0] == '0' && digits.find_first_not_of('0') == std::string::npos)) {
+    return PackZero(format, number.negative);
+  }
+  if (number.hex) return RoundHex(number, format, rounding, flags);
+  // The fast path on what the scan gathered, or on the first 19 digits (and
+  // whether more follow: the digits end in a non-zero one).
+  Pattern pattern;
+  if (scanned != nullptr && scanned->usable) {
+    if (RoundDecimalFast(scanned->digits, scanned->q, false, number.negative, format, rounding, &pattern, flags)) {
+      return pattern;
+    }
+  } else {
+    const size_t taken = std::min(digits.size(), kMaxFastDigits);
+    const std::string_view first = std::string_view(digits).substr(0, taken);
+    const bool more = digits.find_first_not_of('0', taken) != std::string::npos;
+    const int64_t q = number.exponent + static_cast<int64_t>(digits.size() - taken);
+    if (RoundDecimalFast(DigitsValue(first), q, more, number.negative, format, rounding, &pattern, flags)) {
+      return pattern;
+    }
+  }
+  return RoundDecimalExact(number, format, rounding, flags);
+}
+
+}  // namespace
+
 Pattern RoundDecimalExact(const NumberText& number, const Format& format, Rounding rounding, Flags* flags) {
   const int64_t p = format.precision;
   const int64_t emax = FormatBias(format);
@@ -440,54 +495,6 @@ Pattern RoundDecimalExact(const NumberText& number, const Format& format, Roundi
   value.sticky = value.sticky || sticky;
   return RoundBinaryValue(format, value, rounding, flags);
 }
-
-Pattern RoundHex(const NumberText& number, const Format& format, Rounding rounding, Flags* flags) {
-  std::string_view digits = number.digits;
-  digits.remove_prefix(digits.find_first_not_of('0'));
-  BinaryValue value;
-  value.negative = number.negative;
-  const size_t keep = std::min(digits.size(), kMaxHexDigits);
-  for (size_t i = 0; i < keep; ++i) {
-    const int digit = HexDigitValue(static_cast<unsigned char>(digits[i]));
-    value.significand = Add(ShiftLeft(value.significand, 4), UInt128(0, static_cast<uint64_t>(digit)));
-  }
-  value.sticky = digits.find_first_not_of('0', keep) != std::string_view::npos;
-  value.exponent = number.exponent + static_cast<int64_t>(digits.size() - keep) * 4;
-  return RoundBinaryValue(format, value, rounding, flags);
-}
-
-// RoundNumberText, with what the scan learnt when there was a scan.
-Pattern RoundParsed(const NumberText& number, const ScannedDecimal* scanned, const Format& format, Rounding rounding,
-                    Flags* flags) {
-  if (flags != nullptr) *flags = Flags();
-  switch (number.kind) {
-    case NumberText::Kind::kInfinity:
-      return PackInfinity(format, number.negative);
-    case NumberText::Kind::kNaN:
-      return PackNaN(format, number.negative, !number.signalling,
-                     number.hasPayload ? ToWide(number.payload) : UInt128());
-    case NumberText::Kind::kFinite:
-      break;
-  }
-  // Zero, however many zeros spell it.
-  const std::string& digits = number.digits;
-  if (digits.empty() || (digits[0] == '0' && digits.find_first_not_of('0') == std::string::npos)) {
-    return PackZero(format, number.negative);
-  }
-  if (number.hex) return RoundHex(number, format, rounding, flags);
-  Pattern pattern;
-  if (scanned != nullptr && scanned->usable) {
-    if (RoundDecimalFast(scanned->digits, scanned->q, number.negative, format, rounding, &pattern, flags)) return pattern;
-  } else if (number.digits.size() <= kMaxFastDigits) {
-    if (RoundDecimalFast(DigitsValue(number.digits), number.exponent, number.negative, format, rounding, &pattern,
-                         flags)) {
-      return pattern;
-    }
-  }
-  return RoundDecimalExact(number, format, rounding, flags);
-}
-
-}  // namespace
 
 ParsedText ParseNumberText(std::string_view text) {
   ParsedText parsed;

@@ -484,44 +484,65 @@ TEST(DecimalFastTest, FloorLog2Pow5MatchesExactPowers) {
   }
 }
 
-// The fast path must decide exactly as the exact path does, flags included:
-// the same texts, once as they are and once padded with zeros past 19 digits
-// (which sends them the long way).
+// The fast path must decide exactly as the exact path does, flags included,
+// on texts of up to 19 digits and on longer ones cut after 19.
 TEST(DecimalFastTest, AgreesWithTheExactPath) {
   std::mt19937_64 random(8);
   constexpr Rounding kDirections[5] = {Rounding::kNearestEven, Rounding::kNearestAway, Rounding::kTowardZero,
                                        Rounding::kUp, Rounding::kDown};
-  int fast = 0;
-  for (int i = 0; i < 20000; ++i) {
+  int decided[2] = {0, 0};
+  for (int i = 0; i < 40000; ++i) {
     const Format& format = kFormats[random() % 4];  // the formats of 53 bits or fewer
-    const int bias = FormatBias(format);
+    const bool longText = (i & 1) != 0;
     NumberText number;
     number.negative = (random() & 1) != 0;
     number.digits = std::to_string(random() % 10000000000000000000u + 1);
+    if (longText) {
+      number.digits = std::string(19 - std::min<size_t>(19, number.digits.size()), '1') + number.digits;
+      // A tail that is mostly zeros now and then, to come near the cut.
+      const int tail = 1 + static_cast<int>(random() % 40);
+      for (int k = 0; k < tail; ++k) number.digits += static_cast<char>('0' + (random() % 4 == 0 ? random() % 10 : 0));
+    }
     while (number.digits.back() == '0') number.digits.pop_back();
     // Exponents spread over the format's range and a little past it.
-    const int64_t span = bias * 30103 / 100000 + 25;
+    const int64_t span = FormatBias(format) * 30103 / 100000 + 25;
     number.exponent = static_cast<int64_t>(random() % static_cast<uint64_t>(2 * span)) - span -
                       static_cast<int64_t>(number.digits.size());
     const Rounding rounding = kDirections[random() % 5];
+    const size_t taken = std::min<size_t>(number.digits.size(), 19);
     uint64_t w = 0;
-    for (char c : number.digits) w = w * 10 + static_cast<uint64_t>(c - '0');
+    for (size_t k = 0; k < taken; ++k) w = w * 10 + static_cast<uint64_t>(number.digits[k] - '0');
+    const int64_t q = number.exponent + static_cast<int64_t>(number.digits.size() - taken);
     Pattern quick;
     Flags quickFlags;
-    if (!RoundDecimalFast(w, number.exponent, number.negative, format, rounding, &quick, &quickFlags)) continue;
-    ++fast;
-    NumberText padded = number;
-    padded.digits += std::string(25, '0');
-    padded.exponent -= 25;
+    if (!RoundDecimalFast(w, q, taken < number.digits.size(), number.negative, format, rounding, &quick, &quickFlags)) {
+      continue;
+    }
+    ++decided[longText];
     Flags slowFlags;
-    const Pattern slow = RoundNumberText(padded, format, rounding, &slowFlags);
+    const Pattern slow = RoundDecimalExact(number, format, rounding, &slowFlags);
     SCOPED_TRACE(number.digits + "e" + std::to_string(number.exponent) + " " + format.name + " " + RoundingName(rounding));
     EXPECT_EQ(quick, slow);
     EXPECT_EQ(quickFlags.inexact, slowFlags.inexact);
     EXPECT_EQ(quickFlags.underflow, slowFlags.underflow);
     EXPECT_EQ(quickFlags.overflow, slowFlags.overflow);
   }
-  EXPECT_GT(fast, 19000);  // the fast path decides almost all of them
+  // The fast path decides almost all of them.
+  EXPECT_GT(decided[0], 19000);
+  EXPECT_GT(decided[1], 19000);
+}
+
+// A long text that is exactly a binary64 value (2^-30 has 21 digits) is no
+// inexact reading, and one a hair above it is: the fast path must leave the
+// first to the exact path.
+TEST(DecimalFastTest, LongExactTexts) {
+  const Format& dbl = GetFormat(FormatId::kBinary64);
+  ReadResult exact = ReadNumber("9.31322574615478515625e-10", dbl, Rounding::kUp);
+  EXPECT_EQ(exact.pattern, P(0, 0x3E10000000000000));
+  EXPECT_FALSE(exact.flags.inexact);
+  ReadResult above = ReadNumber("9.313225746154785156250000000000001e-10", dbl, Rounding::kUp);
+  EXPECT_EQ(above.pattern, P(0, 0x3E10000000000001));
+  EXPECT_TRUE(above.flags.inexact);
 }
 
 }  // namespace
