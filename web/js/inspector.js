@@ -252,7 +252,7 @@ export class Inspector {
     row(s.shortest, answer.shortest, { copy: true, className: 'mono' });
     row(s.error, answer.error === null || answer.error === undefined ? null
       : `${answer.error}  (${answer.error_ulps} ulp${answer.error_exact ? `, ${s.exactError}` : ''})`, { className: 'mono' });
-    row(s.flags, answer.flags === '' ? s.noFlags : answer.flags);
+    row(s.flags, answer.flags === '' ? s.noFlags : answer.flags?.split(',').map((flag) => s.flagName[flag] ?? flag).join(s.listComma));
     rows.append(element('dt', {}, s.neighbours), element('dd', { className: 'neighbours' },
       this.stepButton('step-down', '↓', answer.next_down, name, s.stepDown),
       this.stepButton('step-up', '↑', answer.next_up, name, s.stepUp)));
