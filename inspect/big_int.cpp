@@ -86,7 +86,25 @@ void BigInt::MultiplyAdd(uint32_t factor, uint32_t addend) {
 
 void BigInt::MultiplyPow5(uint64_t k) {
   if (limbs_.empty()) return;
-  limbs_.reserve(limbs_.size() + static_cast<size_t>(k * 2322 / 100000) + 2);  // log2(5)/32 = 0.07256 per step
+  limbs_.reserve(limbs_.size() + static_cast<size_t>(k * 7257 / 100000) + 2);  // log2(5) / 32 limbs a step
+  // A pass multiplies by 5^52 as four multiplications by 5^13 chained limb
+  // by limb: the four carry chains do not wait on each other.
+  constexpr int kChains = 4;
+  for (; k >= kChains * kPow5ChunkExponent; k -= kChains * kPow5ChunkExponent) {
+    uint64_t carry[kChains] = {};
+    auto step = [&carry](uint64_t x) {
+      for (int c = 0; c < kChains; ++c) {
+        const uint64_t t = x * kPow5Chunk + carry[c];
+        x = static_cast<uint32_t>(t);
+        carry[c] = t >> 32;
+      }
+      return static_cast<uint32_t>(x);
+    };
+    for (uint32_t& limb : limbs_) limb = step(limb);
+    // What the chains still carry comes out as new top limbs.
+    for (int extra = 0; extra < kChains; ++extra) limbs_.push_back(step(0));
+    Trim();
+  }
   for (; k >= kPow5ChunkExponent; k -= kPow5ChunkExponent) MultiplyAdd(kPow5Chunk);
   if (k > 0) MultiplyAdd(kSmallPow5[k]);
 }

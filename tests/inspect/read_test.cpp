@@ -33,6 +33,15 @@ TEST(BigIntTest, Scalings) {
   EXPECT_EQ(x.ToDecimal(), "75000000000000000000000");
   EXPECT_EQ(x.DivideSmall(1000), 0u);
   EXPECT_EQ(x.DivideSmall(7), 5u);  // 75000000000000000000 = 7 * 10714285714285714285 + 5
+  // Powers of five in big steps against the same powers one factor at a time,
+  // across the step sizes (13 and 52 factors) and their remainders.
+  for (uint64_t k : {0, 1, 12, 13, 14, 51, 52, 53, 104, 117, 500}) {
+    BigInt fast(uint64_t{0xFFFFFFFFFFFFFFFFu});
+    fast.MultiplyPow5(k);
+    BigInt slow(uint64_t{0xFFFFFFFFFFFFFFFFu});
+    for (uint64_t i = 0; i < k; ++i) slow.MultiplyAdd(5);
+    EXPECT_EQ(BigInt::Compare(fast, slow), 0) << k;
+  }
   BigInt p(uint64_t{1});
   p.MultiplyPow5(1074);
   EXPECT_EQ(p.ToDecimal().size(), 751u);  // 2^-1074 = 5^1074 / 10^1074: 751 digits
