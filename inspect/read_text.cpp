@@ -1,12 +1,12 @@
 // Reading text: the strict grammar, then the rounding of what the text says.
 //
 // The scan walks the text once and keeps the number exactly (every digit).
-// A decimal of up to 19 digits with a modest exponent is decided by the fast
-// path; anything else goes to the exact path, which cuts the digits after
-// the most a rounding boundary of the format can have, keeps a sticky bit for
-// the rest, and divides by the power of five in big integers. Hex floats are
-// binary already: their first 32 digits and a sticky bit go straight to the
-// rounding core.
+// For formats of up to 53 bits the fast path decides almost every decimal
+// with a modest exponent from its first 19 digits; anything else goes to the
+// exact path, which cuts the digits after the most a rounding boundary of
+// the format can have, keeps a sticky bit for the rest, and divides by the
+// power of five in big integers. Hex floats are binary already: their first
+// 32 digits and a sticky bit go straight to the rounding core.
 #include <algorithm>
 #include <cstddef>
 
@@ -384,7 +384,7 @@ int64_t MaxDigitsThatMatter(const Format& format) {
 
 Pattern RoundHex(const NumberText& number, const Format& format, Rounding rounding, Flags* flags) {
   std::string_view digits = number.digits;
-  digits.remove_prefix(digits.find_first_not_of('0'));
+  digits.remove_prefix(std::min(digits.size(), digits.find_first_not_of('0')));
   BinaryValue value;
   value.negative = number.negative;
   const size_t keep = std::min(digits.size(), kMaxHexDigits);
@@ -446,7 +446,9 @@ Pattern RoundDecimalExact(const NumberText& number, const Format& format, Roundi
 
   // Leading zeros (in a NumberText built by hand) would misplace the point.
   std::string_view digits = number.digits;
-  digits.remove_prefix(digits.find_first_not_of('0'));
+  const size_t first = digits.find_first_not_of('0');
+  if (first == std::string_view::npos) return RoundBinaryValue(format, value, rounding, flags);  // a zero
+  digits.remove_prefix(first);
   // The value lies in [10^(point - 1), 10^point).
   const int64_t count = static_cast<int64_t>(digits.size());
   const int64_t point = count + number.exponent;
