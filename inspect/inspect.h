@@ -143,6 +143,9 @@ struct ParsedText {
   NumberText number;
 };
 ParsedText ParseNumberText(std::string_view text);
+// The same into *parsed, reusing its digit string's storage: a loop over many
+// texts then allocates nothing once the longest has been seen.
+void ParseNumberText(std::string_view text, ParsedText* parsed);
 
 // Rounds what a text says to format in direction rounding, with gradual
 // underflow and overflow to infinity or the largest finite value as the

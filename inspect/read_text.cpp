@@ -498,10 +498,14 @@ Pattern RoundDecimalExact(const NumberText& number, const Format& format, Roundi
   return RoundBinaryValue(format, value, rounding, flags);
 }
 
+void ParseNumberText(std::string_view text, ParsedText* parsed) {
+  ScannedDecimal scanned;
+  parsed->error = Parse(text, &parsed->number, &parsed->stop, &scanned);
+}
+
 ParsedText ParseNumberText(std::string_view text) {
   ParsedText parsed;
-  ScannedDecimal scanned;
-  parsed.error = Parse(text, &parsed.number, &parsed.stop, &scanned);
+  ParseNumberText(text, &parsed);
   return parsed;
 }
 

@@ -198,11 +198,19 @@ TEST(ParseNumberTextTest, RejectedWithStop) {
       {"1.#QNAN0e", ReadError::kBadExponent, 9},
       {"1.#INF ab", ReadError::kTrailing, 7},
   };
+  ParsedText reused;
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.text);
     const ParsedText parsed = ParseNumberText(c.text);
     EXPECT_EQ(parsed.error, c.error);
     EXPECT_EQ(parsed.stop, c.stop);
+    // Into a result that held an earlier number: nothing of it is left over.
+    ParseNumberText("-0x1.8p3", &reused);
+    ParseNumberText(c.text, &reused);
+    EXPECT_EQ(reused.error, c.error);
+    EXPECT_EQ(reused.stop, c.stop);
+    EXPECT_EQ(reused.number.digits, parsed.number.digits);
+    EXPECT_EQ(reused.number.negative, parsed.number.negative);
   }
 }
 
@@ -277,6 +285,12 @@ TEST(ReadNumberTest, FormatsAndSpellings) {
     EXPECT_EQ(result.pattern, c.pattern) << std::hex << result.pattern.high << " " << result.pattern.low;
     EXPECT_EQ(result.flags.inexact, c.inexact);
     EXPECT_FALSE(result.flags.overflow);
+    // The loop form, into a result an overflowing reading used before.
+    ReadResult reused = ReadNumber("-1e999", GetFormat(c.format), Rounding::kNearestEven);
+    ReadNumber(c.text, GetFormat(c.format), c.rounding, &reused);
+    EXPECT_EQ(reused.pattern, c.pattern);
+    EXPECT_EQ(reused.flags.inexact, c.inexact);
+    EXPECT_FALSE(reused.flags.overflow);
   }
   // A payload wider than the format's is an error of the reading, not of the text.
   const ReadResult wide = ReadNumber("nan(0x400000)", GetFormat(FormatId::kBinary32), Rounding::kNearestEven);
