@@ -20,6 +20,18 @@ TEST(BigIntTest, DecimalRoundTrip) {
       "340282366920938463463374607431768211457", "123456789012345678901234567890123456789012345678901234567890",
   };
   for (const char* text : kTexts) EXPECT_EQ(BigInt::FromDecimal(text).ToDecimal(), text);
+  // Lengths around the groups of 36 digits the reader takes at once, against
+  // the plain digit-by-digit value.
+  std::mt19937_64 random(7);
+  for (size_t length : {35, 36, 37, 71, 72, 73, 1000}) {
+    std::string text(1, static_cast<char>('1' + random() % 9));
+    while (text.size() < length) text += static_cast<char>('0' + random() % 10);
+    BigInt plain;
+    for (char c : text) plain.MultiplyAdd(10, static_cast<uint32_t>(c - '0'));
+    const BigInt read = BigInt::FromDecimal(text);
+    EXPECT_EQ(BigInt::Compare(read, plain), 0) << length;
+    EXPECT_EQ(read.ToDecimal(), text);
+  }
 }
 
 TEST(BigIntTest, Scalings) {
