@@ -113,6 +113,13 @@ std::string RejectionMessage(Language lang, Text where, uint64_t line, const Out
          Say(lang, RejectionText(outcome.rejection)) + '\n';
 }
 
+// A batch closes at this size or this many lines, or where the next read
+// might wait for input. Small batches keep memory flat even where each record
+// is long (every field of every format is kilobytes a line); a batch is still
+// a hundred microseconds of work or more, against a few for handing it over.
+constexpr size_t kBatchBytes = size_t{1} << 14;
+constexpr size_t kBatchLines = 256;
+
 // A run of inputs that one worker converts, and their records.
 struct Batch {
   uint64_t firstLine = 1;
@@ -174,10 +181,32 @@ class Pipeline {
     emitter_.join();
   }
 
+  // An empty batch starting at line firstLine, reusing the memory of one
+  // already written where there is one.
+  std::unique_ptr<Batch> NewBatch(uint64_t firstLine) {
+    std::unique_ptr<Batch> batch;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (!spare_.empty()) {
+        batch = std::move(spare_.back());
+        spare_.pop_back();
+      }
+    }
+    if (batch == nullptr) batch = std::make_unique<Batch>();
+    batch->firstLine = firstLine;
+    batch->bytes.clear();
+    batch->spans.clear();
+    batch->out.clear();
+    batch->rejected.clear();
+    batch->done = false;
+    return batch;
+  }
+
   void Submit(std::unique_ptr<Batch> batch) {
     if (jobs_ == 1) {
       ConvertBatch(writer_, batch.get());
       Emit(*batch);
+      Recycle(std::move(batch));
       return;
     }
     std::unique_lock<std::mutex> lock(mutex_);
@@ -229,8 +258,16 @@ class Pipeline {
       changed_.notify_all();
       lock.unlock();
       Emit(*batch);
+      Recycle(std::move(batch));
       lock.lock();
     }
+  }
+
+  void Recycle(std::unique_ptr<Batch> batch) {
+    // A batch that held a long line gives its memory back instead.
+    if (batch->bytes.capacity() > 4 * kBatchBytes || batch->out.capacity() > 64 * kBatchBytes) return;
+    std::lock_guard<std::mutex> lock(mutex_);
+    spare_.push_back(std::move(batch));
   }
 
   const RecordOptions& options_;
@@ -243,22 +280,17 @@ class Pipeline {
   std::condition_variable changed_;
   std::deque<std::unique_ptr<Batch>> inFlight_;  // in input order
   std::deque<Batch*> todo_;                      // not yet taken by a worker
+  std::vector<std::unique_ptr<Batch>> spare_;    // written, for reuse
   bool finished_ = false;
   std::vector<std::thread> workers_;
   std::thread emitter_;
 };
 
-// A batch closes at this size or this many lines, or where the next read
-// might wait for input. Small batches keep memory flat even where each record
-// is long (every field of every format is kilobytes a line); a batch is still
-// a hundred microseconds of work or more, against a few for handing it over.
-constexpr size_t kBatchBytes = size_t{1} << 14;
-constexpr size_t kBatchLines = 256;
 
 int ConvertAll(const RecordOptions& options, const std::vector<std::string>& inputs, unsigned jobs) {
   if (!inputs.empty()) {
     Pipeline pipeline(options, Text::kArgument, 1);
-    auto batch = std::make_unique<Batch>();
+    std::unique_ptr<Batch> batch = pipeline.NewBatch(1);
     for (const std::string& input : inputs) {
       batch->bytes += input;
       batch->spans.push_back({batch->bytes.size(), false});
@@ -268,7 +300,7 @@ int ConvertAll(const RecordOptions& options, const std::vector<std::string>& inp
   }
   Pipeline pipeline(options, Text::kLine, jobs);
   auto reader = std::make_unique<LineReader>(ReadInput, nullptr, kMaxLineLength);
-  auto batch = std::make_unique<Batch>();
+  std::unique_ptr<Batch> batch = pipeline.NewBatch(1);
   Line line;
   uint64_t number = 1;
   while (reader->Next(&line)) {
@@ -277,8 +309,7 @@ int ConvertAll(const RecordOptions& options, const std::vector<std::string>& inp
     ++number;
     if (batch->bytes.size() >= kBatchBytes || batch->spans.size() >= kBatchLines || !reader->Buffered()) {
       pipeline.Submit(std::move(batch));
-      batch = std::make_unique<Batch>();
-      batch->firstLine = number;
+      batch = pipeline.NewBatch(number);
     }
   }
   if (!batch->spans.empty()) pipeline.Submit(std::move(batch));
