@@ -5,6 +5,7 @@
 // rounding direction (r) and the language. The page follows it on load and
 // whenever it changes.
 
+import { loadModule } from './engine.js';
 import { browserLanguage, strings } from './i18n.js';
 import { Inspector } from './inspector.js';
 import { ConverterWindow } from './window.js';
@@ -71,11 +72,14 @@ function followAddress() {
 }
 
 async function start() {
+  // The module compiles while the page draws its parts.
+  const compiling = loadModule();
   const address = readAddress();
   applyLanguage(address.get('lang') ?? page.language);
   const words = strings(page.language);
   page.window = new ConverterWindow(document.getElementById('window'), words);
   page.inspector = new Inspector(document.getElementById('inspector'), words.inspector, writeAddress);
+  await compiling;
   await Promise.all([page.window.open(), page.inspector.open()]);
   followAddress();
   window.addEventListener('popstate', followAddress);
