@@ -84,9 +84,23 @@ async function start() {
   followAddress();
   window.addEventListener('popstate', followAddress);
   window.addEventListener('hashchange', followAddress);
-  document.getElementById('language').addEventListener('click', () => {
+  const language = document.getElementById('language');
+  language.addEventListener('click', () => {
     applyLanguage(page.language === 'zh' ? 'en' : 'zh');
     writeAddress();
+  });
+  // The page's own keys, wherever the focus is: Alt with a letter, known by
+  // the key's place (on a Mac, Alt with a letter types another character).
+  const pageKeys = {
+    KeyI: () => page.inspector.input.focus(),
+    KeyR: () => page.inspector.rounding.focus(),
+    KeyL: () => language.click(),
+  };
+  document.addEventListener('keydown', (event) => {
+    const run = event.altKey && !event.ctrlKey && !event.metaKey && pageKeys[event.code];
+    if (!run) return;
+    event.preventDefault();
+    run();
   });
   // A link that names a view puts the focus on it; otherwise the window has it.
   if (address.has('v')) page.inspector.input.focus();
