@@ -9,6 +9,7 @@
 // 32 digits and a sticky bit go straight to the rounding core.
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 
 #include "big_int.h"
 #include "binary_value.h"
@@ -181,12 +182,13 @@ uint64_t DigitsValue(std::string_view digits) {
 }
 
 // Digits in the given base with at most one '.', into number->digits
-// (empty on entry) without leading zeros; *fractionDigits counts the digits
-// after the point. *value gets the digits' value modulo 2^64 (every digit,
-// zeros included): exact while there are at most 19 of them. Returns how
-// many digits (zeros included) there were.
+// without leading or trailing zeros; *fractionDigits counts the digits after
+// the point and *trailingZeros the zeros left off the end. *value gets the
+// digits' value modulo 2^64 (every digit, zeros included): exact while there
+// are at most 19 of them. Returns how many digits (zeros included) there were.
 template <bool kHex>
-size_t ScanMantissa(Scanner* s, NumberText* number, int64_t* fractionDigits, uint64_t* value) {
+size_t ScanMantissa(Scanner* s, NumberText* number, int64_t* fractionDigits, int64_t* trailingZeros,
+                    uint64_t* value) {
   auto scanRun = [value](const unsigned char* p, const unsigned char* end) {
     if (!kHex) return ScanDecimalDigits(p, end, value);
     while (p < end && HexDigitValue(*p) >= 0) ++p;
@@ -194,10 +196,9 @@ size_t ScanMantissa(Scanner* s, NumberText* number, int64_t* fractionDigits, uin
   };
   const unsigned char* const begin = reinterpret_cast<const unsigned char*>(s->text.data());
   const unsigned char* const end = begin + s->text.size();
-  // The digits before the point and after it, found first so that the
-  // string grows once.
+  // The runs of digits before the point and after it.
   const unsigned char* const integer = begin + s->at;
-  const unsigned char* const integerEnd = scanRun(integer, end);
+  const unsigned char* integerEnd = scanRun(integer, end);
   const unsigned char* fraction = integerEnd;
   const unsigned char* fractionEnd = integerEnd;
   if (integerEnd < end && *integerEnd == '.') {
@@ -206,21 +207,43 @@ size_t ScanMantissa(Scanner* s, NumberText* number, int64_t* fractionDigits, uin
   }
   s->at = static_cast<size_t>(fractionEnd - begin);  // past the point even when no digit follows it
   *fractionDigits = fractionEnd - fraction;
+  const size_t count = static_cast<size_t>((integerEnd - integer) + (fractionEnd - fraction));
 
+  // Leading zeros off the front, trailing zeros off the back (of the
+  // fraction, then of the integer part when the fraction is all zeros).
   const unsigned char* first = integer;
   while (first < integerEnd && *first == '0') ++first;
   const unsigned char* firstOfFraction = fraction;
   if (first == integerEnd) {
     while (firstOfFraction < fractionEnd && *firstOfFraction == '0') ++firstOfFraction;
   }
+  const unsigned char* const fullIntegerEnd = integerEnd;
+  const unsigned char* const fullFractionEnd = fractionEnd;
+  while (fractionEnd > firstOfFraction && fractionEnd[-1] == '0') --fractionEnd;
+  if (fractionEnd == firstOfFraction) {
+    while (integerEnd > first && integerEnd[-1] == '0') --integerEnd;
+  }
+  const size_t integerCount = static_cast<size_t>(integerEnd - first);
+  const size_t fractionCount = static_cast<size_t>(fractionEnd - firstOfFraction);
+  *trailingZeros = (fullIntegerEnd - integerEnd) + (fullFractionEnd - fractionEnd);
+
+  // One copy into the string: short mantissas (nearly all) through a buffer
+  // on the stack.
   std::string& digits = number->digits;
-  digits.reserve(static_cast<size_t>((integerEnd - first) + (fractionEnd - firstOfFraction)));
-  digits.append(reinterpret_cast<const char*>(first), static_cast<size_t>(integerEnd - first));
-  digits.append(reinterpret_cast<const char*>(firstOfFraction), static_cast<size_t>(fractionEnd - firstOfFraction));
+  char buffer[64];
+  if (integerCount + fractionCount <= sizeof buffer) {
+    std::memcpy(buffer, first, integerCount);
+    std::memcpy(buffer + integerCount, firstOfFraction, fractionCount);
+    digits.assign(buffer, integerCount + fractionCount);
+  } else {
+    digits.reserve(integerCount + fractionCount);
+    digits.append(reinterpret_cast<const char*>(first), integerCount);
+    digits.append(reinterpret_cast<const char*>(firstOfFraction), fractionCount);
+  }
   if (kHex) {
     for (char& c : digits) c = static_cast<char>(Lower(static_cast<unsigned char>(c)));
   }
-  return static_cast<size_t>((integerEnd - integer) + (fractionEnd - fraction));
+  return count;
 }
 
 // The runtime's words after "1.#", each with its digits and an optional
@@ -299,9 +322,10 @@ bool ScanNumber(Scanner* s, NumberText* number, Failure* failure, ScannedDecimal
   if (hex) s->at += 2;
   number->hex = hex;
   int64_t fractionDigits = 0;
+  int64_t trailing = 0;
   uint64_t value = 0;
-  const size_t count = hex ? ScanMantissa<true>(s, number, &fractionDigits, &value)
-                           : ScanMantissa<false>(s, number, &fractionDigits, &value);
+  const size_t count = hex ? ScanMantissa<true>(s, number, &fractionDigits, &trailing, &value)
+                           : ScanMantissa<false>(s, number, &fractionDigits, &trailing, &value);
   if (count == 0) {
     // A '.' alone, a sign alone, "0x" without digits: as far as a number
     // could still have gone on.
@@ -317,11 +341,7 @@ bool ScanNumber(Scanner* s, NumberText* number, Failure* failure, ScannedDecimal
   // Trailing zeros move into the exponent: a decimal digit is a factor 10, a
   // hex digit a factor 2^4.
   const int64_t digitWeight = hex ? 4 : 1;
-  size_t end = number->digits.size();
-  while (end > 0 && number->digits[end - 1] == '0') --end;
-  const int64_t trailing = static_cast<int64_t>(number->digits.size() - end);
-  number->digits.resize(end);
-  number->exponent = end == 0 ? 0 : exponent + (trailing - fractionDigits) * digitWeight;
+  number->exponent = number->digits.empty() ? 0 : exponent + (trailing - fractionDigits) * digitWeight;
   scanned->usable = !hex && count <= kMaxFastDigits;
   scanned->digits = value;
   scanned->q = exponent - fractionDigits;
