@@ -232,8 +232,10 @@ size_t ScanMantissa(Scanner* s, NumberText* number, int64_t* fractionDigits, int
   std::string& digits = number->digits;
   char buffer[64];
   if (integerCount + fractionCount <= sizeof buffer) {
-    std::memcpy(buffer, first, integerCount);
-    std::memcpy(buffer + integerCount, firstOfFraction, fractionCount);
+    // Byte loops: for a few bytes they beat two calls to memcpy.
+    char* out = buffer;
+    for (const unsigned char* p = first; p < integerEnd; ++p) *out++ = static_cast<char>(*p);
+    for (const unsigned char* p = firstOfFraction; p < fractionEnd; ++p) *out++ = static_cast<char>(*p);
     digits.assign(buffer, integerCount + fractionCount);
   } else {
     digits.reserve(integerCount + fractionCount);
@@ -303,22 +305,29 @@ bool ScanWord(Scanner* s, NumberText* number, Failure* failure) {
 }
 
 bool ScanNumber(Scanner* s, NumberText* number, Failure* failure, ScannedDecimal* scanned) {
-  if (s->Peek() == '+' || s->Peek() == '-') {
-    number->negative = s->Peek() == '-';
-    ++s->at;
+  // Raw bytes here: this runs for every number, and most are plain decimals.
+  const unsigned char* const begin = reinterpret_cast<const unsigned char*>(s->text.data());
+  const unsigned char* const end = begin + s->text.size();
+  const unsigned char* p = begin + s->at;
+  if (p < end && (*p == '+' || *p == '-')) {
+    number->negative = *p == '-';
+    s->at = static_cast<size_t>(++p - begin);
   }
-  const unsigned char c = Lower(s->Peek());
-  if (!s->HasByte()) {
+  if (p == end) {
     *failure = {ReadError::kNotANumber, s->at};
     return false;
   }
-  if (c == '1' && s->Peek(1) == '.' && s->Peek(2) == '#') {
+  const unsigned char c = *p;
+  const unsigned char next = p + 1 < end ? p[1] : 0;
+  if (c == '1' && next == '.' && p + 2 < end && p[2] == '#') {
     s->at += 3;
     return ScanRuntimeWord(s, number, failure);
   }
-  if (c == 'i' || c == 'n') return ScanWord(s, number, failure);
+  // Anything but a digit or a point must be a word ("inf", "nan"), or nothing.
+  if (!IsDigitByte(c) && c != '.') return ScanWord(s, number, failure);
 
-  const bool hex = c == '0' && Lower(s->Peek(1)) == 'x' && s->HasByte(1);
+  // "| 0x20" folds 'X' to 'x' and maps no other byte onto it.
+  const bool hex = c == '0' && (next | 0x20) == 'x';
   if (hex) s->at += 2;
   number->hex = hex;
   int64_t fractionDigits = 0;
@@ -333,7 +342,7 @@ bool ScanNumber(Scanner* s, NumberText* number, Failure* failure, ScannedDecimal
     return false;
   }
   int64_t exponent = 0;
-  const unsigned char letter = Lower(s->Peek());
+  const unsigned char letter = static_cast<unsigned char>(s->Peek() | 0x20);  // as above, for e, d and p
   if (s->HasByte() && (hex ? letter == 'p' : (letter == 'e' || letter == 'd'))) {
     ++s->at;
     if (!ScanExponent(s, &exponent, failure)) return false;
