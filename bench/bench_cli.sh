@@ -49,15 +49,21 @@ best_time() {
   awk -v us="$best" 'BEGIN { printf "%.3f", us / 1e6 }'
 }
 
+# The program's own threads (--jobs, by default the processors up to 8)
+# against the single-threaded peers, and on one thread as they are.
 ours=$(best_time "$program" --format tsv --fields pattern)
+single=$(best_time "$program" --format tsv --fields pattern --jobs 1)
 loop=$(best_time "$work/loop")
 python=$(best_time python3 "$root/bench/bench_cli_struct.py")
 
-echo "fastest of $runs runs each"
-awk -v o="$ours" -v l="$loop" -v p="$python" 'BEGIN {
-  printf "%-44s %7.3f s\n", "quenvar-cli --format tsv --fields pattern", o
-  printf "%-44s %7.3f s  ratio %.2f   target at most 1.5x: %s\n", "C++ loop (from_chars, to_chars)", l, o / l, (o / l <= 1.5 ? "met" : "MISSED")
-  printf "%-44s %7.3f s  %.1fx faster target at least 6x: %s\n", "Python struct, line by line", p, p / o, (p / o >= 6 ? "met" : "MISSED")
+echo "fastest of $runs runs each; $(nproc) processors, load average $(cut -d' ' -f1-3 /proc/loadavg)"
+awk -v o="$ours" -v s="$single" -v l="$loop" -v p="$python" 'BEGIN {
+  printf "%-48s %7.3f s\n", "quenvar-cli --format tsv --fields pattern", o
+  printf "%-48s %7.3f s\n", "quenvar-cli --format tsv --fields pattern -j 1", s
+  printf "%-48s %7.3f s\n", "C++ loop (from_chars, to_chars)", l
+  printf "%-48s %7.3f s\n", "Python struct, line by line", p
+  printf "against the C++ loop:  %.2fx, on one thread %.2fx   target at most 1.5x: %s (one thread: %s)\n", o / l, s / l, (o / l <= 1.5 ? "met" : "MISSED"), (s / l <= 1.5 ? "met" : "missed")
+  printf "against Python struct: %.1fx faster, on one thread %.1fx   target at least 6x: %s (one thread: %s)\n", p / o, p / s, (p / o >= 6 ? "met" : "MISSED"), (p / s >= 6 ? "met" : "missed")
 }'
 
 # Memory: a 1 GB input through a pipe, the same job.

@@ -30,6 +30,9 @@ class LineReader {
   // Answers the next line, or false at the end of the stream. line.text
   // stays valid until the next call.
   bool Next(Line* line);
+  // Whether the next line can start without reading: false means Next may
+  // wait for the stream (a person typing, a slow pipe).
+  bool Buffered() const { return begin_ < end_; }
 
  private:
   bool Refill();

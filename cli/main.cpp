@@ -2,7 +2,11 @@
 // line, from standard input, each turned into one record.
 #include <CLI/CLI.hpp>
 
+#include <condition_variable>
+#include <deque>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 #include "console.h"
 #include "line_reader.h"
@@ -21,15 +25,13 @@ constexpr int kExitUsage = 2;
 // and keeps the batch's memory bounded whatever the input.
 constexpr size_t kMaxLineLength = size_t{16} << 20;
 
-// Output goes out in pieces of about this size: few writes, little memory.
-constexpr size_t kFlushSize = size_t{1} << 16;
-
 struct Choices {
   std::vector<std::string> inputs;
   std::vector<std::string> to;
   std::string from, round = "nearest-even", format = "text", fields = "all", u32, lang;
   bool bytes = false, le = false, be = false, window = false, help = false, version = false;
   int intWidth = 0;
+  int jobs = 0;
 };
 
 struct UsageError {
@@ -105,68 +107,218 @@ RecordOptions Resolve(const Choices& c) {
   return options;
 }
 
-// Hands out records in pieces and counts the rejected ones.
-class Run {
- public:
-  explicit Run(const RecordOptions& options) : options_(options), writer_(options) { out_ = writer_.Header(); }
-  ~Run() { Flush(); }
+std::string RejectionMessage(Language lang, Text where, uint64_t line, const Outcome& outcome) {
+  return std::string("quenvar-cli: ") + Say(lang, where) + ' ' + std::to_string(line) + ": " +
+         Say(lang, Text::kRejectedAt) + ' ' + std::to_string(outcome.byte) + ": " +
+         Say(lang, RejectionText(outcome.rejection)) + '\n';
+}
 
-  void Convert(uint64_t line, std::string_view input, Text where) {
-    Report(line, writer_.Append(line, input, &out_), where);
+// A batch closes at this size or this many lines, or where the next read
+// might wait for input. Small batches keep memory flat even where each record
+// is long (every field of every format is kilobytes a line); a batch is still
+// a hundred microseconds of work or more, against a few for handing it over.
+constexpr size_t kBatchBytes = size_t{1} << 14;
+constexpr size_t kBatchLines = 256;
+
+// A run of inputs that one worker converts, and their records.
+struct Batch {
+  uint64_t firstLine = 1;
+  std::string bytes;  // the inputs, one after another
+  struct Span {
+    size_t end;    // where the input ends in bytes
+    bool tooLong;  // a line past kMaxLineLength, not kept
+  };
+  std::vector<Span> spans;
+  std::string out;
+  struct Rejected {
+    uint64_t line;
+    Outcome outcome;
+    size_t outEnd;  // the end of its record in out: its message goes right after it
+  };
+  std::vector<Rejected> rejected;
+  bool done = false;
+};
+
+void ConvertBatch(RecordWriter& writer, Batch* batch) {
+  size_t start = 0;
+  for (size_t i = 0; i < batch->spans.size(); ++i) {
+    uint64_t line = batch->firstLine + i;
+    const Batch::Span& span = batch->spans[i];
+    Outcome outcome{Rejection::kTooLong, kMaxLineLength + 1};
+    if (span.tooLong)
+      writer.AppendTooLong(line, kMaxLineLength, &batch->out);
+    else
+      outcome = writer.Append(line, std::string_view(batch->bytes).substr(start, span.end - start), &batch->out);
+    start = span.end;
+    if (outcome.rejection != Rejection::kNone) batch->rejected.push_back({line, outcome, batch->out.size()});
   }
-  void TooLong(uint64_t line) {
-    writer_.AppendTooLong(line, kMaxLineLength, &out_);
-    Report(line, Outcome{Rejection::kTooLong, kMaxLineLength + 1}, Text::kLine);
+  batch->done = true;
+}
+
+// Converts batches and writes their records in order. With one job it
+// converts each batch as it comes; with more, workers convert the batches
+// side by side and a writer thread hands out each as soon as it and all
+// before it are done, so a slow pipe's lines still come back at once.
+class Pipeline {
+ public:
+  Pipeline(const RecordOptions& options, Text where, unsigned jobs)
+      : options_(options), where_(where), jobs_(jobs), writer_(options) {
+    WriteOut(writer_.Header());
+    if (jobs_ == 1) return;
+    for (unsigned i = 0; i < jobs_; ++i) workers_.emplace_back([this] { Work(); });
+    emitter_ = std::thread([this] { EmitInOrder(); });
   }
+
+  // Converts and writes what was submitted; no batch may follow.
+  void Finish() {
+    if (jobs_ == 1) return;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      finished_ = true;
+    }
+    changed_.notify_all();
+    for (std::thread& t : workers_) t.join();
+    emitter_.join();
+  }
+
+  // An empty batch starting at line firstLine, reusing the memory of one
+  // already written where there is one.
+  std::unique_ptr<Batch> NewBatch(uint64_t firstLine) {
+    std::unique_ptr<Batch> batch;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (!spare_.empty()) {
+        batch = std::move(spare_.back());
+        spare_.pop_back();
+      }
+    }
+    if (batch == nullptr) batch = std::make_unique<Batch>();
+    batch->firstLine = firstLine;
+    batch->bytes.clear();
+    batch->spans.clear();
+    batch->out.clear();
+    batch->rejected.clear();
+    batch->done = false;
+    return batch;
+  }
+
+  void Submit(std::unique_ptr<Batch> batch) {
+    if (jobs_ == 1) {
+      ConvertBatch(writer_, batch.get());
+      Emit(*batch);
+      Recycle(std::move(batch));
+      return;
+    }
+    std::unique_lock<std::mutex> lock(mutex_);
+    // A bounded number of batches in flight keeps memory flat.
+    changed_.wait(lock, [&] { return inFlight_.size() < jobs_ + 2; });
+    inFlight_.push_back(std::move(batch));
+    todo_.push_back(inFlight_.back().get());
+    changed_.notify_all();
+  }
+
   bool AnyRejected() const { return rejected_ != 0; }
 
  private:
-  void Report(uint64_t line, const Outcome& outcome, Text where) {
-    if (outcome.rejection != Rejection::kNone) {
-      ++rejected_;
-      // What went to standard output so far goes first, so a terminal shows
-      // the message after the record it speaks of.
-      Flush();
-      Language lang = options_.language;
-      std::string message = "quenvar-cli: ";
-      message += Say(lang, where);
-      message += ' ' + std::to_string(line) + ": " + Say(lang, Text::kRejectedAt) + ' ' +
-                 std::to_string(outcome.byte) + ": " + Say(lang, RejectionText(outcome.rejection)) + '\n';
-      WriteError(message);
-    } else if (out_.size() >= kFlushSize) {
-      Flush();
+  void Emit(const Batch& batch) {
+    size_t at = 0;
+    for (const Batch::Rejected& r : batch.rejected) {
+      // The records so far go first, so a terminal shows each message after
+      // the record it speaks of.
+      WriteOut(std::string_view(batch.out).substr(at, r.outEnd - at));
+      WriteError(RejectionMessage(options_.language, where_, r.line, r.outcome));
+      at = r.outEnd;
+    }
+    WriteOut(std::string_view(batch.out).substr(at));
+    rejected_ += batch.rejected.size();
+  }
+
+  void Work() {
+    RecordWriter writer(options_);  // a writer keeps working memory: one a thread
+    std::unique_lock<std::mutex> lock(mutex_);
+    while (true) {
+      changed_.wait(lock, [&] { return !todo_.empty() || finished_; });
+      if (todo_.empty()) return;
+      Batch* batch = todo_.front();
+      todo_.pop_front();
+      lock.unlock();
+      ConvertBatch(writer, batch);
+      lock.lock();
+      changed_.notify_all();
     }
   }
-  void Flush() {
-    WriteOut(out_);
-    out_.clear();
+
+  void EmitInOrder() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    while (true) {
+      changed_.wait(lock, [&] { return (!inFlight_.empty() && inFlight_.front()->done) || (finished_ && inFlight_.empty()); });
+      if (inFlight_.empty()) return;
+      std::unique_ptr<Batch> batch = std::move(inFlight_.front());
+      inFlight_.pop_front();
+      changed_.notify_all();
+      lock.unlock();
+      Emit(*batch);
+      Recycle(std::move(batch));
+      lock.lock();
+    }
+  }
+
+  void Recycle(std::unique_ptr<Batch> batch) {
+    // A batch that held a long line gives its memory back instead.
+    if (batch->bytes.capacity() > 4 * kBatchBytes || batch->out.capacity() > 64 * kBatchBytes) return;
+    std::lock_guard<std::mutex> lock(mutex_);
+    spare_.push_back(std::move(batch));
   }
 
   const RecordOptions& options_;
-  RecordWriter writer_;
-  std::string out_;
+  Text where_;
+  unsigned jobs_;
+  RecordWriter writer_;  // the header, and every batch when there is one job
   uint64_t rejected_ = 0;
+
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::deque<std::unique_ptr<Batch>> inFlight_;  // in input order
+  std::deque<Batch*> todo_;                      // not yet taken by a worker
+  std::vector<std::unique_ptr<Batch>> spare_;    // written, for reuse
+  bool finished_ = false;
+  std::vector<std::thread> workers_;
+  std::thread emitter_;
 };
 
-int ConvertAll(const RecordOptions& options, const std::vector<std::string>& inputs) {
-  Run run(options);
+
+int ConvertAll(const RecordOptions& options, const std::vector<std::string>& inputs, unsigned jobs) {
   if (!inputs.empty()) {
-    for (size_t i = 0; i < inputs.size(); ++i) run.Convert(i + 1, inputs[i], Text::kArgument);
-    return run.AnyRejected() ? kExitRejected : kExitConverted;
+    Pipeline pipeline(options, Text::kArgument, 1);
+    std::unique_ptr<Batch> batch = pipeline.NewBatch(1);
+    for (const std::string& input : inputs) {
+      batch->bytes += input;
+      batch->spans.push_back({batch->bytes.size(), false});
+    }
+    pipeline.Submit(std::move(batch));
+    return pipeline.AnyRejected() ? kExitRejected : kExitConverted;
   }
+  Pipeline pipeline(options, Text::kLine, jobs);
   auto reader = std::make_unique<LineReader>(ReadInput, nullptr, kMaxLineLength);
+  std::unique_ptr<Batch> batch = pipeline.NewBatch(1);
   Line line;
-  for (uint64_t number = 1; reader->Next(&line); ++number) {
-    if (line.tooLong)
-      run.TooLong(number);
-    else
-      run.Convert(number, line.text, Text::kLine);
+  uint64_t number = 1;
+  while (reader->Next(&line)) {
+    batch->bytes.append(line.text.data(), line.text.size());
+    batch->spans.push_back({batch->bytes.size(), line.tooLong});
+    ++number;
+    if (batch->bytes.size() >= kBatchBytes || batch->spans.size() >= kBatchLines || !reader->Buffered()) {
+      pipeline.Submit(std::move(batch));
+      batch = pipeline.NewBatch(number);
+    }
   }
+  if (!batch->spans.empty()) pipeline.Submit(std::move(batch));
+  pipeline.Finish();
   if (InputFailed()) {
     WriteError(std::string("quenvar-cli: ") + Say(options.language, Text::kReadFailed) + '\n');
     return kExitRejected;
   }
-  return run.AnyRejected() ? kExitRejected : kExitConverted;
+  return pipeline.AnyRejected() ? kExitRejected : kExitConverted;
 }
 
 int UsageFailure(Language lang, const std::string& message) {
@@ -196,6 +348,7 @@ int RunCli(const std::vector<std::string>& args) {
   app.add_option("--u32", c.u32);
   app.add_option("--int", c.intWidth);
   app.add_option("--lang", c.lang);
+  app.add_option("-j,--jobs", c.jobs);
   app.add_option("inputs", c.inputs);
 
   Language lang = UserLanguage();
@@ -219,7 +372,10 @@ int RunCli(const std::vector<std::string>& args) {
   } catch (const UsageError& e) {
     return UsageFailure(lang, e.message);
   }
-  return ConvertAll(options, c.inputs);
+  if (c.jobs < 0) return UsageFailure(lang, "--jobs takes a number of threads, 1 or more");
+  // As sort does: every processor, up to eight, unless told.
+  unsigned jobs = c.jobs > 0 ? static_cast<unsigned>(c.jobs) : std::min(8u, std::max(1u, std::thread::hardware_concurrency()));
+  return ConvertAll(options, c.inputs, jobs);
 }
 
 }  // namespace cli

@@ -47,17 +47,34 @@ void BigInt::Trim() {
 
 BigInt BigInt::FromDecimal(std::string_view digits) {
   BigInt result;
-  result.limbs_.reserve(digits.size() / 9 + 1);
-  size_t i = 0;
-  // A first chunk of size % 9 digits, then whole chunks of nine.
-  size_t chunk = digits.size() % kPow10ChunkDigits;
-  if (chunk == 0) chunk = kPow10ChunkDigits;
-  while (i < digits.size()) {
+  result.limbs_.reserve(digits.size() / 9 + 5);
+  auto chunkValue = [&digits](size_t at, size_t count) {
     uint32_t value = 0;
-    for (size_t k = 0; k < chunk; ++k) value = value * 10 + static_cast<uint32_t>(digits[i + k] - '0');
-    result.MultiplyAdd(chunk == kPow10ChunkDigits ? kPow10Chunk : kSmallPow10[chunk], value);
+    for (size_t k = 0; k < count; ++k) value = value * 10 + static_cast<uint32_t>(digits[at + k] - '0');
+    return value;
+  };
+  // The first size % 36 digits a chunk of nine (or fewer) at a time, then
+  // groups of 36: times 10^36 in one chained pass, plus the group's value
+  // (below 10^36 < 2^120).
+  constexpr size_t kGroupDigits = 4 * kPow10ChunkDigits;
+  const size_t head = digits.size() % kGroupDigits;
+  size_t i = 0;
+  while (i < head) {
+    const size_t chunk = (head - i) % kPow10ChunkDigits == 0 ? kPow10ChunkDigits : (head - i) % kPow10ChunkDigits;
+    result.MultiplyAdd(chunk == kPow10ChunkDigits ? kPow10Chunk : kSmallPow10[chunk], chunkValue(i, chunk));
     i += chunk;
-    chunk = kPow10ChunkDigits;
+  }
+  for (; i < digits.size(); i += kGroupDigits) {
+    UInt128 group;
+    for (size_t c = 0; c < 4; ++c) {
+      // The member functions hide the 128-bit ones of the same names.
+      const UInt128 high = inspect::Multiply(group.high, kPow10Chunk);
+      const UInt128 low = inspect::Multiply(group.low, kPow10Chunk);
+      const uint32_t chunk = chunkValue(i + c * kPow10ChunkDigits, kPow10ChunkDigits);
+      group = inspect::Add(UInt128(high.low + low.high, low.low), UInt128(0, chunk));
+    }
+    result.MultiplyFourTimes(kPow10Chunk);
+    result.Add(BigInt(group));
   }
   return result;
 }
@@ -84,9 +101,30 @@ void BigInt::MultiplyAdd(uint32_t factor, uint32_t addend) {
   Trim();
 }
 
+void BigInt::MultiplyFourTimes(uint32_t factor) {
+  // Four multiplications chained limb by limb: each limb goes through all
+  // four before the next one starts, and the four carry chains do not wait
+  // on each other.
+  constexpr int kChains = 4;
+  uint64_t carry[kChains] = {};
+  auto step = [&carry, factor](uint64_t x) {
+    for (int c = 0; c < kChains; ++c) {
+      const uint64_t t = x * factor + carry[c];
+      x = static_cast<uint32_t>(t);
+      carry[c] = t >> 32;
+    }
+    return static_cast<uint32_t>(x);
+  };
+  for (uint32_t& limb : limbs_) limb = step(limb);
+  // What the chains still carry comes out as up to four new top limbs.
+  for (int extra = 0; extra < kChains; ++extra) limbs_.push_back(step(0));
+  Trim();
+}
+
 void BigInt::MultiplyPow5(uint64_t k) {
   if (limbs_.empty()) return;
-  limbs_.reserve(limbs_.size() + static_cast<size_t>(k * 2322 / 100000) + 2);  // log2(5)/32 = 0.07256 per step
+  limbs_.reserve(limbs_.size() + static_cast<size_t>(k * 7257 / 100000) + 2);  // log2(5) / 32 limbs a step
+  for (; k >= 4 * kPow5ChunkExponent; k -= 4 * kPow5ChunkExponent) MultiplyFourTimes(kPow5Chunk);
   for (; k >= kPow5ChunkExponent; k -= kPow5ChunkExponent) MultiplyAdd(kPow5Chunk);
   if (k > 0) MultiplyAdd(kSmallPow5[k]);
 }

@@ -65,6 +65,8 @@ class BigInt {
 
  private:
   void Trim();
+  // *this *= factor^4 in one pass.
+  void MultiplyFourTimes(uint32_t factor);
   std::vector<uint32_t> limbs_;  // lowest first; the highest is non-zero
 };
 

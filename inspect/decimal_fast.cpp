@@ -19,25 +19,30 @@ int FloorLog2Pow5(int q) {
   return scaled >= 0 ? scaled / 65536 : -((-scaled + 65535) / 65536);
 }
 
-bool RoundDecimalFast(uint64_t digits, int64_t q, bool negative, const Format& format, Rounding rounding,
-                      Pattern* pattern, Flags* flags) {
+bool RoundDecimalFast(uint64_t digits, int64_t q, bool moreDigits, bool negative, const Format& format,
+                      Rounding rounding, Pattern* pattern, Flags* flags) {
   if (q < kPow5MinExponent || q > kPow5MaxExponent || format.precision > 53) return false;
-  const int shift = CountLeadingZeros(digits);
-  const uint64_t wn = digits << shift;
+  // The top of the range the value lies in: digits + 1 when more digits
+  // follow. Both ends take the shift of the larger, so they share e0.
+  const uint64_t top = moreDigits ? digits + 1 : digits;
+  const int shift = CountLeadingZeros(top);
   const int power = static_cast<int>(q);
+  const uint64_t entry = kPow5Top64[power - kPow5MinExponent];
+  const bool exactEntry = power >= 0 && power <= kPow5LastExactExponent;
   BinaryValue value;
   value.negative = negative;
-  value.significand = Multiply(wn, kPow5Top64[power - kPow5MinExponent]);
+  value.significand = Multiply(digits << shift, entry);
   value.exponent = FloorLog2Pow5(power) - 63 + power - shift;
-  value.sticky = !(power >= 0 && power <= kPow5LastExactExponent);
+  value.sticky = moreDigits || !exactEntry;
   if (value.sticky) {
-    // X lies in (Z, Z + wn): it is decided when Z and Z + wn - 1 agree in
-    // every bit down to the one below the last kept bit, for then no
-    // representable value and no midpoint lies in between. Z + wn - 1 cannot
-    // wrap: Z <= (2^64 - 1)^2.
+    // The value lies above Z and below Z' + wn', Z' the product for the top
+    // end. It is decided when Z and Z' + wn' - 1 agree in every bit down to
+    // the one below the last kept bit: then no representable value and no
+    // midpoint lies in between. No sum wraps: Z' <= (2^64 - 1)^2.
+    const uint64_t topShifted = top << shift;
+    const UInt128 upper = Add(moreDigits ? Multiply(topShifted, entry) : value.significand, UInt128(0, topShifted - 1));
     const int below = BitLength(value.significand) - format.precision - 1;
-    const UInt128 top = Add(value.significand, UInt128(0, wn - 1));
-    if (ShiftRight(value.significand, below) != ShiftRight(top, below)) return false;
+    if (below < 0 || ShiftRight(value.significand, below) != ShiftRight(upper, below)) return false;
   }
   *pattern = RoundBinaryValue(format, value, rounding, flags);
   return true;

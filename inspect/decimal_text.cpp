@@ -138,21 +138,56 @@ Decimal ExactValue(const Format& format, Pattern pattern) {
   return decimal;
 }
 
-Decimal RoundedValue(const Format& format, Pattern pattern, int significantDigits, Rounding rounding) {
-  const Decimal exact = ExactValue(format, pattern);
-  if (exact.digits.empty()) return exact;
-  return RoundDecimal(exact, std::max(significantDigits, 1), 0, rounding);
-}
-
-// ---------------------------------------------------------------- the shortest text
-
 namespace {
 
-// floor(k * log10(2)) for |k| < 2^20: 1262611 / 2^22 is log10(2) to within
-// 3e-8, an error the caller's fix-up absorbs.
+// floor(k * log10(2)) for |k| < 2^20, or one less: 1262611 / 2^22 is
+// log10(2) to within 3e-8, an error the callers' margins absorb.
 int64_t EstimateDecimalExponent(int64_t k) { return (k * 1262611) >> 22; }
 
 }  // namespace
+
+// Only the digits that matter are made: value / 10^t = q + f with q an
+// integer of at least N + 1 digits and 0 <= f < 1, by one big-integer
+// division of significand * 2^(exponent - t) * 5^-t. The digits of q, then
+// one stand-in digit for f (none if f = 0, "1" below a half, "5" at it, "6"
+// above), round exactly as the full expansion would: a rounding looks only
+// at the first digit cut and whether any digit after it is non-zero.
+Decimal RoundedValue(const Format& format, Pattern pattern, int significantDigits, Rounding rounding) {
+  BinaryValue value;
+  if (!DecodeFinite(format, pattern, &value)) return Decimal{false, "", 0};
+  const int keep = std::max(significantDigits, 1);
+  if (IsZero(value.significand)) return RoundDecimal(Decimal{value.negative, "0", 0}, keep, 0, rounding);
+  // The leading digit's exponent is within one of the estimate; two digits
+  // of margin keep q at N + 1 digits or longer.
+  const int64_t leading = EstimateDecimalExponent(value.exponent + BitLength(value.significand) - 1);
+  const int64_t t = leading - keep - 1;
+  BigInt numerator(value.significand);
+  BigInt denominator(uint64_t{1});
+  const int64_t power2 = value.exponent - t;
+  if (power2 >= 0) {
+    numerator.ShiftLeft(static_cast<uint64_t>(power2));
+  } else {
+    denominator.ShiftLeft(static_cast<uint64_t>(-power2));
+  }
+  if (t <= 0) {
+    numerator.MultiplyPow5(static_cast<uint64_t>(-t));
+  } else {
+    denominator.MultiplyPow5(static_cast<uint64_t>(t));
+  }
+  BigInt quotient, remainder;
+  BigInt::Divide(numerator, denominator, &quotient, &remainder);
+  Decimal scaled{value.negative, quotient.ToDecimal(), 0};
+  if (!remainder.IsZero()) {
+    remainder.ShiftLeft(1);
+    const int half = BigInt::Compare(remainder, denominator);
+    scaled.digits += half < 0 ? '1' : half == 0 ? '5' : '6';
+    scaled.exponent = -1;  // the stand-in digit sits below q's last
+  }
+  scaled.exponent += t + static_cast<int64_t>(scaled.digits.size()) - 1;
+  return RoundDecimal(scaled, keep, 0, rounding);
+}
+
+// ---------------------------------------------------------------- the shortest text
 
 // Digits come from the exact interval of values that read back to the
 // pattern, scaled so that value = r / s and the interval is
@@ -275,7 +310,8 @@ namespace {
 
 // The standard library's shortest form of a binary32 or binary64 (the same
 // answer by the same rule: shortest, then nearest, then even), parsed out of
-// "d.ddde+XX".
+// "d.ddde+XX". An infinity or a NaN comes back spelt in letters and gets no
+// digits, so the bits need no look of their own first.
 template <typename Float, typename Bits>
 Decimal ShortestByStandardLibrary(Pattern pattern) {
   const Bits bits = static_cast<Bits>(pattern.low);
@@ -287,12 +323,16 @@ Decimal ShortestByStandardLibrary(Pattern pattern) {
   Decimal decimal;
   decimal.negative = *p == '-';
   p += decimal.negative ? 1 : 0;
+  if (*p == 'i' || *p == 'n') return Decimal{false, "", 0};  // "inf", "nan": no digits
   const char* e = static_cast<const char*>(std::memchr(p, 'e', static_cast<size_t>(result.ptr - p)));
   // "d" or "d.ddd": one digit, then the rest past the point.
-  decimal.digits.reserve(static_cast<size_t>(e - p));
-  decimal.digits.push_back(*p);
-  if (e - p > 2) decimal.digits.append(p + 2, e);
-  std::from_chars(e[1] == '+' ? e + 2 : e + 1, result.ptr, decimal.exponent);
+  const size_t count = e - p > 2 ? static_cast<size_t>(e - p - 1) : 1;
+  decimal.digits.resize(count);
+  decimal.digits[0] = *p;
+  if (count > 1) std::memcpy(&decimal.digits[1], p + 2, count - 1);
+  int64_t exponent = 0;
+  for (const char* d = e + 2; d < result.ptr; ++d) exponent = exponent * 10 + (*d - '0');
+  decimal.exponent = e[1] == '-' ? -exponent : exponent;
   return decimal;
 }
 
@@ -303,34 +343,36 @@ Decimal ShortestValue(const Format& format, Pattern pattern) {
   // writer is many times faster than the exact interval arithmetic and
   // gives the same digits by the same rule (the unit tests hold the two
   // against each other).
-  const bool single = format.id == FormatId::kBinary32;
-  if (single || format.id == FormatId::kBinary64) {
-    BinaryValue value;
-    if (!DecodeFinite(format, pattern, &value)) return Decimal{false, "", 0};
-    return single ? ShortestByStandardLibrary<float, uint32_t>(pattern)
-                  : ShortestByStandardLibrary<double, uint64_t>(pattern);
-  }
+  if (format.id == FormatId::kBinary32) return ShortestByStandardLibrary<float, uint32_t>(pattern);
+  if (format.id == FormatId::kBinary64) return ShortestByStandardLibrary<double, uint64_t>(pattern);
   return ShortestValueByIntervals(format, pattern);
 }
 
 // ---------------------------------------------------------------- text forms
 
+// Sized once and filled in place: the text is on the path of every
+// shortest answer the command line prints.
 std::string ToScientific(const Decimal& decimal) {
-  std::string text;
-  if (decimal.digits.empty()) return text;
-  if (decimal.negative) text += '-';
-  text += decimal.digits[0];
-  if (decimal.digits.size() > 1) {
-    text += '.';
-    text.append(decimal.digits, 1, std::string::npos);
-  }
-  text += decimal.exponent < 0 ? "e-" : "e+";
+  if (decimal.digits.empty()) return std::string();
   const uint64_t magnitude =
       decimal.exponent < 0 ? 0 - static_cast<uint64_t>(decimal.exponent) : static_cast<uint64_t>(decimal.exponent);
-  if (magnitude < 10) text += '0';
-  char buffer[24];
-  const std::to_chars_result result = std::to_chars(buffer, buffer + sizeof buffer, magnitude);
-  text.append(buffer, result.ptr);
+  char exponent[24];
+  const char* exponentEnd = std::to_chars(exponent, exponent + sizeof exponent, magnitude).ptr;
+  const size_t exponentDigits = static_cast<size_t>(exponentEnd - exponent);
+  const size_t count = decimal.digits.size();
+  std::string text((decimal.negative ? 1 : 0) + count + (count > 1 ? 1 : 0) + 2 + std::max<size_t>(exponentDigits, 2), '0');
+  char* out = &text[0];
+  if (decimal.negative) *out++ = '-';
+  *out++ = decimal.digits[0];
+  if (count > 1) {
+    *out++ = '.';
+    std::memcpy(out, decimal.digits.data() + 1, count - 1);
+    out += count - 1;
+  }
+  *out++ = 'e';
+  *out++ = decimal.exponent < 0 ? '-' : '+';
+  if (exponentDigits < 2) ++out;  // the '0' already there
+  std::memcpy(out, exponent, exponentDigits);
   return text;
 }
 

@@ -143,6 +143,9 @@ struct ParsedText {
   NumberText number;
 };
 ParsedText ParseNumberText(std::string_view text);
+// The same into *parsed, reusing its digit string's storage: a loop over many
+// texts then allocates nothing once the longest has been seen.
+void ParseNumberText(std::string_view text, ParsedText* parsed);
 
 // Rounds what a text says to format in direction rounding, with gradual
 // underflow and overflow to infinity or the largest finite value as the
@@ -227,7 +230,9 @@ struct Decimal {
 // exponent 0, i.e. 1.2799999713897705078125.
 Decimal ExactValue(const Format& format, Pattern pattern);
 
-// The value correctly rounded to significantDigits (>= 1) digits.
+// The value correctly rounded to significantDigits (>= 1) digits: exactly
+// that many, zeros padding a value that has fewer ("000" for a zero, which
+// keeps its sign).
 // Example: binary64 0.1, 5 digits, nearest-even -> "10000", exponent -1.
 Decimal RoundedValue(const Format& format, Pattern pattern, int significantDigits, Rounding rounding);
 
@@ -277,14 +282,13 @@ int32_t UlpExponent(const Format& format, Pattern pattern);
 // that difference in ulps of the stored value (exact: the ulp is a power of
 // two). Only for a finite number and a finite stored pattern; otherwise both
 // digits are empty and exact is false.
-// Exact digits are given while the difference has at most
-// kMaxExactErrorDigits significant digits (every difference between a text
-// of a few thousand digits whose value lies within a format's range and a
-// stored value of that format has).
-// Past that, as for "1e-99999999999" read as 1.0 toward +infinity, whose
-// exact difference has 10^11 digits, exact is false and both are the
-// difference rounded to nearest (ties to even) at kRoundedErrorDigits
-// significant digits, trailing zeros dropped.
+// Exact digits are given while the difference and the ulps each have at
+// most kMaxExactErrorDigits significant digits (as every difference between
+// a text of a few thousand digits whose value lies within a format's range
+// and a stored value of that format has). Past that, as for "1e-99999999999"
+// read toward +infinity as binary32 2^-149, whose exact difference has 10^11
+// digits, exact is false and both are correctly rounded to nearest (ties to
+// even) at kRoundedErrorDigits significant digits, trailing zeros dropped.
 // Example: "0.1" read as binary32 0x3DCCCCCD -> absolute 1.490116119384765625e-09,
 // ulps 0.2 (shown as "+0.2 ulp"), exact.
 constexpr int kMaxExactErrorDigits = 40000;

@@ -1,14 +1,15 @@
 // Reading text: the strict grammar, then the rounding of what the text says.
 //
 // The scan walks the text once and keeps the number exactly (every digit).
-// A decimal of up to 19 digits with a modest exponent is decided by the fast
-// path; anything else goes to the exact path, which cuts the digits after
-// the most a rounding boundary of the format can have, keeps a sticky bit for
-// the rest, and divides by the power of five in big integers. Hex floats are
-// binary already: their first 32 digits and a sticky bit go straight to the
-// rounding core.
+// For formats of up to 53 bits the fast path decides almost every decimal
+// with a modest exponent from its first 19 digits; anything else goes to the
+// exact path, which cuts the digits after the most a rounding boundary of
+// the format can have, keeps a sticky bit for the rest, and divides by the
+// power of five in big integers. Hex floats are binary already: their first
+// 32 digits and a sticky bit go straight to the rounding core.
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 
 #include "big_int.h"
 #include "binary_value.h"
@@ -181,12 +182,13 @@ uint64_t DigitsValue(std::string_view digits) {
 }
 
 // Digits in the given base with at most one '.', into number->digits
-// (empty on entry) without leading zeros; *fractionDigits counts the digits
-// after the point. *value gets the digits' value modulo 2^64 (every digit,
-// zeros included): exact while there are at most 19 of them. Returns how
-// many digits (zeros included) there were.
+// without leading or trailing zeros; *fractionDigits counts the digits after
+// the point and *trailingZeros the zeros left off the end. *value gets the
+// digits' value modulo 2^64 (every digit, zeros included): exact while there
+// are at most 19 of them. Returns how many digits (zeros included) there were.
 template <bool kHex>
-size_t ScanMantissa(Scanner* s, NumberText* number, int64_t* fractionDigits, uint64_t* value) {
+size_t ScanMantissa(Scanner* s, NumberText* number, int64_t* fractionDigits, int64_t* trailingZeros,
+                    uint64_t* value) {
   auto scanRun = [value](const unsigned char* p, const unsigned char* end) {
     if (!kHex) return ScanDecimalDigits(p, end, value);
     while (p < end && HexDigitValue(*p) >= 0) ++p;
@@ -194,10 +196,9 @@ size_t ScanMantissa(Scanner* s, NumberText* number, int64_t* fractionDigits, uin
   };
   const unsigned char* const begin = reinterpret_cast<const unsigned char*>(s->text.data());
   const unsigned char* const end = begin + s->text.size();
-  // The digits before the point and after it, found first so that the
-  // string grows once.
+  // The runs of digits before the point and after it.
   const unsigned char* const integer = begin + s->at;
-  const unsigned char* const integerEnd = scanRun(integer, end);
+  const unsigned char* integerEnd = scanRun(integer, end);
   const unsigned char* fraction = integerEnd;
   const unsigned char* fractionEnd = integerEnd;
   if (integerEnd < end && *integerEnd == '.') {
@@ -206,21 +207,45 @@ size_t ScanMantissa(Scanner* s, NumberText* number, int64_t* fractionDigits, uin
   }
   s->at = static_cast<size_t>(fractionEnd - begin);  // past the point even when no digit follows it
   *fractionDigits = fractionEnd - fraction;
+  const size_t count = static_cast<size_t>((integerEnd - integer) + (fractionEnd - fraction));
 
+  // Leading zeros off the front, trailing zeros off the back (of the
+  // fraction, then of the integer part when the fraction is all zeros).
   const unsigned char* first = integer;
   while (first < integerEnd && *first == '0') ++first;
   const unsigned char* firstOfFraction = fraction;
   if (first == integerEnd) {
     while (firstOfFraction < fractionEnd && *firstOfFraction == '0') ++firstOfFraction;
   }
+  const unsigned char* const fullIntegerEnd = integerEnd;
+  const unsigned char* const fullFractionEnd = fractionEnd;
+  while (fractionEnd > firstOfFraction && fractionEnd[-1] == '0') --fractionEnd;
+  if (fractionEnd == firstOfFraction) {
+    while (integerEnd > first && integerEnd[-1] == '0') --integerEnd;
+  }
+  const size_t integerCount = static_cast<size_t>(integerEnd - first);
+  const size_t fractionCount = static_cast<size_t>(fractionEnd - firstOfFraction);
+  *trailingZeros = (fullIntegerEnd - integerEnd) + (fullFractionEnd - fractionEnd);
+
+  // One copy into the string: short mantissas (nearly all) through a buffer
+  // on the stack.
   std::string& digits = number->digits;
-  digits.reserve(static_cast<size_t>((integerEnd - first) + (fractionEnd - firstOfFraction)));
-  digits.append(reinterpret_cast<const char*>(first), static_cast<size_t>(integerEnd - first));
-  digits.append(reinterpret_cast<const char*>(firstOfFraction), static_cast<size_t>(fractionEnd - firstOfFraction));
+  char buffer[64];
+  if (integerCount + fractionCount <= sizeof buffer) {
+    // Byte loops: for a few bytes they beat two calls to memcpy.
+    char* out = buffer;
+    for (const unsigned char* p = first; p < integerEnd; ++p) *out++ = static_cast<char>(*p);
+    for (const unsigned char* p = firstOfFraction; p < fractionEnd; ++p) *out++ = static_cast<char>(*p);
+    digits.assign(buffer, integerCount + fractionCount);
+  } else {
+    digits.reserve(integerCount + fractionCount);
+    digits.append(reinterpret_cast<const char*>(first), integerCount);
+    digits.append(reinterpret_cast<const char*>(firstOfFraction), fractionCount);
+  }
   if (kHex) {
     for (char& c : digits) c = static_cast<char>(Lower(static_cast<unsigned char>(c)));
   }
-  return static_cast<size_t>((integerEnd - integer) + (fractionEnd - fraction));
+  return count;
 }
 
 // The runtime's words after "1.#", each with its digits and an optional
@@ -280,28 +305,36 @@ bool ScanWord(Scanner* s, NumberText* number, Failure* failure) {
 }
 
 bool ScanNumber(Scanner* s, NumberText* number, Failure* failure, ScannedDecimal* scanned) {
-  if (s->Peek() == '+' || s->Peek() == '-') {
-    number->negative = s->Peek() == '-';
-    ++s->at;
+  // Raw bytes here: this runs for every number, and most are plain decimals.
+  const unsigned char* const begin = reinterpret_cast<const unsigned char*>(s->text.data());
+  const unsigned char* const end = begin + s->text.size();
+  const unsigned char* p = begin + s->at;
+  if (p < end && (*p == '+' || *p == '-')) {
+    number->negative = *p == '-';
+    s->at = static_cast<size_t>(++p - begin);
   }
-  const unsigned char c = Lower(s->Peek());
-  if (!s->HasByte()) {
+  if (p == end) {
     *failure = {ReadError::kNotANumber, s->at};
     return false;
   }
-  if (c == '1' && s->Peek(1) == '.' && s->Peek(2) == '#') {
+  const unsigned char c = *p;
+  const unsigned char next = p + 1 < end ? p[1] : 0;
+  if (c == '1' && next == '.' && p + 2 < end && p[2] == '#') {
     s->at += 3;
     return ScanRuntimeWord(s, number, failure);
   }
-  if (c == 'i' || c == 'n') return ScanWord(s, number, failure);
+  // Anything but a digit or a point must be a word ("inf", "nan"), or nothing.
+  if (!IsDigitByte(c) && c != '.') return ScanWord(s, number, failure);
 
-  const bool hex = c == '0' && Lower(s->Peek(1)) == 'x' && s->HasByte(1);
+  // "| 0x20" folds 'X' to 'x' and maps no other byte onto it.
+  const bool hex = c == '0' && (next | 0x20) == 'x';
   if (hex) s->at += 2;
   number->hex = hex;
   int64_t fractionDigits = 0;
+  int64_t trailing = 0;
   uint64_t value = 0;
-  const size_t count = hex ? ScanMantissa<true>(s, number, &fractionDigits, &value)
-                           : ScanMantissa<false>(s, number, &fractionDigits, &value);
+  const size_t count = hex ? ScanMantissa<true>(s, number, &fractionDigits, &trailing, &value)
+                           : ScanMantissa<false>(s, number, &fractionDigits, &trailing, &value);
   if (count == 0) {
     // A '.' alone, a sign alone, "0x" without digits: as far as a number
     // could still have gone on.
@@ -309,7 +342,7 @@ bool ScanNumber(Scanner* s, NumberText* number, Failure* failure, ScannedDecimal
     return false;
   }
   int64_t exponent = 0;
-  const unsigned char letter = Lower(s->Peek());
+  const unsigned char letter = static_cast<unsigned char>(s->Peek() | 0x20);  // as above, for e, d and p
   if (s->HasByte() && (hex ? letter == 'p' : (letter == 'e' || letter == 'd'))) {
     ++s->at;
     if (!ScanExponent(s, &exponent, failure)) return false;
@@ -317,11 +350,7 @@ bool ScanNumber(Scanner* s, NumberText* number, Failure* failure, ScannedDecimal
   // Trailing zeros move into the exponent: a decimal digit is a factor 10, a
   // hex digit a factor 2^4.
   const int64_t digitWeight = hex ? 4 : 1;
-  size_t end = number->digits.size();
-  while (end > 0 && number->digits[end - 1] == '0') --end;
-  const int64_t trailing = static_cast<int64_t>(number->digits.size() - end);
-  number->digits.resize(end);
-  number->exponent = end == 0 ? 0 : exponent + (trailing - fractionDigits) * digitWeight;
+  number->exponent = number->digits.empty() ? 0 : exponent + (trailing - fractionDigits) * digitWeight;
   scanned->usable = !hex && count <= kMaxFastDigits;
   scanned->digits = value;
   scanned->q = exponent - fractionDigits;
@@ -382,6 +411,61 @@ int64_t MaxDigitsThatMatter(const Format& format) {
   return ((p + 1) * kLog10Of2 + (p - emin) * kLog10Of5) / 100000 + 2;
 }
 
+Pattern RoundHex(const NumberText& number, const Format& format, Rounding rounding, Flags* flags) {
+  std::string_view digits = number.digits;
+  digits.remove_prefix(std::min(digits.size(), digits.find_first_not_of('0')));
+  BinaryValue value;
+  value.negative = number.negative;
+  const size_t keep = std::min(digits.size(), kMaxHexDigits);
+  for (size_t i = 0; i < keep; ++i) {
+    const int digit = HexDigitValue(static_cast<unsigned char>(digits[i]));
+    value.significand = Add(ShiftLeft(value.significand, 4), UInt128(0, static_cast<uint64_t>(digit)));
+  }
+  value.sticky = digits.find_first_not_of('0', keep) != std::string_view::npos;
+  value.exponent = number.exponent + static_cast<int64_t>(digits.size() - keep) * 4;
+  return RoundBinaryValue(format, value, rounding, flags);
+}
+
+// RoundNumberText, with what the scan learnt when there was a scan.
+Pattern RoundParsed(const NumberText& number, const ScannedDecimal* scanned, const Format& format, Rounding rounding,
+                    Flags* flags) {
+  if (flags != nullptr) *flags = Flags();
+  switch (number.kind) {
+    case NumberText::Kind::kInfinity:
+      return PackInfinity(format, number.negative);
+    case NumberText::Kind::kNaN:
+      return PackNaN(format, number.negative, !number.signalling,
+                     number.hasPayload ? ToWide(number.payload) : UInt128());
+    case NumberText::Kind::kFinite:
+      break;
+  }
+  // Zero, however many zeros spell it.
+  const std::string& digits = number.digits;
+  if (digits.empty() || (digits[0] == '0' && digits.find_first_not_of('0') == std::string::npos)) {
+    return PackZero(format, number.negative);
+  }
+  if (number.hex) return RoundHex(number, format, rounding, flags);
+  // The fast path on what the scan gathered, or on the first 19 digits (and
+  // whether more follow: the digits end in a non-zero one).
+  Pattern pattern;
+  if (scanned != nullptr && scanned->usable) {
+    if (RoundDecimalFast(scanned->digits, scanned->q, false, number.negative, format, rounding, &pattern, flags)) {
+      return pattern;
+    }
+  } else {
+    const size_t taken = std::min(digits.size(), kMaxFastDigits);
+    const std::string_view first = std::string_view(digits).substr(0, taken);
+    const bool more = digits.find_first_not_of('0', taken) != std::string::npos;
+    const int64_t q = number.exponent + static_cast<int64_t>(digits.size() - taken);
+    if (RoundDecimalFast(DigitsValue(first), q, more, number.negative, format, rounding, &pattern, flags)) {
+      return pattern;
+    }
+  }
+  return RoundDecimalExact(number, format, rounding, flags);
+}
+
+}  // namespace
+
 Pattern RoundDecimalExact(const NumberText& number, const Format& format, Rounding rounding, Flags* flags) {
   const int64_t p = format.precision;
   const int64_t emax = FormatBias(format);
@@ -391,7 +475,9 @@ Pattern RoundDecimalExact(const NumberText& number, const Format& format, Roundi
 
   // Leading zeros (in a NumberText built by hand) would misplace the point.
   std::string_view digits = number.digits;
-  digits.remove_prefix(digits.find_first_not_of('0'));
+  const size_t first = digits.find_first_not_of('0');
+  if (first == std::string_view::npos) return RoundBinaryValue(format, value, rounding, flags);  // a zero
+  digits.remove_prefix(first);
   // The value lies in [10^(point - 1), 10^point).
   const int64_t count = static_cast<int64_t>(digits.size());
   const int64_t point = count + number.exponent;
@@ -441,58 +527,14 @@ Pattern RoundDecimalExact(const NumberText& number, const Format& format, Roundi
   return RoundBinaryValue(format, value, rounding, flags);
 }
 
-Pattern RoundHex(const NumberText& number, const Format& format, Rounding rounding, Flags* flags) {
-  std::string_view digits = number.digits;
-  digits.remove_prefix(digits.find_first_not_of('0'));
-  BinaryValue value;
-  value.negative = number.negative;
-  const size_t keep = std::min(digits.size(), kMaxHexDigits);
-  for (size_t i = 0; i < keep; ++i) {
-    const int digit = HexDigitValue(static_cast<unsigned char>(digits[i]));
-    value.significand = Add(ShiftLeft(value.significand, 4), UInt128(0, static_cast<uint64_t>(digit)));
-  }
-  value.sticky = digits.find_first_not_of('0', keep) != std::string_view::npos;
-  value.exponent = number.exponent + static_cast<int64_t>(digits.size() - keep) * 4;
-  return RoundBinaryValue(format, value, rounding, flags);
+void ParseNumberText(std::string_view text, ParsedText* parsed) {
+  ScannedDecimal scanned;
+  parsed->error = Parse(text, &parsed->number, &parsed->stop, &scanned);
 }
-
-// RoundNumberText, with what the scan learnt when there was a scan.
-Pattern RoundParsed(const NumberText& number, const ScannedDecimal* scanned, const Format& format, Rounding rounding,
-                    Flags* flags) {
-  if (flags != nullptr) *flags = Flags();
-  switch (number.kind) {
-    case NumberText::Kind::kInfinity:
-      return PackInfinity(format, number.negative);
-    case NumberText::Kind::kNaN:
-      return PackNaN(format, number.negative, !number.signalling,
-                     number.hasPayload ? ToWide(number.payload) : UInt128());
-    case NumberText::Kind::kFinite:
-      break;
-  }
-  // Zero, however many zeros spell it.
-  const std::string& digits = number.digits;
-  if (digits.empty() || (digits[0] == '0' && digits.find_first_not_of('0') == std::string::npos)) {
-    return PackZero(format, number.negative);
-  }
-  if (number.hex) return RoundHex(number, format, rounding, flags);
-  Pattern pattern;
-  if (scanned != nullptr && scanned->usable) {
-    if (RoundDecimalFast(scanned->digits, scanned->q, number.negative, format, rounding, &pattern, flags)) return pattern;
-  } else if (number.digits.size() <= kMaxFastDigits) {
-    if (RoundDecimalFast(DigitsValue(number.digits), number.exponent, number.negative, format, rounding, &pattern,
-                         flags)) {
-      return pattern;
-    }
-  }
-  return RoundDecimalExact(number, format, rounding, flags);
-}
-
-}  // namespace
 
 ParsedText ParseNumberText(std::string_view text) {
   ParsedText parsed;
-  ScannedDecimal scanned;
-  parsed.error = Parse(text, &parsed.number, &parsed.stop, &scanned);
+  ParseNumberText(text, &parsed);
   return parsed;
 }
 

@@ -84,6 +84,7 @@ say "== unit tests under Wine (i686)"
 if ! ctest --preset win32; then
   status=1
 fi
+say "== quenvar-cli under Wine"; bash tests/cli/run-wine.sh "$build" | tee -a "$e2e_log"; [ "${PIPESTATUS[0]}" = 0 ] || status=1
 
 "$run/x_watch" "$run/watch" &
 watch_pid=$!

@@ -9,9 +9,9 @@
 #   tests/cli/run-wine.sh [WIN32_BUILD_DIR] [HOST_BUILD_DIR]   (default build/win32, build/host)
 set -uo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-win=${1:-$root/build/win32}
-host=${2:-$root/build/host}
 cd "$root"
+win=$(realpath -m "${1:-build/win32}")
+host=$(realpath -m "${2:-build/host}")
 
 # The host program and the window's table, for comparison.
 if [ ! -f "$host/CMakeCache.txt" ]; then cmake --preset host -B "$host" > /dev/null || exit 1; fi
@@ -20,6 +20,8 @@ cmake --build "$win" --target quenvar-cli quenvar_cli_tests > /dev/null || exit 
 
 export WINEPREFIX="$win/cli-wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree=;mshtml="
 unset DISPLAY
+# The prefix is made before the checks, which want an empty standard error.
+[ -d "$WINEPREFIX" ] || wineboot -i > /dev/null 2>&1
 status=0
 python3 tests/cli/run_cases.py --wine --same-as "$host/cli/quenvar-cli" \
   --window-dump "$host/tests/cli/quenvar_window_table_dump" "$win/cli/quenvar-cli.exe" || status=1

@@ -24,6 +24,7 @@ import os
 import shlex
 import subprocess
 import sys
+import threading
 import unicodedata
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -191,6 +192,9 @@ def run_batch(runner, other, checks):
                  len(messages) == len(rejected) and
                  all(m.startswith(f"quenvar-cli: line {n}: byte ") for m, n in zip(messages, rejected)),
                  "\n".join(messages))
+    single = runner.run(["-o", "json", "-F", "pattern", "--jobs", "1"], stdin)
+    several = runner.run(["-o", "json", "-F", "pattern", "--jobs", "3"], stdin)
+    checks.check("batch: one thread and three give the same bytes", single == several)
     if other is not None:
         for form in ("tsv", "json"):
             args = ["-o", form, "-F", "pattern,class,exact,shortest,error,flags"]
@@ -198,6 +202,35 @@ def run_batch(runner, other, checks):
             theirs = other.run(args, stdin)
             checks.check(f"batch -o {form}: both builds give the same bytes",
                          mine[:2] == theirs[:2] and len(mine[1]) > 4_000_000)
+
+
+def run_slow_pipe(runner, checks):
+    """A line's record comes back before the next line is written: the batch
+    never waits to fill up while its input is quiet."""
+    environment = dict(os.environ, LC_ALL="C.UTF-8")
+    command = (["wine"] if runner.wine else []) + [runner.program, "-o", "tsv", "-t", "single", "-F", "pattern"]
+    process = subprocess.Popen(command, stdin=subprocess.PIPE, stdout=subprocess.PIPE, env=environment)
+    got = []
+    # A program that waits for more input would block the reads: kill it then.
+    watchdog = threading.Timer(120, process.kill)
+    watchdog.start()
+    try:
+        for text in (b"0.1", b"2"):
+            process.stdin.write(text + b"\n")
+            process.stdin.flush()
+            if not got:
+                got.append(process.stdout.readline())  # the header
+            got.append(process.stdout.readline())
+        process.stdin.close()
+        process.wait(timeout=120)
+    except (OSError, subprocess.TimeoutExpired) as e:
+        got.append(repr(e))
+    finally:
+        watchdog.cancel()
+        process.kill()
+    checks.check("a slow pipe gets each record before it writes the next line",
+                 got == [b"line\tinput\tstatus\terror\tbyte\tbinary32_pattern\n",
+                         b"1\t0.1\tok\t\t\t3DCCCCCD\n", b"2\t2\tok\t\t\t40000000\n"], repr(got))
 
 
 def run_window_table(runner, dump, checks):
@@ -235,6 +268,7 @@ def main(argv):
     run_table(runner, other, checks)
     run_help(runner, checks)
     run_batch(runner, other, checks)
+    run_slow_pipe(runner, checks)
     if dump:
         run_window_table(runner, dump, checks)
     print(f"cli: {checks.passed} passed, {checks.failed} failed")

@@ -216,7 +216,7 @@ std::string DressedText(const DecimalShape& shape, uint32_t dress) {
 
 int64_t LowestPlace(FormatId id) {
   const mpfr_reference::Layout& l = mpfr_reference::LayoutOf(id);
-  // log10 of the smallest subnormal 2^(2 - bias - p), rounded down, less a margin.
+  // log10 of the smallest subnormal 2^(2 - bias - p), cut to an integer, less a margin.
   return (2 - Bias(id) - l.precision) * 30103 / 100000 - 4;
 }
 

@@ -73,6 +73,7 @@ std::string PlainText(const DecimalShape& shape);
 std::string DressedText(const DecimalShape& shape, uint32_t dress);
 
 // Decimal places a format's values span, a few places wider on each side.
+// Example: binary64 -> -327 and 311 (its values lie within 10^-324 .. 10^309).
 int64_t LowestPlace(inspect::FormatId id);
 int64_t HighestPlace(inspect::FormatId id);
 

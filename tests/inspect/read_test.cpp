@@ -20,6 +20,18 @@ TEST(BigIntTest, DecimalRoundTrip) {
       "340282366920938463463374607431768211457", "123456789012345678901234567890123456789012345678901234567890",
   };
   for (const char* text : kTexts) EXPECT_EQ(BigInt::FromDecimal(text).ToDecimal(), text);
+  // Lengths around the groups of 36 digits the reader takes at once, against
+  // the plain digit-by-digit value.
+  std::mt19937_64 random(7);
+  for (size_t length : {35, 36, 37, 71, 72, 73, 1000}) {
+    std::string text(1, static_cast<char>('1' + random() % 9));
+    while (text.size() < length) text += static_cast<char>('0' + random() % 10);
+    BigInt plain;
+    for (char c : text) plain.MultiplyAdd(10, static_cast<uint32_t>(c - '0'));
+    const BigInt read = BigInt::FromDecimal(text);
+    EXPECT_EQ(BigInt::Compare(read, plain), 0) << length;
+    EXPECT_EQ(read.ToDecimal(), text);
+  }
 }
 
 TEST(BigIntTest, Scalings) {
@@ -33,6 +45,15 @@ TEST(BigIntTest, Scalings) {
   EXPECT_EQ(x.ToDecimal(), "75000000000000000000000");
   EXPECT_EQ(x.DivideSmall(1000), 0u);
   EXPECT_EQ(x.DivideSmall(7), 5u);  // 75000000000000000000 = 7 * 10714285714285714285 + 5
+  // Powers of five in big steps against the same powers one factor at a time,
+  // across the step sizes (13 and 52 factors) and their remainders.
+  for (uint64_t k : {0, 1, 12, 13, 14, 51, 52, 53, 104, 117, 500}) {
+    BigInt fast(uint64_t{0xFFFFFFFFFFFFFFFFu});
+    fast.MultiplyPow5(k);
+    BigInt slow(uint64_t{0xFFFFFFFFFFFFFFFFu});
+    for (uint64_t i = 0; i < k; ++i) slow.MultiplyAdd(5);
+    EXPECT_EQ(BigInt::Compare(fast, slow), 0) << k;
+  }
   BigInt p(uint64_t{1});
   p.MultiplyPow5(1074);
   EXPECT_EQ(p.ToDecimal().size(), 751u);  // 2^-1074 = 5^1074 / 10^1074: 751 digits
@@ -189,11 +210,19 @@ TEST(ParseNumberTextTest, RejectedWithStop) {
       {"1.#QNAN0e", ReadError::kBadExponent, 9},
       {"1.#INF ab", ReadError::kTrailing, 7},
   };
+  ParsedText reused;
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.text);
     const ParsedText parsed = ParseNumberText(c.text);
     EXPECT_EQ(parsed.error, c.error);
     EXPECT_EQ(parsed.stop, c.stop);
+    // Into a result that held an earlier number: nothing of it is left over.
+    ParseNumberText("-0x1.8p3", &reused);
+    ParseNumberText(c.text, &reused);
+    EXPECT_EQ(reused.error, c.error);
+    EXPECT_EQ(reused.stop, c.stop);
+    EXPECT_EQ(reused.number.digits, parsed.number.digits);
+    EXPECT_EQ(reused.number.negative, parsed.number.negative);
   }
 }
 
@@ -268,6 +297,12 @@ TEST(ReadNumberTest, FormatsAndSpellings) {
     EXPECT_EQ(result.pattern, c.pattern) << std::hex << result.pattern.high << " " << result.pattern.low;
     EXPECT_EQ(result.flags.inexact, c.inexact);
     EXPECT_FALSE(result.flags.overflow);
+    // The loop form, into a result an overflowing reading used before.
+    ReadResult reused = ReadNumber("-1e999", GetFormat(c.format), Rounding::kNearestEven);
+    ReadNumber(c.text, GetFormat(c.format), c.rounding, &reused);
+    EXPECT_EQ(reused.pattern, c.pattern);
+    EXPECT_EQ(reused.flags.inexact, c.inexact);
+    EXPECT_FALSE(reused.flags.overflow);
   }
   // A payload wider than the format's is an error of the reading, not of the text.
   const ReadResult wide = ReadNumber("nan(0x400000)", GetFormat(FormatId::kBinary32), Rounding::kNearestEven);
@@ -484,44 +519,65 @@ TEST(DecimalFastTest, FloorLog2Pow5MatchesExactPowers) {
   }
 }
 
-// The fast path must decide exactly as the exact path does, flags included:
-// the same texts, once as they are and once padded with zeros past 19 digits
-// (which sends them the long way).
+// The fast path must decide exactly as the exact path does, flags included,
+// on texts of up to 19 digits and on longer ones cut after 19.
 TEST(DecimalFastTest, AgreesWithTheExactPath) {
   std::mt19937_64 random(8);
   constexpr Rounding kDirections[5] = {Rounding::kNearestEven, Rounding::kNearestAway, Rounding::kTowardZero,
                                        Rounding::kUp, Rounding::kDown};
-  int fast = 0;
-  for (int i = 0; i < 20000; ++i) {
+  int decided[2] = {0, 0};
+  for (int i = 0; i < 40000; ++i) {
     const Format& format = kFormats[random() % 4];  // the formats of 53 bits or fewer
-    const int bias = FormatBias(format);
+    const bool longText = (i & 1) != 0;
     NumberText number;
     number.negative = (random() & 1) != 0;
     number.digits = std::to_string(random() % 10000000000000000000u + 1);
+    if (longText) {
+      number.digits = std::string(19 - std::min<size_t>(19, number.digits.size()), '1') + number.digits;
+      // A tail that is mostly zeros now and then, to come near the cut.
+      const int tail = 1 + static_cast<int>(random() % 40);
+      for (int k = 0; k < tail; ++k) number.digits += static_cast<char>('0' + (random() % 4 == 0 ? random() % 10 : 0));
+    }
     while (number.digits.back() == '0') number.digits.pop_back();
     // Exponents spread over the format's range and a little past it.
-    const int64_t span = bias * 30103 / 100000 + 25;
+    const int64_t span = FormatBias(format) * 30103 / 100000 + 25;
     number.exponent = static_cast<int64_t>(random() % static_cast<uint64_t>(2 * span)) - span -
                       static_cast<int64_t>(number.digits.size());
     const Rounding rounding = kDirections[random() % 5];
+    const size_t taken = std::min<size_t>(number.digits.size(), 19);
     uint64_t w = 0;
-    for (char c : number.digits) w = w * 10 + static_cast<uint64_t>(c - '0');
+    for (size_t k = 0; k < taken; ++k) w = w * 10 + static_cast<uint64_t>(number.digits[k] - '0');
+    const int64_t q = number.exponent + static_cast<int64_t>(number.digits.size() - taken);
     Pattern quick;
     Flags quickFlags;
-    if (!RoundDecimalFast(w, number.exponent, number.negative, format, rounding, &quick, &quickFlags)) continue;
-    ++fast;
-    NumberText padded = number;
-    padded.digits += std::string(25, '0');
-    padded.exponent -= 25;
+    if (!RoundDecimalFast(w, q, taken < number.digits.size(), number.negative, format, rounding, &quick, &quickFlags)) {
+      continue;
+    }
+    ++decided[longText];
     Flags slowFlags;
-    const Pattern slow = RoundNumberText(padded, format, rounding, &slowFlags);
+    const Pattern slow = RoundDecimalExact(number, format, rounding, &slowFlags);
     SCOPED_TRACE(number.digits + "e" + std::to_string(number.exponent) + " " + format.name + " " + RoundingName(rounding));
     EXPECT_EQ(quick, slow);
     EXPECT_EQ(quickFlags.inexact, slowFlags.inexact);
     EXPECT_EQ(quickFlags.underflow, slowFlags.underflow);
     EXPECT_EQ(quickFlags.overflow, slowFlags.overflow);
   }
-  EXPECT_GT(fast, 19000);  // the fast path decides almost all of them
+  // The fast path decides almost all of them.
+  EXPECT_GT(decided[0], 19000);
+  EXPECT_GT(decided[1], 19000);
+}
+
+// A long text that is exactly a binary64 value (2^-30 has 21 digits) is no
+// inexact reading, and one a hair above it is: the fast path must leave the
+// first to the exact path.
+TEST(DecimalFastTest, LongExactTexts) {
+  const Format& dbl = GetFormat(FormatId::kBinary64);
+  ReadResult exact = ReadNumber("9.31322574615478515625e-10", dbl, Rounding::kUp);
+  EXPECT_EQ(exact.pattern, P(0, 0x3E10000000000000));
+  EXPECT_FALSE(exact.flags.inexact);
+  ReadResult above = ReadNumber("9.313225746154785156250000000000001e-10", dbl, Rounding::kUp);
+  EXPECT_EQ(above.pattern, P(0, 0x3E10000000000001));
+  EXPECT_TRUE(above.flags.inexact);
 }
 
 }  // namespace

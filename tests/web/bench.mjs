@@ -5,32 +5,44 @@
 // 11,500 digits). Prints one line per figure with its goal.
 //
 //   node tests/web/bench.mjs        (after the wasm preset is built)
-import { statSync } from 'node:fs';
+import { mkdtempSync, statSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { launchBrowser, repoRoot, serveSite, siteDir } from './harness.mjs';
 
 const kLoads = 25;
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
-// The page's own engine module is served beside the page for the timings.
-const site = await serveSite({ '/src/': join(repoRoot, 'web') });
+// The page's own engine module is served beside the page for the timings,
+// and the floor: a blank page whose one module script only marks the time.
+const floorDir = mkdtempSync(join(tmpdir(), 'quenvar-floor-'));
+writeFileSync(join(floorDir, 'index.html'), '<!DOCTYPE html><meta charset="utf-8"><script type="module" src="mark.js"></script>');
+writeFileSync(join(floorDir, 'mark.js'), "performance.mark('quenvar-interactive'); document.body.dataset.ready = 'true';");
+const site = await serveSite({ '/src/': join(repoRoot, 'web'), '/floor/': floorDir });
 const browser = await launchBrowser();
 try {
   const size = statSync(join(siteDir, 'quenvar.wasm')).size;
   console.log(`module size: ${size} bytes (${(size / 1024).toFixed(1)} KiB; goal at most 200 KB)`);
 
   // Each load in a fresh context: nothing cached, the module compiled anew.
-  const interactive = [];
-  for (let i = 0; i < kLoads; ++i) {
-    const context = await browser.newContext();
-    const page = await context.newPage();
-    await page.goto(site.url);
-    await page.waitForFunction(() => document.body.dataset.ready === 'true');
-    interactive.push(await page.evaluate(() => performance.getEntriesByName('quenvar-interactive')[0].startTime));
-    await context.close();
-  }
+  const firstVisits = async (url) => {
+    const times = [];
+    for (let i = 0; i < kLoads; ++i) {
+      const context = await browser.newContext();
+      const page = await context.newPage();
+      await page.goto(url);
+      await page.waitForFunction(() => document.body.dataset.ready === 'true');
+      times.push(await page.evaluate(() => performance.getEntriesByName('quenvar-interactive')[0].startTime));
+      await context.close();
+    }
+    return times;
+  };
+  const interactive = await firstVisits(site.url);
   console.log(`interactive after (a first visit, fresh browser context): median ${median(interactive).toFixed(1)} ms, ` +
     `max ${Math.max(...interactive).toFixed(1)} ms over ${kLoads} loads (goal under 150 ms)`);
+  const floor = await firstVisits(`${site.url}floor/`);
+  console.log(`  the floor, a blank page with one module script, the same way: median ${median(floor).toFixed(1)} ms, ` +
+    `max ${Math.max(...floor).toFixed(1)} ms`);
   // The same, reloaded in one context: the files come from the browser's cache.
   const again = [];
   {

@@ -191,6 +191,25 @@ describe('what the user does to a view', () => {
     assert.equal(await shown.textContent(), exact);
   });
 
+  test('copy buttons put the value on the clipboard; the access keys reach the controls', async () => {
+    const page = await openPage(shared.browser, shared.site.url, { hash: 'v=0.1&t=double&lang=en' });
+    await page.context().grantPermissions(['clipboard-read', 'clipboard-write'], { origin: shared.site.url });
+    const copied = async (name) => {
+      await card(page, 'binary64').locator(`dd[data-field="${name}"] .copy`).click();
+      return page.evaluate(() => navigator.clipboard.readText());
+    };
+    for (const name of ['pattern', 'bytes_le', 'exact', 'shortest', 'hexfloat', 'literal']) {
+      assert.equal(await copied(name), await field(page, 'binary64', name), `copy of ${name}`);
+    }
+    assert.equal(await copied('hexfloat'), '0x1.999999999999ap-4');
+    await page.keyboard.press('Alt+R');
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'inspect-rounding');
+    await page.keyboard.press('Alt+I');
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'inspect-input');
+    await page.keyboard.press('Alt+L');
+    assert.equal(await page.evaluate(() => document.documentElement.lang), 'zh-Hans');
+  });
+
   test('a rejected input says where it stops being a number', async () => {
     const page = await openPage(shared.browser, shared.site.url, { hash: 'v=12ab&t=single&lang=en' });
     assert.match(await page.textContent('.rejected'), /byte 3/);

@@ -169,6 +169,25 @@ describe('the filters and limits', () => {
     assert.equal(await field(page, 1002).inputValue(), 'C097700000000000');
   });
 
+  test('what an input method composes goes through the filters, byte by GBK byte', async () => {
+    const page = await freshPage();
+    const cdp = await page.context().newCDPSession(page);
+    const compose = async (text) => {
+      await cdp.send('Input.imeSetComposition', { text: 'ni', selectionStart: 2, selectionEnd: 2 });
+      await cdp.send('Input.insertText', { text });
+    };
+    // field, composed text, text shown, bells rung: 你 is two GBK bytes, both refused.
+    for (const [id, text, shown, bells] of [[1000, '你', '12', 2], [1001, '你', '12', 0], [1006, '５', '12', 0],
+      [1006, '3', '123', 0]]) {
+      await clearField(page, id);
+      await page.keyboard.type('12');
+      const before = await beeps(page);
+      await compose(text);
+      assert.equal(await field(page, id).inputValue(), shown, `${text} composed in ${id}`);
+      assert.equal(await beeps(page) - before, bells, `bells for ${text} in ${id}`);
+    }
+  });
+
   test('editing keys are keys, not characters: they work in filtered fields', async () => {
     const page = await freshPage();
     for (const id of [1000, 1001, 1007]) {

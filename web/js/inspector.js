@@ -108,7 +108,7 @@ export class Inspector {
       event.preventDefault();
       this.show({ input: this.input.value });
     });
-    this.input = element('input', { type: 'text', id: 'inspect-input', spellcheck: false, autocomplete: 'off', accessKey: 'i' });
+    this.input = element('input', { type: 'text', id: 'inspect-input', spellcheck: false, autocomplete: 'off' });
     this.inputLabel = element('label', { htmlFor: 'inspect-input' });
     this.from = element('select', { id: 'inspect-from' });
     this.fromLabel = element('label', { htmlFor: 'inspect-from' });
@@ -119,7 +119,7 @@ export class Inspector {
     this.order = element('select', { id: 'inspect-order' });
     this.orderLabel = element('label', { htmlFor: 'inspect-order' });
     this.order.addEventListener('change', () => this.show({ input: this.input.value, bigEndian: this.order.value === 'be' }));
-    this.rounding = element('select', { id: 'inspect-rounding', accessKey: 'r' });
+    this.rounding = element('select', { id: 'inspect-rounding' });
     this.roundingLabel = element('label', { htmlFor: 'inspect-rounding' });
     for (const name of this.roundings) this.rounding.append(element('option', { value: name }));
     this.rounding.addEventListener('change', () => this.show({ input: this.input.value, rounding: this.rounding.value }));
@@ -235,33 +235,35 @@ export class Inspector {
     card.dataset.format = name;
     card.append(element('h3', {}, name, convertedFrom ? element('small', {}, ` ${s.convertedFrom(convertedFrom)}`) : ''));
     const rows = element('dl');
-    const row = (label, value, { copy = false, className = '' } = {}) => {
+    // Each answer's dd is marked with the record field it shows.
+    const row = (field, label, value, { copy = false, className = '' } = {}) => {
       if (value === null || value === undefined || value === '') return;
       const dd = element('dd', { className }, ...(Array.isArray(value) ? value : [String(value)]));
+      dd.dataset.field = field;
       if (copy) dd.append(this.copyButton(() => String(value)));
       rows.append(element('dt', {}, label), dd);
     };
-    row(s.pattern, answer.pattern, { copy: true, className: 'mono' });
+    row('pattern', s.pattern, answer.pattern, { copy: true, className: 'mono' });
     rows.append(element('dt', {}, s.bits), element('dd', {}, this.bitRow(format, answer.pattern)));
-    row(s.bytesLe, answer.bytes_le, { copy: true, className: 'mono' });
-    row(s.bytesBe, answer.bytes_be, { copy: true, className: 'mono' });
-    row(s.fields, s.fieldsText(answer.sign, answer.biased_exponent, answer.exponent, answer.fraction), { className: 'mono' });
-    row(s.class, s.className[answer.class] ?? answer.class);
-    row(s.payload, answer.payload, { className: 'mono' });
+    row('bytes_le', s.bytesLe, answer.bytes_le, { copy: true, className: 'mono' });
+    row('bytes_be', s.bytesBe, answer.bytes_be, { copy: true, className: 'mono' });
+    row('fields', s.fields, s.fieldsText(answer.sign, answer.biased_exponent, answer.exponent, answer.fraction), { className: 'mono' });
+    row('class', s.class, s.className[answer.class] ?? answer.class);
+    row('payload', s.payload, answer.payload, { className: 'mono' });
     if (answer.exact) rows.append(element('dt', {}, s.exact), this.exactValue(name, answer.exact));
-    row(s.shortest, answer.shortest, { copy: true, className: 'mono' });
-    row(s.error, answer.error === null || answer.error === undefined ? null
+    row('shortest', s.shortest, answer.shortest, { copy: true, className: 'mono' });
+    row('error', s.error, answer.error === null || answer.error === undefined ? null
       : `${answer.error}  (${answer.error_ulps} ulp${answer.error_exact ? `, ${s.exactError}` : ''})`, { className: 'mono' });
-    row(s.flags, answer.flags === '' ? s.noFlags : answer.flags);
+    row('flags', s.flags, answer.flags === '' ? s.noFlags : answer.flags?.split(',').map((flag) => s.flagName[flag] ?? flag).join(s.listComma));
     rows.append(element('dt', {}, s.neighbours), element('dd', { className: 'neighbours' },
       this.stepButton('step-down', '↓', answer.next_down, name, s.stepDown),
       this.stepButton('step-up', '↑', answer.next_up, name, s.stepUp)));
-    row(s.ulp, answer.ulp_exponent === null || answer.ulp_exponent === undefined ? null : `2^${answer.ulp_exponent}`,
+    row('ulp_exponent', s.ulp, answer.ulp_exponent === null || answer.ulp_exponent === undefined ? null : `2^${answer.ulp_exponent}`,
       { className: 'mono' });
-    row(s.hexfloat, answer.hexfloat, { copy: true, className: 'mono' });
-    row(s.literal, answer.literal, { copy: true, className: 'mono' });
+    row('hexfloat', s.hexfloat, answer.hexfloat, { copy: true, className: 'mono' });
+    row('literal', s.literal, answer.literal, { copy: true, className: 'mono' });
     if (answer.from_double_differs) {
-      row(s.fromDouble, answer.from_double, { copy: true, className: 'mono differs' });
+      row('from_double', s.fromDouble, answer.from_double, { copy: true, className: 'mono differs' });
     }
     card.append(rows);
     return card;
@@ -310,6 +312,7 @@ export class Inspector {
   exactValue(name, exact) {
     const s = this.strings;
     const dd = element('dd', { className: 'mono exact' });
+    dd.dataset.field = 'exact';
     const digits = exact.replace(/[^0-9]/g, '').length;
     const folded = digits > kFoldDigits && !this.unfolded.has(name);
     const text = element('span', { className: 'exact-text' },

@@ -5,6 +5,7 @@
 // rounding direction (r) and the language. The page follows it on load and
 // whenever it changes.
 
+import { loadModule } from './engine.js';
 import { browserLanguage, strings } from './i18n.js';
 import { Inspector } from './inspector.js';
 import { ConverterWindow } from './window.js';
@@ -71,18 +72,35 @@ function followAddress() {
 }
 
 async function start() {
+  // The module compiles while the page draws its parts.
+  const compiling = loadModule();
   const address = readAddress();
   applyLanguage(address.get('lang') ?? page.language);
   const words = strings(page.language);
   page.window = new ConverterWindow(document.getElementById('window'), words);
   page.inspector = new Inspector(document.getElementById('inspector'), words.inspector, writeAddress);
+  await compiling;
   await Promise.all([page.window.open(), page.inspector.open()]);
   followAddress();
   window.addEventListener('popstate', followAddress);
   window.addEventListener('hashchange', followAddress);
-  document.getElementById('language').addEventListener('click', () => {
+  const language = document.getElementById('language');
+  language.addEventListener('click', () => {
     applyLanguage(page.language === 'zh' ? 'en' : 'zh');
     writeAddress();
+  });
+  // The page's own keys, wherever the focus is: Alt with a letter, known by
+  // the key's place (on a Mac, Alt with a letter types another character).
+  const pageKeys = {
+    KeyI: () => page.inspector.input.focus(),
+    KeyR: () => page.inspector.rounding.focus(),
+    KeyL: () => language.click(),
+  };
+  document.addEventListener('keydown', (event) => {
+    const run = event.altKey && !event.ctrlKey && !event.metaKey && pageKeys[event.code];
+    if (!run) return;
+    event.preventDefault();
+    run();
   });
   // A link that names a view puts the focus on it; otherwise the window has it.
   if (address.has('v')) page.inspector.input.focus();

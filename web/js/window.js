@@ -7,6 +7,7 @@
 
 import { kControls, kDialog } from './window_layout.js';
 import { instantiate } from './engine.js';
+import { encodeGbk } from './gbk.js';
 
 const kCancel = 2;
 // The edit control's own limit before the program sets one.
@@ -136,19 +137,35 @@ export class ConverterWindow {
       event.preventDefault();
       if (taken) insertWithinLimit(element, taken);
     });
-    element.addEventListener('input', () => {
-      if (hasStyle(control, 'ES_UPPERCASE')) keepCaret(element, upperAscii);
+    element.addEventListener('input', (event) => {
+      // A composition in progress is left alone; its end is handled below.
+      if (hasStyle(control, 'ES_UPPERCASE') && !event.isComposing) keepCaret(element, upperAscii);
     });
     // An edit control takes no drop.
     element.addEventListener('drop', (event) => event.preventDefault());
+    // What an input method composes cannot be refused while it is composed;
+    // at its end the field goes back to what it held, and the composed
+    // characters come in as typed ones, each through the filter.
+    let before = null;
+    element.addEventListener('compositionstart', () => {
+      before = { value: element.value, start: element.selectionStart, end: element.selectionEnd };
+    });
+    element.addEventListener('compositionend', (event) => {
+      if (!before) return;
+      element.value = before.value;
+      element.setSelectionRange(before.start, before.end);
+      before = null;
+      const taken = [...(event.data ?? '')].filter((ch) => this.takesTyped(control, ch)).join('');
+      if (taken) insertWithinLimit(element, taken);
+    });
   }
 
   // One typed character: the window's filter first, then the field's style.
   takesTyped(control, ch) {
-    const code = ch.codePointAt(0);
-    // Outside ASCII the window gets the GBK bytes one by one, each above 0x7F.
-    const codes = code < 0x80 ? [code] : [0x80];
-    if (!codes.every((c) => this.passes(control.id, c))) return false;
+    // The window gets a character as its GBK bytes, one WM_CHAR each (every
+    // one is judged, and may ring, even after one was refused).
+    const verdicts = [...encodeGbk(ch)].map((code) => this.passes(control.id, code));
+    if (!verdicts.every(Boolean)) return false;
     if (hasStyle(control, 'ES_NUMBER') && !(ch >= '0' && ch <= '9')) {
       this.showNumberTip(control.id);
       return false;
