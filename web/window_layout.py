@@ -6,7 +6,10 @@ is the one description of its controls: their texts, identifiers, styles and
 places in dialog units, in the template's order, which is the tab order. The
 page builds its window from what this writes, so the two cannot drift apart.
 
-    window_layout.py RC_FILE RESOURCE_H OUT_JS
+    window_layout.py RC_FILE OUT_JS HEADER...
+
+The headers (res/resource.h, the generated version header) give the
+identifiers and the caption's text.
 """
 import json
 import re
@@ -46,8 +49,10 @@ def text_of(token, defines):
     return json.loads(value) if value.startswith('"') else value
 
 
-def main(rc_path, header_path, out_path):
-    defines = read_defines(header_path)
+def main(rc_path, out_path, *header_paths):
+    defines = {}
+    for header_path in header_paths:
+        defines.update(read_defines(header_path))
     defines.update(read_defines(rc_path))
     dialog = None
     controls = []
@@ -59,7 +64,7 @@ def main(rc_path, header_path, out_path):
             dialog = {"width": int(match.group(3)), "height": int(match.group(4))}
             in_dialog = True
         elif in_dialog and line.startswith("CAPTION"):
-            dialog["caption"] = json.loads(line[len("CAPTION"):].strip())
+            dialog["caption"] = text_of(line[len("CAPTION"):].strip(), defines)
         elif in_dialog and line.startswith("CONTROL"):
             text, ident, kind, style, x, y, w, h = split_row(line[len("CONTROL"):])
             styles = []
@@ -88,4 +93,4 @@ def main(rc_path, header_path, out_path):
 
 
 if __name__ == "__main__":
-    main(*sys.argv[1:4])
+    main(*sys.argv[1:])
