@@ -21,6 +21,7 @@
 #include "fuzz_checks.h"
 #include "inspect.h"
 #include "mpfr_reference.h"
+#include "text_shapes.h"
 
 namespace {
 
@@ -68,7 +69,7 @@ std::string ModelFinite(std::string_view text) {
   if (at(i) == '+' || at(i) == '-') out += at(i++) == '-' ? "-" : "";
   const bool hex = at(i) == '0' && (at(i + 1) == 'x' || at(i + 1) == 'X');
   if (hex) i += 2;
-  const auto isMantissaDigit = [&](unsigned char c) { return hex ? IsHexDigit(c) : fuzz::IsDigit(c); };
+  const auto isMantissaDigit = [&](unsigned char c) { return hex ? IsHexDigit(c) : shapes::IsDigitOf(c); };
   std::string mantissa;
   size_t digits = 0;
   bool point = false;
@@ -94,7 +95,7 @@ std::string ModelFinite(std::string_view text) {
     exponent.clear();
     if (at(i) == '+' || at(i) == '-') exponent += at(i++) == '-' ? "-" : "";
     const size_t first = i;
-    while (i < text.size() && fuzz::IsDigit(at(i))) ++i;
+    while (i < text.size() && shapes::IsDigitOf(at(i))) ++i;
     if (i == first) return "";
     exponent += std::string(text.substr(first, i - first));
   }
