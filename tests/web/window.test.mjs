@@ -48,6 +48,13 @@ describe('the window', () => {
       ['1006', '100', 10], ['1007', '00000064', 8],
     ]);
     assert.equal(await page.evaluate(() => document.activeElement.dataset.field), '1000');
+    // The tab order of the window's template: 1000, 1001, 1002, 1003, 1004, 1006, 1007, 1008, 1009.
+    const order = [];
+    for (let i = 0; i < 8; ++i) {
+      await page.keyboard.press('Tab');
+      order.push(await page.evaluate(() => document.activeElement.dataset.id));
+    }
+    assert.deepEqual(order, ['1001', '1002', '1003', '1004', '1006', '1007', '1008', '1009']);
     const labels = await page.$$eval('.dialog button[data-command]', (b) => b.map((x) => x.textContent));
     assert.deepEqual(labels, ['转16进制', '转浮点数', '10→16', '10←16']);
     assert.deepEqual(page.problems, []);
