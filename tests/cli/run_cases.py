@@ -21,7 +21,9 @@ The case table (cases.txt, beside this script) holds blocks of lines:
                       must be empty when the status is 0
 """
 import os
+import re
 import shlex
+import shutil
 import subprocess
 import sys
 import threading
@@ -233,6 +235,25 @@ def run_slow_pipe(runner, checks):
                          b"1\t0.1\tok\t\t\t3DCCCCCD\n", b"2\t2\tok\t\t\t40000000\n"], repr(got))
 
 
+def run_console(runner, checks):
+    """Under Wine, a terminal is a Windows console: the program writes wide
+    text there, which must come out right whether the console's code page is
+    936 (a Chinese locale) or UTF-8."""
+    if shutil.which("script") is None:
+        checks.check("console output (needs script from util-linux)", False)
+        return
+    want = next(c for c in read_cases(os.path.join(HERE, "cases.txt")) if c["env"].get("LC_ALL", "").startswith("zh"))
+    command = shlex.join(["wine", runner.program, "--lang", "zh"] + want["args"])
+    for locale in ("zh_CN.UTF-8", "C.UTF-8"):
+        environment = dict(os.environ, LC_ALL=locale)
+        done = subprocess.run(["script", "-qec", command, "/dev/null"], capture_output=True, env=environment,
+                              stdin=subprocess.DEVNULL, timeout=300)
+        # The terminal's own bytes: cursor switches and the CR of each line end.
+        text = re.sub(rb"\x1b\[[?0-9;]*[A-Za-z]", b"", done.stdout).replace(b"\r", b"")
+        checks.check(f"a Windows console under LC_ALL={locale} shows the Chinese text right",
+                     done.returncode == 0 and text == joined(want["out"]), show(done.stdout))
+
+
 def run_window_table(runner, dump, checks):
     table = subprocess.run([dump], capture_output=True, check=True).stdout.decode("ascii").splitlines()
     real = [row.split("\t") for row in table if row.startswith("real\t")]
@@ -271,6 +292,8 @@ def main(argv):
     run_slow_pipe(runner, checks)
     if dump:
         run_window_table(runner, dump, checks)
+    if wine:
+        run_console(runner, checks)
     print(f"cli: {checks.passed} passed, {checks.failed} failed")
     return 1 if checks.failed or not checks.passed else 0
 
