@@ -5,7 +5,8 @@ the window's conversion table, and prints one line per check and a closing
 
     run_cases.py [--wine] [--same-as OTHER] [--window-dump DUMP] PROGRAM
 
---wine runs PROGRAM (quenvar-cli.exe) through wine; --same-as OTHER also runs
+--wine runs PROGRAM (quenvar-cli.exe) through wine, and also in a terminal
+(under script), which Wine makes a Windows console; --same-as OTHER also runs
 the other build on every machine-format case and the batch fixture and wants
 the very same bytes; --window-dump runs DUMP (it prints the window's table)
 and checks --window against it. Exit status 1 on any failure.
@@ -240,7 +241,7 @@ def run_console(runner, checks):
     text there, which must come out right whether the console's code page is
     936 (a Chinese locale) or UTF-8."""
     if shutil.which("script") is None:
-        checks.check("console output (needs script from util-linux)", False)
+        checks.check("console output (needs script, from bsdutils)", False)
         return
     want = next(c for c in read_cases(os.path.join(HERE, "cases.txt")) if c["env"].get("LC_ALL", "").startswith("zh"))
     command = shlex.join(["wine", runner.program, "--lang", "zh"] + want["args"])
