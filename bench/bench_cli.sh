@@ -35,6 +35,10 @@ head -n 1000000 "$input" > "$work/m" && mv "$work/m" "$input"
 echo "input: $(wc -l < "$input") lines, $(wc -c < "$input") bytes, from $(echo "$files" | wc -l) corpus files"
 
 c++ -O2 -std=c++17 -o "$work/loop" "$root/bench/bench_cli_loop.cpp"
+# The library's reading alone, from the program's own build.
+build=$(cd "$(dirname "$program")/.." && pwd)
+c++ -O2 -std=c++17 -I"$root/inspect" -o "$work/read" "$root/bench/bench_cli_read.cpp" \
+  "$build/inspect/libquenvar_inspect.a" "$build/libquenvar_convert.a"
 
 # best_time COMMAND...: the fastest of $runs runs, in seconds, input from the file.
 best_time() {
@@ -55,13 +59,15 @@ ours=$(best_time "$program" --format tsv --fields pattern)
 single=$(best_time "$program" --format tsv --fields pattern --jobs 1)
 loop=$(best_time "$work/loop")
 python=$(best_time python3 "$root/bench/bench_cli_struct.py")
+read_only=$("$work/read" "$input" | cut -d' ' -f1)
 
 echo "fastest of $runs runs each; $(nproc) processors, load average $(cut -d' ' -f1-3 /proc/loadavg)"
-awk -v o="$ours" -v s="$single" -v l="$loop" -v p="$python" 'BEGIN {
+awk -v o="$ours" -v s="$single" -v l="$loop" -v p="$python" -v r="$read_only" 'BEGIN {
   printf "%-48s %7.3f s\n", "quenvar-cli --format tsv --fields pattern", o
   printf "%-48s %7.3f s\n", "quenvar-cli --format tsv --fields pattern -j 1", s
   printf "%-48s %7.3f s\n", "C++ loop (from_chars, to_chars)", l
   printf "%-48s %7.3f s\n", "Python struct, line by line", p
+  printf "%-48s %7.3f s  (%.2fx the C++ loop)\n", "the library reading both formats, no I/O", r, r / l
   printf "against the C++ loop:  %.2fx, on one thread %.2fx   target at most 1.5x: %s (one thread: %s)\n", o / l, s / l, (o / l <= 1.5 ? "met" : "MISSED"), (s / l <= 1.5 ? "met" : "missed")
   printf "against Python struct: %.1fx faster, on one thread %.1fx   target at least 6x: %s (one thread: %s)\n", p / o, p / s, (p / o >= 6 ? "met" : "MISSED"), (p / s >= 6 ? "met" : "missed")
 }'

@@ -119,6 +119,20 @@ void ReadWithLibrary(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * texts.size()));
 }
 
+// The form that reuses one result's storage, as a loop over many texts would.
+void ReadWithLibraryReused(benchmark::State& state) {
+  const std::vector<std::string>& texts = Digits17Texts();
+  const inspect::Format& format = inspect::GetFormat(inspect::FormatId::kBinary64);
+  inspect::ReadResult result;
+  for (auto _ : state) {
+    for (const std::string& text : texts) {
+      inspect::ReadNumber(text, format, inspect::Rounding::kNearestEven, &result);
+      benchmark::DoNotOptimize(result.pattern);
+    }
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * texts.size()));
+}
+
 void ReadWithEngine(benchmark::State& state) {
   const std::vector<std::string>& texts = Digits17Texts();
   for (auto _ : state) {
@@ -151,6 +165,7 @@ int main(int argc, char** argv) {
                                DoublePatterns, FormatId::kBinary64, false);
   benchmark::RegisterBenchmark("shortest/binary64/to_chars", ShortestWithToChars<double, uint64_t>, DoublePatterns);
   benchmark::RegisterBenchmark("read/digits17/ReadNumber", ReadWithLibrary);
+  benchmark::RegisterBenchmark("read/digits17/ReadNumber-reused", ReadWithLibraryReused);
   benchmark::RegisterBenchmark("read/digits17/ParseDecimalReal", ReadWithEngine);
   // The smallest subnormals: 2^-1074 and 2^-16494.
   benchmark::RegisterBenchmark("exact/binary64-min-subnormal/ExactValue", ExactValueOf, FormatId::kBinary64,

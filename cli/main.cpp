@@ -152,7 +152,6 @@ void ConvertBatch(RecordWriter& writer, Batch* batch) {
     start = span.end;
     if (outcome.rejection != Rejection::kNone) batch->rejected.push_back({line, outcome, batch->out.size()});
   }
-  batch->done = true;
 }
 
 // Converts batches and writes their records in order. With one job it
@@ -176,7 +175,8 @@ class Pipeline {
       std::lock_guard<std::mutex> lock(mutex_);
       finished_ = true;
     }
-    changed_.notify_all();
+    workReady_.notify_all();
+    frontDone_.notify_all();
     for (std::thread& t : workers_) t.join();
     emitter_.join();
   }
@@ -192,7 +192,11 @@ class Pipeline {
         spare_.pop_back();
       }
     }
-    if (batch == nullptr) batch = std::make_unique<Batch>();
+    if (batch == nullptr) {
+      batch = std::make_unique<Batch>();
+      batch->spans.reserve(kBatchLines);
+      batch->bytes.reserve(kBatchBytes + 256);
+    }
     batch->firstLine = firstLine;
     batch->bytes.clear();
     batch->spans.clear();
@@ -211,10 +215,11 @@ class Pipeline {
     }
     std::unique_lock<std::mutex> lock(mutex_);
     // A bounded number of batches in flight keeps memory flat.
-    changed_.wait(lock, [&] { return inFlight_.size() < jobs_ + 2; });
+    roomFree_.wait(lock, [&] { return inFlight_.size() < jobs_ + 2; });
     inFlight_.push_back(std::move(batch));
     todo_.push_back(inFlight_.back().get());
-    changed_.notify_all();
+    lock.unlock();
+    workReady_.notify_one();
   }
 
   bool AnyRejected() const { return rejected_ != 0; }
@@ -237,26 +242,28 @@ class Pipeline {
     RecordWriter writer(options_);  // a writer keeps working memory: one a thread
     std::unique_lock<std::mutex> lock(mutex_);
     while (true) {
-      changed_.wait(lock, [&] { return !todo_.empty() || finished_; });
+      workReady_.wait(lock, [&] { return !todo_.empty() || finished_; });
       if (todo_.empty()) return;
       Batch* batch = todo_.front();
       todo_.pop_front();
       lock.unlock();
       ConvertBatch(writer, batch);
       lock.lock();
-      changed_.notify_all();
+      batch->done = true;
+      // Only the oldest batch can be written next.
+      if (batch == inFlight_.front().get()) frontDone_.notify_one();
     }
   }
 
   void EmitInOrder() {
     std::unique_lock<std::mutex> lock(mutex_);
     while (true) {
-      changed_.wait(lock, [&] { return (!inFlight_.empty() && inFlight_.front()->done) || (finished_ && inFlight_.empty()); });
+      frontDone_.wait(lock, [&] { return (!inFlight_.empty() && inFlight_.front()->done) || (finished_ && inFlight_.empty()); });
       if (inFlight_.empty()) return;
       std::unique_ptr<Batch> batch = std::move(inFlight_.front());
       inFlight_.pop_front();
-      changed_.notify_all();
       lock.unlock();
+      roomFree_.notify_one();
       Emit(*batch);
       Recycle(std::move(batch));
       lock.lock();
@@ -277,7 +284,9 @@ class Pipeline {
   uint64_t rejected_ = 0;
 
   std::mutex mutex_;
-  std::condition_variable changed_;
+  std::condition_variable workReady_;  // a batch to convert, or the end
+  std::condition_variable frontDone_;  // the oldest batch is converted, or the end
+  std::condition_variable roomFree_;   // a batch fewer in flight
   std::deque<std::unique_ptr<Batch>> inFlight_;  // in input order
   std::deque<Batch*> todo_;                      // not yet taken by a worker
   std::vector<std::unique_ptr<Batch>> spare_;    // written, for reuse

@@ -164,7 +164,6 @@ struct Answer {
   Pattern pattern;
   inspect::Fields fields;
   bool finite = false;  // a value ExactValue and the neighbours' texts are defined for
-  bool canonical = false;  // finite and an encoding the reader can produce (not an x87 unnormal)
   const inspect::Flags* flags = nullptr;  // the rounding that made the pattern, if any
   const inspect::NumberText* typed = nullptr;  // the exact value it was rounded from, if any
   const inspect::SingleFromDouble* fromDouble = nullptr;
@@ -179,13 +178,13 @@ void SetAnswer(const Format& format, Pattern pattern, bool describe, Answer* ans
   answer->flags = nullptr;
   answer->typed = nullptr;
   answer->fromDouble = nullptr;
-  answer->finite = answer->canonical = false;
+  answer->finite = false;
   if (!describe) return;
   answer->fields = inspect::DescribeFields(format, pattern);
   using C = inspect::NumberClass;
   C c = answer->fields.numberClass;
-  answer->canonical = c == C::kZero || c == C::kSubnormal || c == C::kNormal;
-  answer->finite = answer->canonical || c == C::kUnnormal || c == C::kPseudoDenormal;
+  answer->finite = c == C::kZero || c == C::kSubnormal || c == C::kNormal || c == C::kUnnormal ||
+                   c == C::kPseudoDenormal;
 }
 
 bool NotFiniteWord(const Answer& a, std::string* out) {
@@ -253,7 +252,7 @@ bool ValueExact(const Answer& a, std::string* out) {
 }
 bool ValueShortest(const Answer& a, std::string* out) {
   if (!a.finite) return NotFiniteWord(a, out);
-  if (!a.canonical) return false;  // no text reads back to an x87 unnormal
+  // An x87 unnormal's shortest text is that of the same value's canonical pattern.
   out->append(DecimalText(inspect::ShortestValue(*a.format, a.pattern)));
   return true;
 }

@@ -11,6 +11,8 @@
 //      neighbours, all against MPFR.
 //   3  a pattern whose midpoint to the next one up, nudged by one unit in a
 //      digit the next bytes give, is read in the direction.
+// Every text is also read into one result reused across inputs, which must
+// give what a fresh reading gives.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -110,9 +112,25 @@ std::string FlagsText(const inspect::Flags& f) {
          (f.invalid ? "i" : "-");
 }
 
+// Reads text afresh and into a result reused from earlier inputs, which
+// must not carry anything over from the texts it held before.
+inspect::ReadResult ReadBothWays(std::string_view text, FormatId id, Rounding r) {
+  const inspect::ReadResult got = inspect::ReadNumber(text, inspect::GetFormat(id), r);
+  static inspect::ReadResult reused;
+  inspect::ReadNumber(text, inspect::GetFormat(id), r, &reused);
+  const inspect::NumberText& a = got.number;
+  const inspect::NumberText& b = reused.number;
+  if (reused.pattern != got.pattern || reused.error != got.error || reused.stop != got.stop ||
+      FlagsText(reused.flags) != FlagsText(got.flags) || a.kind != b.kind || a.negative != b.negative ||
+      a.hex != b.hex || a.digits != b.digits || a.exponent != b.exponent || a.signalling != b.signalling ||
+      a.hasPayload != b.hasPayload || a.payload != b.payload)
+    FINDING("reading into a reused result differs from reading afresh");
+  return got;
+}
+
 // The library reads text; MPFR reads plain; both must agree.
 void CompareReading(std::string_view text, const std::string& plain, FormatId id, Rounding r) {
-  const inspect::ReadResult got = inspect::ReadNumber(text, inspect::GetFormat(id), r);
+  const inspect::ReadResult got = ReadBothWays(text, id, r);
   if (got.error != inspect::ReadError::kNone || got.number.kind != inspect::NumberText::Kind::kFinite)
     FINDING("%s %s: the library does not read the number \"%s\" (error %d at %zu)", mpfr_reference::FormatLabel(id),
             mpfr_reference::DirectionLabel(r), plain.c_str(), static_cast<int>(got.error), got.stop);
@@ -126,7 +144,7 @@ void CompareReading(std::string_view text, const std::string& plain, FormatId id
 void CheckText(std::string_view text, FormatId id, Rounding r) {
   const std::string plain = ModelFinite(text);
   if (!plain.empty()) return CompareReading(text, plain, id, r);
-  const inspect::ReadResult got = inspect::ReadNumber(text, inspect::GetFormat(id), r);
+  const inspect::ReadResult got = ReadBothWays(text, id, r);
   if (got.error == inspect::ReadError::kNone && got.number.kind == inspect::NumberText::Kind::kFinite)
     FINDING("the library reads a text that is no finite number as %s", mpfr_reference::Hex(id, got.pattern).c_str());
   if (got.error != inspect::ReadError::kNone && got.stop > text.size())

@@ -35,14 +35,14 @@ Layout LayoutOf(const Format& format) {
 }
 
 Pattern Pack(const Layout& layout, bool negative, uint32_t biased, UInt128 stored) {
-  UInt128 bits = stored;
+  // The sign goes in by a mask, not a branch: signs come as they come.
+  const UInt128 sign = PowerOfTwo(layout.signBit);
+  const uint64_t signMask = uint64_t{0} - static_cast<uint64_t>(negative);
   const UInt128 exponentField = ShiftLeft(UInt128(0, biased), layout.significandBits);
-  bits = UInt128(bits.high | exponentField.high, bits.low | exponentField.low);
-  if (negative) {
-    const UInt128 sign = PowerOfTwo(layout.signBit);
-    bits = UInt128(bits.high | sign.high, bits.low | sign.low);
-  }
-  return ToPattern(bits);
+  Pattern pattern;
+  pattern.high = stored.high | exponentField.high | (sign.high & signMask);
+  pattern.low = stored.low | exponentField.low | (sign.low & signMask);
+  return pattern;
 }
 
 // A normal significand of exactly precision bits, as stored.
@@ -66,18 +66,24 @@ inline RoundedBits RoundAt(UInt128 significand, bool sticky, int64_t drop, Round
   }
   const int roundIndex = drop - 1 < 128 ? static_cast<int>(drop - 1) : 128;
   const bool roundBit = roundIndex < 128 && TestBit(significand, roundIndex);
-  const bool rest = sticky || !IsZero(LowBits(significand, roundIndex));
+  const bool rest = sticky | !IsZero(LowBits(significand, roundIndex));
   result.kept = ShiftRight(significand, drop < 128 ? static_cast<int>(drop) : 128);
-  result.inexact = roundBit || rest;
-  bool up = false;
+  result.inexact = roundBit | rest;
+  // The decision in bit operations and an add of 0 or 1: the round bit is
+  // as good as random, and a branch on it would miss every other time.
+  const uint64_t round = roundBit ? 1 : 0;
+  const uint64_t inexact = result.inexact ? 1 : 0;
+  const uint64_t odd = result.kept.low & 1;
+  const uint64_t positive = negative ? 0 : 1;
+  uint64_t up = 0;
   switch (rounding) {
-    case Rounding::kNearestEven: up = roundBit && (rest || TestBit(result.kept, 0)); break;
-    case Rounding::kNearestAway: up = roundBit; break;
-    case Rounding::kTowardZero: up = false; break;
-    case Rounding::kUp: up = result.inexact && !negative; break;
-    case Rounding::kDown: up = result.inexact && negative; break;
+    case Rounding::kNearestEven: up = round & ((rest ? 1 : 0) | odd); break;
+    case Rounding::kNearestAway: up = round; break;
+    case Rounding::kTowardZero: up = 0; break;
+    case Rounding::kUp: up = inexact & positive; break;
+    case Rounding::kDown: up = inexact & (positive ^ 1); break;
   }
-  if (up) result.kept = Add(result.kept, UInt128(0, 1));
+  result.kept = Add(result.kept, UInt128(0, up));
   return result;
 }
 

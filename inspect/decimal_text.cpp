@@ -189,6 +189,36 @@ Decimal RoundedValue(const Format& format, Pattern pattern, int significantDigit
 
 // ---------------------------------------------------------------- the shortest text
 
+namespace {
+
+// floor(r / s) for r < 10 s, and r becomes the remainder. For a long s the
+// top 60 bits of s and the bits of r at the same place give a quotient at
+// most one short (s's top part is at least 2^59), so one subtraction of a
+// multiple and rarely one more of s do it; a short s is simply subtracted
+// until it no longer goes, which is cheaper there.
+int TakeQuotientDigit(BigInt* r, const BigInt& s) {
+  constexpr int64_t kLongBits = 512;
+  int digit = 0;
+  if (s.BitLength() >= kLongBits && BigInt::Compare(*r, s) >= 0) {
+    const int64_t shift = s.BitLength() - 60;
+    const uint64_t sTop = s.TopBits(60, nullptr, nullptr).low;
+    const uint64_t rTop = r->TopBits(static_cast<int>(r->BitLength() - shift), nullptr, nullptr).low;
+    digit = static_cast<int>(rTop / (sTop + 1));
+  }
+  if (digit > 0) {
+    BigInt multiple = s;
+    multiple.MultiplyAdd(static_cast<uint32_t>(digit));
+    r->Subtract(multiple);
+  }
+  while (BigInt::Compare(*r, s) >= 0) {
+    r->Subtract(s);
+    ++digit;
+  }
+  return digit;
+}
+
+}  // namespace
+
 // Digits come from the exact interval of values that read back to the
 // pattern, scaled so that value = r / s and the interval is
 // [(r - below) / s, (r + above) / s], closed when the significand is even
@@ -222,31 +252,49 @@ Decimal ShortestValueByIntervals(const Format& format, Pattern pattern) {
   const bool narrowBelow = significand == PowerOfTwo(precision - 1) && exponent > minimum;
   const bool closed = !TestBit(significand, 0);
 
-  BigInt r(significand);
-  BigInt s(uint64_t{narrowBelow ? 4u : 2u});
-  BigInt above(uint64_t{narrowBelow ? 2u : 1u});
-  BigInt below(uint64_t{1});
-  r.ShiftLeft(narrowBelow ? 2 : 1);
-  if (exponent >= 0) {
-    r.ShiftLeft(static_cast<uint64_t>(exponent));
-    above.ShiftLeft(static_cast<uint64_t>(exponent));
-    below.ShiftLeft(static_cast<uint64_t>(exponent));
-  } else {
-    s.ShiftLeft(static_cast<uint64_t>(-exponent));
-  }
-
-  // Scale by 10^-k so that 1/10 <= value < 1: the first digit is then the
-  // value's first. (Scaling to the interval's top instead would miss, at
-  // the bottom of a decade, a nearer candidate of the same length below it:
-  // bfloat16 2^-133 = 9.18e-41 is 9e-41, not 1e-40.)
+  // In units of 2^(exponent - g), g = 2 at a power of two and 1 elsewhere:
+  // value = significand * 2^g, half gaps above and below of 2 and 1, or 1
+  // and 1. Then value / 10^k = r / s, with the twos and fives that a
+  // division by 10^k brings put on whichever side keeps both integers.
+  // Scale so that 1/10 <= value < 1: the first digit is then the value's
+  // first. (Scaling to the interval's top instead would miss, at the bottom
+  // of a decade, a nearer candidate of the same length below it: bfloat16
+  // 2^-133 = 9.18e-41 is 9e-41, not 1e-40.)
+  const int g = narrowBelow ? 2 : 1;
   int64_t k = EstimateDecimalExponent(exponent + BitLength(significand) - 1) + 1;
-  if (k >= 0) {
-    s.MultiplyPow10(static_cast<uint64_t>(k));
+  BigInt r(significand);
+  r.ShiftLeft(static_cast<uint64_t>(g));
+  BigInt s(uint64_t{1});
+  BigInt above(uint64_t{narrowBelow ? 2u : 1u});
+  BigInt below(uint64_t{1});  // kept apart only where it differs from above
+  const int64_t power2 = exponent - g - k;
+  const int64_t power5 = -k;
+  auto scale = [&](bool shift, uint64_t count) {
+    for (BigInt* x : {&r, &above, &below}) {
+      if (x == &below && !narrowBelow) continue;
+      if (shift) {
+        x->ShiftLeft(count);
+      } else {
+        x->MultiplyPow5(count);
+      }
+    }
+  };
+  if (power2 >= 0) {
+    scale(true, static_cast<uint64_t>(power2));
   } else {
-    r.MultiplyPow10(static_cast<uint64_t>(-k));
-    above.MultiplyPow10(static_cast<uint64_t>(-k));
-    below.MultiplyPow10(static_cast<uint64_t>(-k));
+    s.ShiftLeft(static_cast<uint64_t>(-power2));
   }
+  if (power5 >= 0) {
+    scale(false, static_cast<uint64_t>(power5));
+  } else {
+    s.MultiplyPow5(static_cast<uint64_t>(-power5));
+  }
+  const BigInt& lower = narrowBelow ? below : above;
+  auto timesTen = [&] {
+    r.MultiplyAdd(10);
+    above.MultiplyAdd(10);
+    if (narrowBelow) below.MultiplyAdd(10);
+  };
   while (BigInt::Compare(r, s) >= 0) {
     s.MultiplyAdd(10);
     ++k;
@@ -255,22 +303,14 @@ Decimal ShortestValueByIntervals(const Format& format, Pattern pattern) {
     BigInt tenfold = r;
     tenfold.MultiplyAdd(10);
     if (BigInt::Compare(tenfold, s) >= 0) break;
-    r = std::move(tenfold);
-    above.MultiplyAdd(10);
-    below.MultiplyAdd(10);
+    timesTen();
     --k;
   }
 
   for (;;) {
-    r.MultiplyAdd(10);
-    above.MultiplyAdd(10);
-    below.MultiplyAdd(10);
-    int digit = 0;
-    while (BigInt::Compare(r, s) >= 0) {
-      r.Subtract(s);
-      ++digit;
-    }
-    const int lowOrder = BigInt::Compare(r, below);
+    timesTen();
+    int digit = TakeQuotientDigit(&r, s);
+    const int lowOrder = BigInt::Compare(r, lower);
     const bool lowFits = closed ? lowOrder <= 0 : lowOrder < 0;
     BigInt top = r;
     top.Add(above);

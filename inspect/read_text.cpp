@@ -160,7 +160,7 @@ uint64_t EightDigitsValue(uint64_t chunk) {
 }
 
 // Walks the decimal digits from p, adding them to value (modulo 2^64).
-const unsigned char* ScanDecimalDigits(const unsigned char* p, const unsigned char* end, uint64_t* value) {
+inline const unsigned char* ScanDecimalDigits(const unsigned char* p, const unsigned char* end, uint64_t* value) {
   uint64_t w = *value;
   while (end - p >= 8) {
     const uint64_t chunk = LoadEight(p);

@@ -28,13 +28,15 @@ TARGETS = [
 # The inspection library (quenvar_bench_inspect): (ours, the other's, the
 # largest ratio, how it is said). The shortest texts may take three times
 # std::to_chars; reading a 17-digit text twice the window's reader. The
-# "-digits" rows leave out writing the text, to show what that costs.
+# "-digits" rows leave out writing the text, to show what that costs; the
+# "-reused" row reads into one result whose storage it keeps.
 INSPECT_TARGETS = [
     ("shortest/binary32/ShortestValue", "shortest/binary32/to_chars", 3.0, "within 3x of to_chars"),
     ("shortest/binary32/ShortestValue-digits", "shortest/binary32/to_chars", 3.0, "within 3x of to_chars"),
     ("shortest/binary64/ShortestValue", "shortest/binary64/to_chars", 3.0, "within 3x of to_chars"),
     ("shortest/binary64/ShortestValue-digits", "shortest/binary64/to_chars", 3.0, "within 3x of to_chars"),
     ("read/digits17/ReadNumber", "read/digits17/ParseDecimalReal", 2.0, "within 2x of ParseDecimalReal"),
+    ("read/digits17/ReadNumber-reused", "read/digits17/ParseDecimalReal", 2.0, "within 2x of ParseDecimalReal"),
 ]
 # (benchmark, the most nanoseconds per item, how it is said)
 INSPECT_LIMITS = [

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Joins the page's JavaScript modules into one module, js/quenvar.js.
+"""Joins the page's JavaScript modules into one script, js/quenvar.js.
 
 The page's modules import each other by relative names ("./engine.js"); a
 browser fetches them one import level at a time, and on a slow first load
@@ -49,7 +49,9 @@ def main(entry, *rest):
 
     visit(os.path.basename(entry), [])
     names = {name: "module_" + re.sub(r"\W", "_", name[:-3]) for name, _ in order}
-    parts = ["// Written by web/bundle.py from the page's modules; do not edit.\n"]
+    # One classic script, not a module: a page opened from a local file may
+    # run a classic script, but the browser refuses it any module.
+    parts = ["// Written by web/bundle.py from the page's modules; do not edit.\n(() => {\n'use strict';\n"]
     for name, lines in order:
         body, exported = [], []
         for line in lines:
@@ -66,6 +68,7 @@ def main(entry, *rest):
             body.append(line)
         parts.append(f"// ---- {name}\nconst {names[name]} = (() => {{\n" + "\n".join(body) +
                      f"\nreturn {{ {', '.join(exported)} }};\n}})();\n")
+    parts.append("})();\n")
     with open(out, "w", encoding="utf-8") as handle:
         handle.write("\n".join(parts))
 

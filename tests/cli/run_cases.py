@@ -5,7 +5,8 @@ the window's conversion table, and prints one line per check and a closing
 
     run_cases.py [--wine] [--same-as OTHER] [--window-dump DUMP] PROGRAM
 
---wine runs PROGRAM (quenvar-cli.exe) through wine; --same-as OTHER also runs
+--wine runs PROGRAM (quenvar-cli.exe) through wine, and also in a terminal
+(under script), which Wine makes a Windows console; --same-as OTHER also runs
 the other build on every machine-format case and the batch fixture and wants
 the very same bytes; --window-dump runs DUMP (it prints the window's table)
 and checks --window against it. Exit status 1 on any failure.
@@ -21,7 +22,9 @@ The case table (cases.txt, beside this script) holds blocks of lines:
                       must be empty when the status is 0
 """
 import os
+import re
 import shlex
+import shutil
 import subprocess
 import sys
 import threading
@@ -233,6 +236,25 @@ def run_slow_pipe(runner, checks):
                          b"1\t0.1\tok\t\t\t3DCCCCCD\n", b"2\t2\tok\t\t\t40000000\n"], repr(got))
 
 
+def run_console(runner, checks):
+    """Under Wine, a terminal is a Windows console: the program writes wide
+    text there, which must come out right whether the console's code page is
+    936 (a Chinese locale) or UTF-8."""
+    if shutil.which("script") is None:
+        checks.check("console output (needs script, from bsdutils)", False)
+        return
+    want = next(c for c in read_cases(os.path.join(HERE, "cases.txt")) if c["env"].get("LC_ALL", "").startswith("zh"))
+    command = shlex.join(["wine", runner.program, "--lang", "zh"] + want["args"])
+    for locale in ("zh_CN.UTF-8", "C.UTF-8"):
+        environment = dict(os.environ, LC_ALL=locale)
+        done = subprocess.run(["script", "-qec", command, "/dev/null"], capture_output=True, env=environment,
+                              stdin=subprocess.DEVNULL, timeout=300)
+        # The terminal's own bytes: cursor switches and the CR of each line end.
+        text = re.sub(rb"\x1b\[[?0-9;]*[A-Za-z]", b"", done.stdout).replace(b"\r", b"")
+        checks.check(f"a Windows console under LC_ALL={locale} shows the Chinese text right",
+                     done.returncode == 0 and text == joined(want["out"]), show(done.stdout))
+
+
 def run_window_table(runner, dump, checks):
     table = subprocess.run([dump], capture_output=True, check=True).stdout.decode("ascii").splitlines()
     real = [row.split("\t") for row in table if row.startswith("real\t")]
@@ -271,6 +293,8 @@ def main(argv):
     run_slow_pipe(runner, checks)
     if dump:
         run_window_table(runner, dump, checks)
+    if wine:
+        run_console(runner, checks)
     print(f"cli: {checks.passed} passed, {checks.failed} failed")
     return 1 if checks.failed or not checks.passed else 0
 

@@ -74,11 +74,8 @@ TEST(MpfrValueTest, ExactValues) {
   });
 }
 
-// Fewer random patterns than the other tests: seventeen lengths in five
-// directions each, and an x87 or binary128 value far from one has
-// thousands of digits.
 TEST(MpfrValueTest, RoundedValuesInEveryDirection) {
-  CheckEveryCase(400, [](FormatId id, Pattern p) -> std::string {
+  CheckEveryCase(1500, [](FormatId id, Pattern p) -> std::string {
     std::string faults;
     for (int digits : kDigitCounts) {
       for (Rounding r : kAllDirections) {

@@ -210,6 +210,15 @@ describe('what the user does to a view', () => {
     assert.equal(await page.evaluate(() => document.documentElement.lang), 'zh-Hans');
   });
 
+  test('a phone\'s width holds every part without sideways scrolling', async () => {
+    const page = await openPage(shared.browser, shared.site.url,
+      { hash: 'v=0x1p-16445&t=all', viewport: { width: 360, height: 740 } });
+    for (const name of ['x87', 'binary128']) await card(page, name).locator('.unfold').click();
+    const widths = await page.evaluate(() => [document.documentElement.scrollWidth, window.innerWidth,
+      Math.max(...[...document.querySelectorAll('.dialog, .format-card')].map((e) => e.getBoundingClientRect().right))]);
+    assert.ok(widths[0] <= widths[1] && widths[2] <= widths[1], `page ${widths[0]}, parts to ${widths[2]}, window ${widths[1]}`);
+  });
+
   test('a rejected input says where it stops being a number', async () => {
     const page = await openPage(shared.browser, shared.site.url, { hash: 'v=12ab&t=single&lang=en' });
     assert.match(await page.textContent('.rejected'), /byte 3/);

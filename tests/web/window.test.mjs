@@ -3,7 +3,9 @@
 // must be the window's own table of conversions.
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
-import { openPage, useSiteAndBrowser } from './harness.mjs';
+import { pathToFileURL } from 'node:url';
+import { join } from 'node:path';
+import { openPage, siteDir, useSiteAndBrowser } from './harness.mjs';
 import { aboutText, windowTables } from './sources.mjs';
 
 const shared = useSiteAndBrowser();
@@ -46,9 +48,38 @@ describe('the window', () => {
       ['1006', '100', 10], ['1007', '00000064', 8],
     ]);
     assert.equal(await page.evaluate(() => document.activeElement.dataset.field), '1000');
+    // The tab order of the window's template: 1000, 1001, 1002, 1003, 1004, 1006, 1007, 1008, 1009.
+    const order = [];
+    for (let i = 0; i < 8; ++i) {
+      await page.keyboard.press('Tab');
+      order.push(await page.evaluate(() => document.activeElement.dataset.id));
+    }
+    assert.deepEqual(order, ['1001', '1002', '1003', '1004', '1006', '1007', '1008', '1009']);
     const labels = await page.$$eval('.dialog button[data-command]', (b) => b.map((x) => x.textContent));
     assert.deepEqual(labels, ['转16进制', '转浮点数', '10→16', '10←16']);
     assert.deepEqual(page.problems, []);
+  });
+
+  test('opened from a local file, with no server and no request outside its folder', async () => {
+    const page = await openPage(shared.browser, pathToFileURL(join(siteDir, 'index.html')).href, { hash: 'v=0.1&t=single' });
+    await clearField(page, 1000);
+    await page.keyboard.type('0.1');
+    await page.keyboard.press('Enter');
+    assert.equal(await field(page, 1001).inputValue(), '3DCCCCCD');
+    assert.equal(await field(page, 1002).inputValue(), '3FB999999999999A');
+    assert.match(await page.$eval('#inspect-record', (e) => e.textContent), /"pattern":"3DCCCCCD"/);
+  });
+
+  test('asks for nothing outside its own folder', async () => {
+    const context = await shared.browser.newContext();
+    const page = await context.newPage();
+    const asked = [];
+    page.on('request', (request) => asked.push(request.url()));
+    await page.goto(`${shared.site.url}#v=0.1&t=all`);
+    await page.waitForFunction(() => document.body.dataset.ready === 'true');
+    assert.ok(asked.length >= 4, asked.join(' '));
+    assert.deepEqual(asked.filter((url) => !url.startsWith(shared.site.url)), []);
+    await context.close();
   });
 
   test('real -> hex: the window\'s table, typed or pasted, then Enter', async () => {

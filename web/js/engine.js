@@ -8,9 +8,12 @@ import { decodeGbk, encodeGbk } from './gbk.js';
 let compiled = null;
 
 // Compiles quenvar.wasm beside the page, once however many parts ask at
-// the same time. Example: await loadModule().
-export function loadModule(url = new URL('../quenvar.wasm', import.meta.url)) {
+// the same time. A page opened from a local file may fetch nothing: there
+// the module comes from quenvar.wasm.js, its bytes written into a script.
+// Example: await loadModule().
+export function loadModule(url = new URL('quenvar.wasm', document.baseURI)) {
   compiled ??= (async () => {
+    if (location.protocol === 'file:') return WebAssembly.compile(await scriptedModule(new URL('quenvar.wasm.js', url)));
     const response = await fetch(url);
     if (!response.ok) throw new Error(`quenvar.wasm: ${response.status}`);
     return 'compileStreaming' in WebAssembly && response.headers.get('content-type') === 'application/wasm'
@@ -18,6 +21,17 @@ export function loadModule(url = new URL('../quenvar.wasm', import.meta.url)) {
       : WebAssembly.compile(await response.arrayBuffer());
   })();
   return compiled;
+}
+
+// The module's bytes from the script that holds them in base64.
+function scriptedModule(url) {
+  return new Promise((resolve, reject) => {
+    const script = document.createElement('script');
+    script.src = url;
+    script.onload = () => resolve(Uint8Array.from(atob(globalThis.quenvarModule), (ch) => ch.charCodeAt(0)));
+    script.onerror = () => reject(new Error(`${url}: cannot be loaded`));
+    document.head.append(script);
+  });
 }
 
 // An instance of the module whose platform calls go to host:

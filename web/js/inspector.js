@@ -6,6 +6,9 @@
 
 import { instantiate } from './engine.js';
 
+// The formats a decimal text is read into when none is chosen: the command
+// line's own choice without --to (its main program holds it, out of the
+// module's reach, so the page states it again).
 const kDefaultTargets = ['binary32', 'binary64'];
 // Longer exact values are folded to their ends until asked for in full.
 const kFoldDigits = 60;
@@ -101,7 +104,6 @@ export class Inspector {
   // ---- the controls
 
   build() {
-    const s = this.strings;
     this.root.innerHTML = '';
     const form = element('form', { className: 'inspector-form' });
     form.addEventListener('submit', (event) => {

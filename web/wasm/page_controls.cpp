@@ -9,8 +9,6 @@
 #include "page_imports.h"
 #include "resource.h"
 
-HINSTANCE appInstance = nullptr;
-
 namespace {
 
 struct PageControl {
