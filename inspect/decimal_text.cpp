@@ -382,9 +382,12 @@ Decimal ShortestValue(const Format& format, Pattern pattern) {
   // For the two formats the standard library writes, its own shortest
   // writer is many times faster than the exact interval arithmetic and
   // gives the same digits by the same rule (the unit tests hold the two
-  // against each other).
+  // against each other). The WebAssembly build leaves it out: its tables
+  // would double the size of the page's module.
+#ifndef QUENVAR_SHORTEST_BY_INTERVALS
   if (format.id == FormatId::kBinary32) return ShortestByStandardLibrary<float, uint32_t>(pattern);
   if (format.id == FormatId::kBinary64) return ShortestByStandardLibrary<double, uint64_t>(pattern);
+#endif
   return ShortestValueByIntervals(format, pattern);
 }
 

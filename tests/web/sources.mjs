@@ -58,8 +58,11 @@ export function windowTables() {
 // The About message and caption as a person reads them: the GBK bytes of
 // form/about_text.cpp decoded by node's own GBK decoder.
 export function aboutText() {
-  const defines = Object.fromEntries(
-    [...readFileSync(join(repoRoot, 'res/resource.h'), 'utf8').matchAll(/#define (\w+) "([^"]*)"/g)].map((m) => [m[1], m[2]]));
+  // The contact address comes from resource.h, the title with the version
+  // from the header the build writes out of the project's version.
+  const headers = ['res/resource.h', 'build/wasm/generated/quenvar_version.h'];
+  const defines = Object.fromEntries(headers.flatMap((header) =>
+    [...readFileSync(join(repoRoot, header), 'utf8').matchAll(/#define (\w+) "([^"]*)"/g)].map((m) => [m[1], m[2]])));
   const source = readFileSync(join(repoRoot, 'form/about_text.cpp'), 'utf8').replace(/^\s*\/\/.*$/gm, '');
   const definition = (name) => {
     const start = source.indexOf(`${name}[] =`);
