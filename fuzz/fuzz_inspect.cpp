@@ -107,11 +107,6 @@ std::string ModelFinite(std::string_view text) {
   return out + (hex ? "0x" : "") + (mantissa[0] == '.' ? "0" : "") + mantissa + (hex ? "p" : "e") + exponent;
 }
 
-std::string FlagsText(const inspect::Flags& f) {
-  return std::string(f.inexact ? "x" : "-") + (f.underflow ? "u" : "-") + (f.overflow ? "o" : "-") +
-         (f.invalid ? "i" : "-");
-}
-
 // Reads text afresh and into a result reused from earlier inputs, which
 // must not carry anything over from the texts it held before.
 inspect::ReadResult ReadBothWays(std::string_view text, FormatId id, Rounding r) {
@@ -121,7 +116,7 @@ inspect::ReadResult ReadBothWays(std::string_view text, FormatId id, Rounding r)
   const inspect::NumberText& a = got.number;
   const inspect::NumberText& b = reused.number;
   if (reused.pattern != got.pattern || reused.error != got.error || reused.stop != got.stop ||
-      FlagsText(reused.flags) != FlagsText(got.flags) || a.kind != b.kind || a.negative != b.negative ||
+      cases::FlagsText(reused.flags) != cases::FlagsText(got.flags) || a.kind != b.kind || a.negative != b.negative ||
       a.hex != b.hex || a.digits != b.digits || a.exponent != b.exponent || a.signalling != b.signalling ||
       a.hasPayload != b.hasPayload || a.payload != b.payload)
     FINDING("reading into a reused result differs from reading afresh");
@@ -135,10 +130,10 @@ void CompareReading(std::string_view text, const std::string& plain, FormatId id
     FINDING("%s %s: the library does not read the number \"%s\" (error %d at %zu)", mpfr_reference::FormatLabel(id),
             mpfr_reference::DirectionLabel(r), plain.c_str(), static_cast<int>(got.error), got.stop);
   const mpfr_reference::Reading want = mpfr_reference::ReadText(plain, id, r);
-  if (got.pattern != want.pattern || FlagsText(got.flags) != FlagsText(want.flags))
+  if (got.pattern != want.pattern || cases::FlagsText(got.flags) != cases::FlagsText(want.flags))
     FINDING("%s %s \"%s\": got %s %s, MPFR %s %s", mpfr_reference::FormatLabel(id), mpfr_reference::DirectionLabel(r),
-            plain.c_str(), mpfr_reference::Hex(id, got.pattern).c_str(), FlagsText(got.flags).c_str(),
-            mpfr_reference::Hex(id, want.pattern).c_str(), FlagsText(want.flags).c_str());
+            plain.c_str(), mpfr_reference::Hex(id, got.pattern).c_str(), cases::FlagsText(got.flags).c_str(),
+            mpfr_reference::Hex(id, want.pattern).c_str(), cases::FlagsText(want.flags).c_str());
 }
 
 void CheckText(std::string_view text, FormatId id, Rounding r) {

@@ -22,6 +22,11 @@ Pattern Read(FormatId id, const std::string& text) {
 
 }  // namespace
 
+std::string FlagsText(const inspect::Flags& f) {
+  return std::string(f.inexact ? "x" : "-") + (f.underflow ? "u" : "-") + (f.overflow ? "o" : "-") +
+         (f.invalid ? "i" : "-");
+}
+
 std::vector<Pattern> BoundaryPatterns(FormatId id) {
   const int bias = Bias(id);
   const Pattern zero{};

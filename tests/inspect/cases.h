@@ -17,6 +17,16 @@
 
 namespace cases {
 
+constexpr inspect::FormatId kAllFormats[] = {inspect::FormatId::kBinary16, inspect::FormatId::kBfloat16,
+                                             inspect::FormatId::kBinary32, inspect::FormatId::kBinary64,
+                                             inspect::FormatId::kX87,      inspect::FormatId::kBinary128};
+constexpr inspect::Rounding kAllDirections[] = {inspect::Rounding::kNearestEven, inspect::Rounding::kNearestAway,
+                                                inspect::Rounding::kTowardZero, inspect::Rounding::kUp,
+                                                inspect::Rounding::kDown};
+
+// The flags as four letters, "xuo-": inexact, underflow, overflow, invalid.
+std::string FlagsText(const inspect::Flags& flags);
+
 // Non-negative finite patterns of a format worth checking at: +0, the two
 // smallest subnormals, the largest subnormal, the smallest normal and the
 // one above it, the neighbours of 1, the two largest finite values, and a

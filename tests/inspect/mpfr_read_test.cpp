@@ -16,10 +16,6 @@ namespace {
 using inspect::FormatId;
 using inspect::Rounding;
 
-constexpr FormatId kAllFormats[] = {FormatId::kBinary16, FormatId::kBfloat16, FormatId::kBinary32,
-                                    FormatId::kBinary64, FormatId::kX87,      FormatId::kBinary128};
-constexpr Rounding kAllDirections[] = {Rounding::kNearestEven, Rounding::kNearestAway, Rounding::kTowardZero,
-                                       Rounding::kUp, Rounding::kDown};
 
 struct ReadCase {
   FormatId id;
@@ -32,23 +28,18 @@ std::string Shorten(const std::string& text) {
                                         text.substr(text.size() - 20);
 }
 
-std::string FlagsText(const inspect::Flags& f) {
-  return std::string(f.inexact ? "x" : "-") + (f.underflow ? "u" : "-") + (f.overflow ? "o" : "-") +
-         (f.invalid ? "i" : "-");
-}
-
 // Reads the case in all five directions with the library and with MPFR.
 void CheckCase(const ReadCase& c, cases::Mismatches& mismatches) {
-  for (Rounding r : kAllDirections) {
+  for (Rounding r : cases::kAllDirections) {
     const inspect::ReadResult got = inspect::ReadNumber(c.text, inspect::GetFormat(c.id), r);
     const mpfr_reference::Reading want = mpfr_reference::ReadText(c.plainText, c.id, r);
     if (got.error != inspect::ReadError::kNone || got.pattern != want.pattern ||
-        FlagsText(got.flags) != FlagsText(want.flags)) {
+        cases::FlagsText(got.flags) != cases::FlagsText(want.flags)) {
       mismatches.Add(std::string(mpfr_reference::FormatLabel(c.id)) + " " + mpfr_reference::DirectionLabel(r) +
                      " \"" + Shorten(c.text) + "\": got " + mpfr_reference::Hex(c.id, got.pattern) + " " +
-                     FlagsText(got.flags) + " (error " + std::to_string(static_cast<int>(got.error)) + " at " +
+                     cases::FlagsText(got.flags) + " (error " + std::to_string(static_cast<int>(got.error)) + " at " +
                      std::to_string(got.stop) + "), want " + mpfr_reference::Hex(c.id, want.pattern) + " " +
-                     FlagsText(want.flags));
+                     cases::FlagsText(want.flags));
     }
   }
 }
@@ -67,7 +58,7 @@ void AddBothSigns(std::vector<ReadCase>& all, FormatId id, const std::string& te
 // The boundary texts of every format, both signs (see cases::BoundaryTexts).
 TEST(MpfrReadTest, BoundariesOfEveryFormat) {
   std::vector<ReadCase> all;
-  for (FormatId id : kAllFormats) {
+  for (FormatId id : cases::kAllFormats) {
     for (const std::string& text : cases::BoundaryTexts(id)) AddBothSigns(all, id, text);
   }
   CheckAll(all);
@@ -86,7 +77,7 @@ TEST(MpfrReadTest, HugeExponentsLongZeroRunsAndHexFloats) {
       "0x1.00000000000000000000000000000000000001p0", "0x.8p1", "0xA.Bp-3", "0x1.FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFp-1",
   };
   std::vector<ReadCase> all;
-  for (FormatId id : kAllFormats) {
+  for (FormatId id : cases::kAllFormats) {
     for (const std::string& text : kTexts) AddBothSigns(all, id, text);
     const mpfr_reference::Layout& l = mpfr_reference::LayoutOf(id);
     const int bias = (1 << (l.exponentBits - 1)) - 1;
@@ -106,7 +97,7 @@ TEST(MpfrReadTest, HugeExponentsLongZeroRunsAndHexFloats) {
 TEST(MpfrReadTest, RandomDecimalTexts) {
   std::mt19937_64 random(20261222);
   std::vector<ReadCase> all;
-  for (FormatId id : kAllFormats) {
+  for (FormatId id : cases::kAllFormats) {
     for (int i = 0; i < 3000; ++i) {
       const cases::DecimalShape shape = cases::RandomShape(random, cases::LowestPlace(id), cases::HighestPlace(id));
       all.push_back({id, cases::DressedText(shape, static_cast<uint32_t>(random())), cases::PlainText(shape)});
@@ -120,7 +111,7 @@ TEST(MpfrReadTest, RandomDecimalTexts) {
 TEST(MpfrReadTest, RandomHexFloats) {
   std::mt19937_64 random(20261223);
   std::vector<ReadCase> all;
-  for (FormatId id : kAllFormats) {
+  for (FormatId id : cases::kAllFormats) {
     const int64_t low = cases::LowestPlace(id) * 10 / 3, high = cases::HighestPlace(id) * 10 / 3;
     for (int i = 0; i < 1500; ++i) {
       std::string digits;

@@ -19,10 +19,6 @@ using inspect::FormatId;
 using inspect::Pattern;
 using inspect::Rounding;
 
-constexpr FormatId kAllFormats[] = {FormatId::kBinary16, FormatId::kBfloat16, FormatId::kBinary32,
-                                    FormatId::kBinary64, FormatId::kX87,      FormatId::kBinary128};
-constexpr Rounding kAllDirections[] = {Rounding::kNearestEven, Rounding::kNearestAway, Rounding::kTowardZero,
-                                       Rounding::kUp, Rounding::kDown};
 // One digit, the short lengths people ask for, each format's round-trip
 // length and a little past it, and long ones.
 constexpr int kDigitCounts[] = {1, 2, 3, 4, 5, 6, 9, 10, 17, 18, 21, 22, 34, 36, 40, 100, 800};
@@ -42,7 +38,7 @@ struct ValueCase {
 std::vector<ValueCase> AllCases(int randomCount) {
   std::vector<ValueCase> all;
   std::mt19937_64 random(20261224);
-  for (FormatId id : kAllFormats) {
+  for (FormatId id : cases::kAllFormats) {
     for (const Pattern& p : cases::BoundaryPatterns(id)) {
       all.push_back({id, p});
       all.push_back({id, cases::Negated(id, p)});
@@ -78,7 +74,7 @@ TEST(MpfrValueTest, RoundedValuesInEveryDirection) {
   CheckEveryCase(1500, [](FormatId id, Pattern p) -> std::string {
     std::string faults;
     for (int digits : kDigitCounts) {
-      for (Rounding r : kAllDirections) {
+      for (Rounding r : cases::kAllDirections) {
         const Decimal got = inspect::RoundedValue(inspect::GetFormat(id), p, digits, r);
         const Decimal want = mpfr_reference::Rounded(id, p, digits, r);
         if (!cases::SameDecimal(got, want)) {
@@ -129,7 +125,7 @@ TEST(MpfrValueTest, X87UnnormalsAndPseudoDenormals) {
         mpfr_reference::ReadText(mpfr_reference::DecimalText(exact), FormatId::kX87, Rounding::kNearestEven).pattern;
     std::string why;
     if (!cases::SameDecimal(inspect::ExactValue(x87, p), exact)) why += "ExactValue; ";
-    for (Rounding r : kAllDirections) {
+    for (Rounding r : cases::kAllDirections) {
       if (!cases::SameDecimal(inspect::RoundedValue(x87, p, 21, r), mpfr_reference::Rounded(FormatId::kX87, p, 21, r)))
         why += std::string("RoundedValue 21 ") + mpfr_reference::DirectionLabel(r) + "; ";
     }
@@ -149,17 +145,16 @@ TEST(MpfrValueTest, ConversionsBetweenEveryPairOfFormats) {
   cases::ParallelFor(all.size(), [&](uint64_t i) {
     const ValueCase& c = all[i];
     const std::string exact = mpfr_reference::DecimalText(mpfr_reference::Exact(c.id, c.pattern));
-    for (FormatId to : kAllFormats) {
-      for (Rounding r : kAllDirections) {
+    for (FormatId to : cases::kAllFormats) {
+      for (Rounding r : cases::kAllDirections) {
         inspect::Flags flags;
         const Pattern got = inspect::ConvertPattern(inspect::GetFormat(c.id), c.pattern, inspect::GetFormat(to), r, &flags);
         const mpfr_reference::Reading want = mpfr_reference::ReadText(exact, to, r);
-        if (got != want.pattern || flags.inexact != want.flags.inexact || flags.underflow != want.flags.underflow ||
-            flags.overflow != want.flags.overflow || flags.invalid) {
+        if (got != want.pattern || cases::FlagsText(flags) != cases::FlagsText(want.flags)) {
           mismatches.Add(std::string(mpfr_reference::FormatLabel(c.id)) + " " + mpfr_reference::Hex(c.id, c.pattern) +
                          " to " + mpfr_reference::FormatLabel(to) + " " + mpfr_reference::DirectionLabel(r) + ": got " +
-                         mpfr_reference::Hex(to, got) + ", want " + mpfr_reference::Hex(to, want.pattern) +
-                         " (or the flags differ)");
+                         mpfr_reference::Hex(to, got) + " " + cases::FlagsText(flags) + ", want " +
+                         mpfr_reference::Hex(to, want.pattern) + " " + cases::FlagsText(want.flags));
         }
       }
     }

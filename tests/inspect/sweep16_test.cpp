@@ -16,8 +16,6 @@ using inspect::FormatId;
 using inspect::Pattern;
 using inspect::Rounding;
 
-constexpr Rounding kAllDirections[] = {Rounding::kNearestEven, Rounding::kNearestAway, Rounding::kTowardZero,
-                                       Rounding::kUp, Rounding::kDown};
 
 // Everything checked of one pattern, as a list of faults ("" if none).
 std::string PatternFaults(FormatId id, Pattern p) {
@@ -35,7 +33,7 @@ std::string PatternFaults(FormatId id, Pattern p) {
 
   const Decimal exact = inspect::ExactValue(format, p);
   if (!cases::SameDecimal(exact, mpfr_reference::Exact(id, p))) fault("ExactValue " + mpfr_reference::DecimalText(exact));
-  for (Rounding r : kAllDirections) {
+  for (Rounding r : cases::kAllDirections) {
     const inspect::ReadResult back = inspect::ReadNumber(mpfr_reference::DecimalText(exact), format, r);
     if (back.pattern != p || back.flags.inexact) fault(std::string("exact value read ") + mpfr_reference::DirectionLabel(r));
   }
