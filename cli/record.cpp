@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "converter_form.h"
+#include "dialog_unsigned.h"
 #include "float_convert.h"
 #include "int_convert.h"
 
@@ -123,26 +124,12 @@ std::string SignedText(const inspect::Decimal& decimal, bool scientific) {
 // decimal rounded to at most `significant` digits, ties to even; for the
 // human text only, where the machine formats keep every digit.
 // Example: 5.5511151231257827e-18, 6 digits -> 5.55112e-18.
-inspect::Decimal RoundDecimal(inspect::Decimal decimal, size_t significant) {
-  std::string& digits = decimal.digits;
-  if (digits.size() <= significant) return decimal;
-  char next = digits[significant];
-  bool sticky = digits.find_first_not_of('0', significant + 1) != std::string::npos;
-  bool up = next > '5' || (next == '5' && (sticky || (digits[significant - 1] - '0') % 2 == 1));
-  digits.resize(significant);
-  if (up) {
-    size_t i = significant;
-    while (i > 0 && digits[i - 1] == '9') digits[--i] = '0';
-    if (i == 0) {
-      digits.insert(digits.begin(), '1');
-      digits.pop_back();
-      ++decimal.exponent;
-    } else {
-      ++digits[i - 1];
-    }
-  }
-  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
-  return decimal;
+inspect::Decimal RoundDecimal(const inspect::Decimal& decimal, size_t significant) {
+  if (decimal.digits.size() <= significant) return decimal;
+  inspect::Decimal rounded =
+      inspect::RoundDecimalDigits(decimal, static_cast<int>(significant), inspect::Rounding::kNearestEven);
+  while (rounded.digits.size() > 1 && rounded.digits.back() == '0') rounded.digits.pop_back();
+  return rounded;
 }
 
 // What a decimal text says, as a NumberText: the exact value of a pattern
@@ -330,7 +317,9 @@ bool ValueFromDoubleDiffers(const Answer& a, std::string* out) {
 }
 
 // How a value is written in JSON; TSV writes them all as they are.
-enum class Kind { kString, kNumber, kBool };
+// kText: bytes the user gave (the window field's text), escaped in the
+// machine forms; every kString value is ASCII of this program's making.
+enum class Kind { kString, kNumber, kBool, kText };
 
 struct Column {
   const char* name;
@@ -454,22 +443,22 @@ bool IntegerBinary(const FixedAnswer& a, std::string* out) {
 }
 
 const FixedColumn kWindowRealColumns[] = {
-    {"field", Kind::kString, Text::kWindowFieldHolds, FixedField},
+    {"field", Kind::kText, Text::kWindowFieldHolds, FixedField},
     {"single", Kind::kString, Text::kWindowSingle, FixedFirst},
     {"double", Kind::kString, Text::kWindowDouble, FixedSecond},
     {"single_direct", Kind::kString, Text::kWindowDirect, FixedDirect},
     {"differs", Kind::kBool, Text::kDiffers, FixedDiffers},
 };
 const FixedColumn kWindowSingleColumns[] = {
-    {"field", Kind::kString, Text::kWindowFieldHolds, FixedField},
+    {"field", Kind::kText, Text::kWindowFieldHolds, FixedField},
     {"real", Kind::kString, Text::kWindowReal, FixedFirst},
 };
 const FixedColumn kWindowDecimalColumns[] = {
-    {"field", Kind::kString, Text::kWindowFieldHolds, FixedField},
+    {"field", Kind::kText, Text::kWindowFieldHolds, FixedField},
     {"hex", Kind::kString, Text::kWindowHex, FixedFirst},
 };
 const FixedColumn kWindowHexColumns[] = {
-    {"field", Kind::kString, Text::kWindowFieldHolds, FixedField},
+    {"field", Kind::kText, Text::kWindowFieldHolds, FixedField},
     {"dec", Kind::kString, Text::kWindowDecimal, FixedFirst},
 };
 const FixedColumn kIntegerColumns[] = {
@@ -507,19 +496,6 @@ const FixedMode* FindFixedMode(Mode mode) {
   return nullptr;
 }
 
-// The window reads its decimal integer field as the dialog manager does:
-// leading spaces skipped, digits up to the first other byte; no digit, or a
-// value past 32 bits, gives 0.
-uint32_t ReadWindowUnsigned(const std::string& field) {
-  size_t i = field.find_first_not_of(' ');
-  uint64_t value = 0;
-  for (; i < field.size() && field[i] >= '0' && field[i] <= '9'; ++i) {
-    value = value * 10 + static_cast<unsigned>(field[i] - '0');
-    if (value > 0xFFFFFFFFu) return 0;
-  }
-  return static_cast<uint32_t>(value);
-}
-
 FixedAnswer WindowAnswer(Mode mode, size_t fieldLimit, std::string_view input) {
   FixedAnswer answer;
   std::string_view held = input.substr(0, std::min(input.find('\0'), fieldLimit));
@@ -545,7 +521,7 @@ FixedAnswer WindowAnswer(Mode mode, size_t fieldLimit, std::string_view input) {
       ConvertHexToReal(text, answer.first);
       break;
     case Mode::kWindowDecimal:
-      ConvertDecToHex(ReadWindowUnsigned(answer.field), answer.first);
+      ConvertDecToHex(ReadUnsignedLikeDialog(answer.field), answer.first);
       break;
     default:
       ConvertHexToDec(text, answer.first);
@@ -763,8 +739,13 @@ void AppendTsv(const RecordOptions& options, const Plan& plan, uint64_t line, st
     AppendUnsigned(outcome.byte, out);
   }
   // A rejected record keeps every cell, empty.
-  ForEachCell(options, plan, blocks, [&](const char*, const char*, Kind, auto write) {
+  ForEachCell(options, plan, blocks, [&](const char*, const char*, Kind kind, auto write) {
     out->push_back('\t');
+    if (kind == Kind::kText) {
+      std::string raw;
+      if (ok && write(&raw)) AppendEscaped(raw, out);
+      return;
+    }
     size_t at = out->size();
     if (ok && !write(out)) out->resize(at);
   });
@@ -798,7 +779,16 @@ void AppendJson(const RecordOptions& options, const Plan& plan, uint64_t line, s
     }
     out->append(name);
     out->append("\":");
-    // Every value is ASCII of this program's making: no escapes needed.
+    if (kind == Kind::kText) {
+      std::string raw;
+      if (write(&raw)) {
+        AppendJsonString(raw, out);
+      } else {
+        out->append("null");
+      }
+      return;
+    }
+    // Every other value is ASCII of this program's making: no escapes needed.
     size_t at = out->size();
     if (kind == Kind::kString) out->push_back('"');
     if (!write(out)) {

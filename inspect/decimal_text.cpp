@@ -129,6 +129,10 @@ Decimal RoundDecimal(const Decimal& exact, int keep, int nudge, Rounding roundin
 
 // ---------------------------------------------------------------- exact and rounded values
 
+Decimal RoundDecimalDigits(const Decimal& decimal, int significantDigits, Rounding rounding) {
+  return RoundDecimal(decimal, significantDigits, 0, rounding);
+}
+
 Decimal ExactValue(const Format& format, Pattern pattern) {
   BinaryValue value;
   if (!DecodeFinite(format, pattern, &value)) return Decimal{false, "", 0};

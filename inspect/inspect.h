@@ -236,6 +236,12 @@ Decimal ExactValue(const Format& format, Pattern pattern);
 // Example: binary64 0.1, 5 digits, nearest-even -> "10000", exponent -1.
 Decimal RoundedValue(const Format& format, Pattern pattern, int significantDigits, Rounding rounding);
 
+// A decimal's digits rounded to significantDigits (>= 1) digits in direction
+// rounding, padded with zeros to exactly that many; the exponent moves when
+// the carry adds a digit.
+// Example: "12345" e0, 3 digits, nearest-even -> "123" e0; "9996" e0 -> "100" e+1.
+Decimal RoundDecimalDigits(const Decimal& decimal, int significantDigits, Rounding rounding);
+
 // The shortest decimal that reads back (nearest-even) to the same finite
 // pattern; among several of that length, the nearest to the exact value
 // (and of two equally near, the one with the even last digit). No reading

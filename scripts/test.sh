@@ -30,7 +30,9 @@ suite() {  # suite NAME COMMAND...
 }
 
 host_tests() {
-  cmake --preset host && cmake --build --preset host && ctest --preset host || return 1
+  # The every-binary32 sweep of the shortest writer (label sweep) is left
+  # out: it runs by hand, ctest --preset host -L sweep.
+  cmake --preset host && cmake --build --preset host && ctest --preset host -LE sweep || return 1
   # What the host engine answers on a seeded input set: the cross-built unit
   # tests must give the very same bits and texts on i686.
   mkdir -p build/recorded &&

@@ -275,6 +275,25 @@ def run_window_table(runner, dump, checks):
     checks.check("--window --from single: every pattern of the window's table",
                  len(rows) == len(single) and not bad, "\n".join(bad))
 
+    # The decimal field as the platform reads it (the texts e2e_driver puts
+    # to the real window), and the hex field's examples.
+    readings = [row.split("\t") for row in table if row.startswith("decfield\t")]
+    stdin = b"".join(bytes.fromhex(row[1]) + b"\n" for row in readings)
+    _, out, _ = runner.run(["--window", "--u32", "dec", "-o", "tsv"], stdin)
+    rows = [r.split("\t") for r in out.decode("ascii").splitlines()[1:]]
+    bad = [f"{bytes.fromhex(want[1])!r}: {got[6:]} != {int(want[2]):08X}" for want, got in zip(readings, rows)
+           if got[6:] != [f"{int(want[2]):08X}"]]
+    checks.check("--window --u32 dec: every reading of the decimal field the platform makes",
+                 len(readings) > 15 and len(rows) == len(readings) and not bad, "\n".join(bad))
+
+    hexdec = [row.split("\t") for row in table if row.startswith("hexdec\t")]
+    stdin = "".join(row[1] + "\n" for row in hexdec).encode("ascii")
+    _, out, _ = runner.run(["--window", "--u32", "hex", "-o", "tsv"], stdin)
+    rows = [r.split("\t") for r in out.decode("ascii").splitlines()[1:]]
+    bad = [f"{want[1]!r}: {got[6:]} != {want[2]}" for want, got in zip(hexdec, rows) if got[6:] != [want[2]]]
+    checks.check("--window --u32 hex: every example of the hex integer field",
+                 len(hexdec) > 5 and len(rows) == len(hexdec) and not bad, "\n".join(bad))
+
 
 def main(argv):
     args = argv[1:]

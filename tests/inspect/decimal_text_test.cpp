@@ -140,6 +140,29 @@ TEST(RoundedValueTest, FiveDirections) {
   }
 }
 
+// A decimal's own digits rounded: the carry that adds a digit moves the
+// exponent; a tie goes to the even digit, or away from zero.
+TEST(RoundDecimalDigitsTest, CarryTiesAndPadding) {
+  struct Case {
+    Decimal decimal;
+    int digits;
+    Rounding rounding;
+    const char* expected;
+  };
+  const Case kCases[] = {
+      {{false, "12345", 0}, 3, Rounding::kNearestEven, "1.23e+00"},
+      {{false, "9996", 0}, 3, Rounding::kNearestEven, "1.00e+01"},
+      {{false, "125", 0}, 2, Rounding::kNearestEven, "1.2e+00"},
+      {{false, "125", 0}, 2, Rounding::kNearestAway, "1.3e+00"},
+      {{true, "121", -3}, 2, Rounding::kDown, "-1.3e-03"},
+      {{false, "5", 2}, 3, Rounding::kTowardZero, "5.00e+02"},
+  };
+  for (const Case& c : kCases) {
+    EXPECT_EQ(ToScientific(inspect::RoundDecimalDigits(c.decimal, c.digits, c.rounding)), c.expected)
+        << c.decimal.digits << " " << c.digits << " " << RoundingName(c.rounding);
+  }
+}
+
 // ---------------------------------------------------------------- shortest values
 
 struct ShortestCase {

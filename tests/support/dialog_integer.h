@@ -1,38 +1,11 @@
-// How the window's integer translation reads the decimal field (the
-// platform's reading behind FormHost::readUnsigned): the one model of it that
-// the in-memory store, the fuzz target of the form and the soak all use.
-// e2e_driver checks it against the platform itself on kDecimalFieldReadings.
+// The texts on which e2e_driver holds the one model of the decimal field's
+// reading (form/dialog_unsigned.h, which the in-memory store, the fuzz target
+// of the form, the soak and the command line use) to the platform itself.
 #pragma once
 
 #include <cstdint>
-#include <string>
 
-struct DialogUnsignedReading {
-  uint32_t value;
-  bool overflow;  // digits worth more than 4294967295 were read
-};
-
-// Leading white space (tab to carriage return, and the space) is skipped,
-// then one '+' or '-', then the digits up to the first other byte. No digit
-// gives 0, and so does a value above 4294967295; a '-' negates modulo 2^32,
-// as the C library's unsigned reader does.
-// Example: " 12ab" -> 12; "-5" -> 4294967291; "4294967296" -> 0, an overflow.
-inline DialogUnsignedReading ReadDialogUnsigned(const std::string& text) {
-  size_t i = 0;
-  while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-  uint64_t value = 0;
-  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-    value = value * 10 + static_cast<uint64_t>(text[i] - '0');
-    if (value > 0xFFFFFFFFull) return DialogUnsignedReading{0, true};
-  }
-  const uint32_t magnitude = static_cast<uint32_t>(value);
-  return DialogUnsignedReading{negative ? 0u - magnitude : magnitude, false};
-}
-
-// The value alone. Example: "  007" -> 7.
-inline uint32_t ReadUnsignedLikeDialog(const std::string& text) { return ReadDialogUnsigned(text).value; }
+#include "dialog_unsigned.h"
 
 struct DecimalFieldReading {
   const char* text;

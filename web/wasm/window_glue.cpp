@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "converter_form.h"
+#include "dialog_unsigned.h"
 #include "page_imports.h"
 
 namespace {
@@ -13,21 +14,13 @@ void ReadFieldText(void*, int field, char* buffer, int size) { PageFieldRead(fie
 
 void WriteFieldText(void*, int field, const char* text) { PageFieldWrite(field, text); }
 
-// The dialog manager's translation of a field to an unsigned integer, as the
-// window gets it from the platform: leading spaces skipped, digits up to the
-// first other byte; no digits, or a value past 32 bits, is 0. 30 characters
-// are read: more than any text a 10-character field can hold.
+// The dialog manager's translation of a field to an unsigned integer, by
+// the one model of the platform's reading. 30 characters are read: more
+// than any text a 10-character field can hold.
 uint32_t ReadFieldUnsigned(void*, int field) {
   char text[31];
   PageFieldRead(field, text, sizeof text);
-  const char* at = text;
-  while (*at == ' ') ++at;
-  uint64_t value = 0;
-  for (; *at >= '0' && *at <= '9'; ++at) {
-    value = value * 10 + static_cast<uint64_t>(*at - '0');
-    if (value > 0xFFFFFFFFu) return 0;
-  }
-  return static_cast<uint32_t>(value);
+  return ReadUnsignedLikeDialog(text);
 }
 
 void LimitFieldText(void*, int field, int limit) { PageFieldLimit(field, limit); }
