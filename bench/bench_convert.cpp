@@ -1,7 +1,7 @@
 // The decimal reader and the six-decimal writer against the fastest libraries
 // there are for the same jobs, side by side in one process.
 //
-//   quenvar_bench [--rounds N] [--corpus DIR] [--label NAME] > times.tsv
+//   quenvar_bench [--rounds N] [--corpus DIR] [--label NAME] [--only SET,SET] > times.tsv
 //   python3 tools/bench_ratios.py times.tsv
 //
 // Every input set is made once, from a fixed seed (the corpus is read from
@@ -498,6 +498,7 @@ int main(int argc, char** argv) {
   int rounds = kDefaultRounds;
   std::string corpus = "tests/data";
   std::string label = "host";
+  std::string only;  // ",set,set," to time only those sets (for a profiler)
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--rounds" && i + 1 < argc) {
@@ -506,8 +507,10 @@ int main(int argc, char** argv) {
       corpus = argv[++i];
     } else if (arg == "--label" && i + 1 < argc) {
       label = argv[++i];
+    } else if (arg == "--only" && i + 1 < argc) {
+      only = std::string(",") + argv[++i] + ",";
     } else {
-      std::fprintf(stderr, "usage: quenvar_bench [--rounds N] [--corpus DIR] [--label NAME]\n");
+      std::fprintf(stderr, "usage: quenvar_bench [--rounds N] [--corpus DIR] [--label NAME] [--only SET,SET]\n");
       return 2;
     }
   }
@@ -529,6 +532,14 @@ int main(int argc, char** argv) {
   values.push_back(MakeSinglePatternSet());
   values.push_back(MakeMagnitudeSet("user", kSeed + 11, -3, 6));
   values.push_back(MakeMagnitudeSet("large", kSeed + 12, 15, 38));
+
+  auto unwanted = [&](const std::string& name) {
+    return !only.empty() && only.find("," + name + ",") == std::string::npos;
+  };
+  texts.erase(std::remove_if(texts.begin(), texts.end(), [&](const TextSet& set) { return unwanted(set.name); }),
+              texts.end());
+  values.erase(std::remove_if(values.begin(), values.end(), [&](const ValueSet& set) { return unwanted(set.name); }),
+               values.end());
 
   bool agree = true;
   for (const TextSet& set : texts) agree = ReadersAgree(set) && agree;

@@ -15,6 +15,7 @@
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "decimal_exact.h"
 #include "float_convert.h"
@@ -56,6 +57,38 @@ constexpr int64_t kCountCap = int64_t{1} << 58;
 // The bit that makes an ASCII capital letter small ('E' | bit == 'e').
 constexpr unsigned char kAsciiLowerCaseBit = 'a' - 'A';
 
+// Eight digits in a row at p. Checked byte by byte, each only after the one
+// before it was a digit: a byte after a non-digit may lie past the text's
+// terminator, and is never read.
+inline bool EightDigitsAt(const unsigned char* p) {
+  return IsDigitByte(p[0]) && IsDigitByte(p[1]) && IsDigitByte(p[2]) && IsDigitByte(p[3]) && IsDigitByte(p[4]) &&
+         IsDigitByte(p[5]) && IsDigitByte(p[6]) && IsDigitByte(p[7]);
+}
+
+// The value of four digit bytes in a 32-bit word, the first digit in the
+// lowest byte (a little-endian load): neighbouring digits, then pairs, are
+// combined in place, 10 * low + high, with a multiply each.
+inline uint32_t FourDigitsValue(uint32_t bytes) {
+  const uint32_t digits = bytes - 0x30303030u;
+  const uint32_t pairs = ((digits * 10) + (digits >> 8)) & 0x00FF00FFu;
+  return ((pairs * 100) + (pairs >> 16)) & 0xFFFFu;
+}
+
+// The value of the eight digits at p (checked by EightDigitsAt).
+// Example: "12345678" -> 12345678.
+inline uint32_t EightDigitsValue(const unsigned char* p) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+  uint32_t value = 0;
+  for (int i = 0; i < 8; ++i) value = value * 10 + static_cast<uint32_t>(p[i] - '0');
+  return value;
+#else
+  uint32_t low, high;
+  std::memcpy(&low, p, sizeof low);
+  std::memcpy(&high, p + 4, sizeof high);
+  return FourDigitsValue(low) * 10000 + FourDigitsValue(high);
+#endif
+}
+
 inline int64_t CapCount(ptrdiff_t count) {
   return static_cast<int64_t>(count) > kCountCap ? kCountCap : static_cast<int64_t>(count);
 }
@@ -75,13 +108,16 @@ inline int CountLeadingZeros64(uint64_t x) {
 #endif
 }
 
-// floor(q * log2(5)) for |q| < 1929 (217706 / 2^16 lies within 2e-6 of
-// log2(10); tools/gen_pow5_table.py checks the formula over the table).
-// The division floors also for negative q (a plain shift of a negative value
-// is implementation-defined before C++20).
+// floor(q * log2(5)) for |q| < 1929: 217706 / 2^16 lies within 2e-6 of
+// log2(10) (tools/gen_pow5_table.py checks the formula over the table).
+// The offset 2^15 keeps the shifted product positive, so the shift floors
+// without depending on how negative values shift, and without a branch on
+// q's sign; 2^15 * 217706 / 2^16 = 108853 exactly.
 inline int FloorLog2Pow5(int q) {
-  const int32_t scaled = q * 217706;
-  const int32_t log2Pow10 = scaled >= 0 ? scaled / 65536 : -((-scaled + 65535) / 65536);
+  constexpr int kOffset = 1 << 15;
+  constexpr int kOffsetLog2 = 108853;
+  static_assert(int64_t{kOffset} * 217706 == int64_t{kOffsetLog2} << 16, "the offset comes back whole");
+  const int log2Pow10 = static_cast<int>((static_cast<int64_t>(q + kOffset) * 217706) >> 16) - kOffsetLog2;
   return log2Pow10 - q;
 }
 
@@ -138,6 +174,7 @@ FastResult RoundScaledProduct(uint64_t w, int q, bool truncated) {
   const uint64_t kept = s >= kWordBits - 1 ? 0 : z.high >> (s + 1);
 
   // width - 1 as a 128-bit pair; the exact case has width 0.
+  // Bitwise on purpose: whether q is in the exact range is a coin toss on typed texts.
   const bool exact = !truncated && q >= 0 && q <= kPow5LastExactExponent;
   uint64_t spanHigh = 0, spanLow = wn - 1;
   if (truncated) {
@@ -148,19 +185,29 @@ FastResult RoundScaledProduct(uint64_t w, int q, bool truncated) {
     spanHigh += (rest < wn) + ((spanLow += rest) < rest);
   }
 
-  if (half) {
-    // Z is at or above the midpoint and X >= Z: up, unless X = Z is the tie.
-    const bool tie = exact && (z.high & belowMask) == 0 && z.low == 0;
-    return Decided(PackDoubleMagnitude(normal, lead, RoundHalfEven(kept, true, !tie)));
-  }
-  const uint64_t down = PackDoubleMagnitude(normal, lead, kept);
-  if (exact) return Decided(down);
-  // Z is below the midpoint; X may pass it when Z + width - 1 carries into
-  // the round bit.
+  // Z at or above the midpoint: up, as X >= Z, unless X = Z is the tie.
+  // Below it: down, unless Z + width - 1 carries into the round bit, where X
+  // may pass the midpoint. Written without branches: half is a coin toss.
+  const bool tie = exact && (z.high & belowMask) == 0 && z.low == 0;
+  const uint64_t rounded = RoundHalfEven(kept, half, !tie);
   const uint64_t lowSum = z.low + spanLow;
   const uint64_t carry = lowSum < spanLow;
-  if (spanHigh + carry <= belowMask - (z.high & belowMask)) return Decided(down);
-  return FastResult{down, true, 2 * kept + 1, roundIndex + e0};
+  const bool crossing = !half & !exact & (spanHigh + carry > belowMask - (z.high & belowMask));
+  const uint64_t bits = PackDoubleMagnitude(normal, lead, rounded);
+  if (crossing) return FastResult{bits, true, 2 * kept + 1, roundIndex + e0};
+  return Decided(bits);
+}
+
+// Step 4 of the reader, out of line so that the common path keeps its
+// registers: the exact stage decides between the pattern below the midpoint
+// and the next one up (a tie goes to the even one).
+#if defined(__GNUC__)
+__attribute__((noinline))
+#endif
+uint64_t DecideAtMidpoint(const FastResult& fast, const unsigned char* first, const unsigned char* end, int point) {
+  const int order = CompareDecimalWithMidpoint(first, end, point, fast.odd, fast.binaryExponent);
+  const bool up = order > 0 || (order == 0 && (fast.bits & 1) != 0);
+  return fast.bits + up;
 }
 
 }  // namespace
@@ -186,6 +233,7 @@ double ParseDecimalReal(const char* text) {
   const unsigned char* first = p;  // the first significant digit, once found
   uint64_t w = 0;
   int taken = 0;
+  for (; taken + 8 <= kMaxFastDigits && EightDigitsAt(p); p += 8, taken += 8) w = w * 100000000 + EightDigitsValue(p);
   while (IsDigitByte(*p) && taken < kMaxFastDigits) {
     w = w * 10 + static_cast<unsigned>(*p++ - '0');
     ++taken;
@@ -201,6 +249,7 @@ double ParseDecimalReal(const char* text) {
       while (*p == '0') ++p;
       first = p;
     }
+    for (; taken + 8 <= kMaxFastDigits && EightDigitsAt(p); p += 8, taken += 8) w = w * 100000000 + EightDigitsValue(p);
     while (IsDigitByte(*p) && taken < kMaxFastDigits) {
       w = w * 10 + static_cast<unsigned>(*p++ - '0');
       ++taken;
@@ -240,11 +289,5 @@ double ParseDecimalReal(const char* text) {
   if (q > kPow5MaxExponent) return BitsToDouble(sign | kDoubleInfinityBits);
   const FastResult fast = RoundScaledProduct(w, static_cast<int>(q), truncated);
   if (!fast.undecided) return BitsToDouble(sign | fast.bits);
-
-  // Step 4: the exact stage decides between the pattern below the midpoint
-  // and the next one up (a tie goes to the even one).
-  const int order = CompareDecimalWithMidpoint(first, mantissaEnd, static_cast<int>(q) + taken, fast.odd,
-                                               fast.binaryExponent);
-  const bool up = order > 0 || (order == 0 && (fast.bits & 1) != 0);
-  return BitsToDouble(sign | (fast.bits + up));
+  return BitsToDouble(sign | DecideAtMidpoint(fast, first, mantissaEnd, static_cast<int>(q) + taken));
 }
