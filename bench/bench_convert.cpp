@@ -35,6 +35,7 @@
 #include <fast_float/fast_float.h>
 
 #include "float_convert.h"
+#include "ieee_bits.h"
 
 namespace {
 
@@ -45,16 +46,6 @@ constexpr double kSlotNanoseconds = 4e6;
 // The window reads at most 99 characters of a field.
 constexpr size_t kMaxCorpusLength = 99;
 
-uint64_t DoubleBits(double value) {
-  uint64_t bits;
-  std::memcpy(&bits, &value, sizeof bits);
-  return bits;
-}
-double BitsDouble(uint64_t bits) {
-  double value;
-  std::memcpy(&value, &bits, sizeof value);
-  return value;
-}
 
 // ---------------------------------------------------------------------------
 // Input sets.
@@ -97,7 +88,7 @@ std::string ScientificText(double value, int precision) {
 double RandomFiniteDouble(std::mt19937_64& random) {
   for (;;) {
     const uint64_t bits = random();
-    if (((bits >> 52) & 0x7FF) != 0x7FF) return BitsDouble(bits);
+    if (((bits >> 52) & 0x7FF) != 0x7FF) return BitsToDouble(bits);
   }
 }
 
@@ -176,7 +167,7 @@ struct DecimalInteger {
 // The midpoint above a positive finite double, written out exactly: its
 // significant digits and the power of ten of the first one.
 void MidpointDigits(double value, std::string* digits, int* firstPower) {
-  const uint64_t bits = DoubleBits(value);
+  const uint64_t bits = DoubleToBits(value);
   const int biased = static_cast<int>((bits >> 52) & 0x7FF);
   uint64_t significand = bits & ((uint64_t{1} << 52) - 1);
   int exponent = biased - 1075;
@@ -233,7 +224,7 @@ TextSet MakeMidpointSet(const char* name, uint64_t seed, int minBiased, int maxB
     const uint64_t bits = (random() & ((uint64_t{1} << 52) - 1)) | (biased << 52);
     std::string digits;
     int firstPower;
-    MidpointDigits(BitsDouble(bits), &digits, &firstPower);
+    MidpointDigits(BitsToDouble(bits), &digits, &firstPower);
     const size_t length = 40 + random() % 60;
     bool up = random() % 2 != 0;
     if (digits.size() > length) {
@@ -318,7 +309,7 @@ ValueSet MakeMagnitudeSet(const char* name, uint64_t seed, int low, int high) {
 uint64_t ReadWithEngine(const TextSet& set) {
   uint64_t sum = 0;
   const char* chars = set.chars.data();
-  for (size_t start : set.starts) sum += DoubleBits(ParseDecimalReal(chars + start));
+  for (size_t start : set.starts) sum += DoubleToBits(ParseDecimalReal(chars + start));
   return sum;
 }
 
@@ -329,7 +320,7 @@ uint64_t ReadWithFastFloat(const TextSet& set) {
     const char* text = chars + set.starts[i];
     double value = 0;
     fast_float::from_chars(text, text + set.lengths[i], value);
-    sum += DoubleBits(value);
+    sum += DoubleToBits(value);
   }
   return sum;
 }
@@ -341,7 +332,7 @@ uint64_t ReadWithFromChars(const TextSet& set) {
     const char* text = chars + set.starts[i];
     double value = 0;
     std::from_chars(text, text + set.lengths[i], value);
-    sum += DoubleBits(value);
+    sum += DoubleToBits(value);
   }
   return sum;
 }
@@ -358,7 +349,7 @@ uint64_t ReadWithDoubleConversion(const TextSet& set) {
   const char* chars = set.chars.data();
   for (size_t i = 0; i < set.size(); ++i) {
     int used = 0;
-    sum += DoubleBits(reader.StringToDouble(chars + set.starts[i], static_cast<int>(set.lengths[i]), &used));
+    sum += DoubleToBits(reader.StringToDouble(chars + set.starts[i], static_cast<int>(set.lengths[i]), &used));
   }
   return sum;
 }
@@ -366,55 +357,41 @@ uint64_t ReadWithDoubleConversion(const TextSet& set) {
 uint64_t ReadWithStrtod(const TextSet& set) {
   uint64_t sum = 0;
   const char* chars = set.chars.data();
-  for (size_t start : set.starts) sum += DoubleBits(std::strtod(chars + start, nullptr));
+  for (size_t start : set.starts) sum += DoubleToBits(std::strtod(chars + start, nullptr));
   return sum;
 }
 
-// Writers fold the text's length and its last digit into the sum.
-uint64_t WriteWithEngine(const ValueSet& set) {
+// Writers fold the text's length and its last digit into the sum. Each
+// write step returns the length of the text it wrote into text.
+template <int (*Write)(double, char*)>
+uint64_t WriteAll(const ValueSet& set) {
   uint64_t sum = 0;
   char text[kFixed6Size];
   for (double value : set.values) {
-    FormatFixed6(value, text);
-    const size_t length = std::strlen(text);
-    sum += length + static_cast<unsigned char>(text[length - 1]);
-  }
-  return sum;
-}
-
-uint64_t WriteWithToChars(const ValueSet& set) {
-  uint64_t sum = 0;
-  char text[kFixed6Size];
-  for (double value : set.values) {
-    const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 6);
-    sum += static_cast<uint64_t>(result.ptr - text) + static_cast<unsigned char>(result.ptr[-1]);
-  }
-  return sum;
-}
-
-uint64_t WriteWithDoubleConversion(const ValueSet& set) {
-  const double_conversion::DoubleToStringConverter& writer = double_conversion::DoubleToStringConverter::EcmaScriptConverter();
-  uint64_t sum = 0;
-  char text[kFixed6Size];
-  for (double value : set.values) {
-    double_conversion::StringBuilder builder(text, sizeof text);
-    writer.ToFixed(value, 6, &builder);
-    const int length = builder.position();
-    sum += static_cast<uint64_t>(length) + static_cast<unsigned char>(text[length - 1]);
-    builder.Finalize();
-  }
-  return sum;
-}
-
-uint64_t WriteWithSnprintf(const ValueSet& set) {
-  uint64_t sum = 0;
-  char text[kFixed6Size];
-  for (double value : set.values) {
-    const int length = std::snprintf(text, sizeof text, "%.6f", value);
+    const int length = Write(value, text);
     sum += static_cast<uint64_t>(length) + static_cast<unsigned char>(text[length - 1]);
   }
   return sum;
 }
+
+int WriteEngine(double value, char* text) {
+  FormatFixed6(value, text);
+  return static_cast<int>(std::strlen(text));
+}
+
+int WriteToChars(double value, char* text) {
+  return static_cast<int>(std::to_chars(text, text + kFixed6Size, value, std::chars_format::fixed, 6).ptr - text);
+}
+
+int WriteDoubleConversion(double value, char* text) {
+  double_conversion::StringBuilder builder(text, kFixed6Size);
+  double_conversion::DoubleToStringConverter::EcmaScriptConverter().ToFixed(value, 6, &builder);
+  const int length = builder.position();
+  builder.Finalize();
+  return length;
+}
+
+int WriteSnprintf(double value, char* text) { return std::snprintf(text, kFixed6Size, "%.6f", value); }
 
 template <typename Set>
 struct Contender {
@@ -429,10 +406,10 @@ const Contender<TextSet> kReaders[] = {
     {"strtod", ReadWithStrtod},
 };
 const Contender<ValueSet> kWriters[] = {
-    {"FormatFixed6", WriteWithEngine},
-    {"to_chars", WriteWithToChars},
-    {"double-conversion", WriteWithDoubleConversion},
-    {"snprintf", WriteWithSnprintf},
+    {"FormatFixed6", WriteAll<WriteEngine>},
+    {"to_chars", WriteAll<WriteToChars>},
+    {"double-conversion", WriteAll<WriteDoubleConversion>},
+    {"snprintf", WriteAll<WriteSnprintf>},
 };
 
 // ---------------------------------------------------------------------------
@@ -448,17 +425,17 @@ bool ReadersAgree(const TextSet& set) {
   for (size_t i = 0; i < set.size(); ++i) {
     const char* text = set.chars.data() + set.starts[i];
     const char* end = text + set.lengths[i];
-    const uint64_t engine = DoubleBits(ParseDecimalReal(text));
+    const uint64_t engine = DoubleToBits(ParseDecimalReal(text));
     errno = 0;
-    const uint64_t libc = DoubleBits(std::strtod(text, nullptr));
+    const uint64_t libc = DoubleToBits(std::strtod(text, nullptr));
     const bool inRange = errno != ERANGE;
     double fast = 0, standard = 0;
     fast_float::from_chars(text, end, fast);
     std::from_chars(text, end, standard);
     int used = 0;
-    const uint64_t conversion = DoubleBits(reader.StringToDouble(text, static_cast<int>(set.lengths[i]), &used));
+    const uint64_t conversion = DoubleToBits(reader.StringToDouble(text, static_cast<int>(set.lengths[i]), &used));
     const bool agree = engine == libc &&
-                       (!inRange || (DoubleBits(fast) == engine && DoubleBits(standard) == engine && conversion == engine));
+                       (!inRange || (DoubleToBits(fast) == engine && DoubleToBits(standard) == engine && conversion == engine));
     if (!agree && ++disagreements <= 5) {
       std::fprintf(stderr, "quenvar_bench: %s: readers disagree on \"%s\": engine %016llX strtod %016llX\n",
                    set.name.c_str(), text, static_cast<unsigned long long>(engine),

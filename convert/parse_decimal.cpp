@@ -168,7 +168,7 @@ FastResult RoundScaledProduct(uint64_t w, int q, bool truncated) {
 
   // The round bit and all kept bits lie in the high word (roundIndex >= 73).
   const int s = roundIndex - kWordBits;
-  assert(s > kDoubleExponentBits - 2 && s <= kWordBits);
+  assert(s >= kProductLowTopBit - kSignificandBits - kWordBits && s <= kWordBits);
   const uint64_t belowMask = s == kWordBits ? ~uint64_t{0} : (uint64_t{1} << s) - 1;
   const bool half = s < kWordBits && ((z.high >> s) & 1) != 0;
   const uint64_t kept = s >= kWordBits - 1 ? 0 : z.high >> (s + 1);
