@@ -121,6 +121,28 @@ inline int FloorLog2Pow5(int q) {
   return log2Pow10 - q;
 }
 
+// width - 1 of the interval [Z, Z + width) that holds the exact value (see
+// RoundScaledProduct), as a 128-bit pair. An exact Z counts as width 1, which
+// can never reach a midpoint. With dropped digits:
+// (wn + 2^shift)(m + 1) - wn * m - 1 = (m << shift) + wn + 2^shift - 1.
+inline Product128 IntervalSpan(uint64_t wn, uint64_t m, int shift, bool truncated, bool exact) {
+  Product128 span{0, exact ? 0 : wn - 1};
+  if (truncated) {
+    span.high = shift == 0 ? 0 : m >> (kWordBits - shift);
+    span.low = m << shift;
+    const uint64_t rest = wn + ((uint64_t{1} << shift) - 1);
+    span.high += (rest < wn) + ((span.low += rest) < rest);
+  }
+  return span;
+}
+
+// Whether Z + span carries into the round bit, the high word's bit above
+// belowMask: the interval then reaches the midpoint above Z.
+inline bool ReachesRoundBit(const Product128& z, const Product128& span, uint64_t belowMask) {
+  const uint64_t carry = z.low + span.low < span.low;
+  return span.high + carry > belowMask - (z.high & belowMask);
+}
+
 // What the fast path found: the magnitude pattern, or, where a midpoint lies
 // in its interval, the pattern below that midpoint and the midpoint itself,
 // odd * 2^binaryExponent.
@@ -173,41 +195,96 @@ FastResult RoundScaledProduct(uint64_t w, int q, bool truncated) {
   const bool half = s < kWordBits && ((z.high >> s) & 1) != 0;
   const uint64_t kept = s >= kWordBits - 1 ? 0 : z.high >> (s + 1);
 
-  // width - 1 as a 128-bit pair; the exact case has width 0.
-  // Bitwise on purpose: whether q is in the exact range is a coin toss on typed texts.
-  const bool exact = !truncated && q >= 0 && q <= kPow5LastExactExponent;
-  uint64_t spanHigh = 0, spanLow = wn - 1;
-  if (truncated) {
-    // (wn + 2^shift)(m + 1) - wn * m - 1 = (m << shift) + wn + 2^shift - 1.
-    spanHigh = shift == 0 ? 0 : m >> (kWordBits - shift);
-    spanLow = m << shift;
-    const uint64_t rest = wn + ((uint64_t{1} << shift) - 1);
-    spanHigh += (rest < wn) + ((spanLow += rest) < rest);
-  }
+  const bool exact = !truncated && static_cast<unsigned>(q) <= static_cast<unsigned>(kPow5LastExactExponent);
 
   // Z at or above the midpoint: up, as X >= Z, unless X = Z is the tie.
-  // Below it: down, unless Z + width - 1 carries into the round bit, where X
-  // may pass the midpoint. Written without branches: half is a coin toss.
+  // Below it: down, unless the interval reaches the midpoint.
   const bool tie = exact && (z.high & belowMask) == 0 && z.low == 0;
   const uint64_t rounded = RoundHalfEven(kept, half, !tie);
-  const uint64_t lowSum = z.low + spanLow;
-  const uint64_t carry = lowSum < spanLow;
-  const bool crossing = !half & !exact & (spanHigh + carry > belowMask - (z.high & belowMask));
+  // Bitwise: a branch on half, a coin toss, would cost more than the span.
+  const bool crossing = !half & ReachesRoundBit(z, IntervalSpan(wn, m, shift, truncated, exact), belowMask);
   const uint64_t bits = PackDoubleMagnitude(normal, lead, rounded);
   if (crossing) return FastResult{bits, true, 2 * kept + 1, roundIndex + e0};
   return Decided(bits);
 }
 
-// Step 4 of the reader, out of line so that the common path keeps its
-// registers: the exact stage decides between the pattern below the midpoint
-// and the next one up (a tie goes to the even one).
+// The common case of the fast path, kept short: a normal result that the
+// product decides. The same arithmetic as RoundScaledProduct, with the round
+// bit at bit 9 or 10 of the high word (Z's top bit is 126 or 127, 53 bits are
+// kept) and no clamp (a carry out of the largest finite value lands exactly
+// on the infinity pattern). Returns false, bits untouched, for everything
+// else: results below 2^-1022 or above the largest double, and intervals that
+// may hold a midpoint.
+inline bool RoundNormalProduct(uint64_t w, int q, bool truncated, uint64_t* bits) {
+  const int shift = CountLeadingZeros64(w);
+  const uint64_t wn = w << shift;
+  const uint64_t m = kPow5Top64[q - kPow5MinExponent];
+  const Product128 z = Multiply64x64(wn, m);
+  const int upper = static_cast<int>(z.high >> (kWordBits - 1));
+  const int lead = kProductLowTopBit + upper + FloorLog2Pow5(q) - kPow5EntryTopBit + q - shift;
+  if (lead < kMinNormalExponent || lead > kMaxExponent) return false;
+
+  const int s = kProductLowTopBit - kSignificandBits - kWordBits + upper;
+  const uint64_t belowMask = (uint64_t{1} << s) - 1;
+  const uint64_t below = z.high & belowMask;
+  const bool half = ((z.high >> s) & 1) != 0;
+  const uint64_t kept = z.high >> (s + 1);
+
+  // One unsigned comparison: the sign of q is a coin toss on most texts.
+  const bool exact = !truncated && static_cast<unsigned>(q) <= static_cast<unsigned>(kPow5LastExactExponent);
+  const bool tie = exact && below == 0 && z.low == 0;
+  // Whether Z lies below the midpoint is not asked here: an interval above
+  // it that reaches the next bit passes a double, not a midpoint, and only
+  // sends the text, rarely, to the general path, which sorts it out. A branch
+  // on the round bit, a coin toss, would cost more on every text.
+  if (ReachesRoundBit(z, IntervalSpan(wn, m, shift, truncated, exact), belowMask)) return false;
+  *bits = (static_cast<uint64_t>(lead + kDoubleExponentBias - 1) << kDoubleFractionBits) +
+          RoundHalfEven(kept, half, !tie);
+  return true;
+}
+
+// Everything RoundNormalProduct leaves, out of line so that the common path
+// keeps its registers: the general fast path, and where it finds a midpoint
+// in its interval, the exact stage, which decides between the pattern below
+// the midpoint and the next one up (a tie goes to the even one). mantissa is
+// where the mantissa's text starts, point the decimal point of its first
+// significant digit (q plus the digits taken into w). Called last, as a jump.
 #if defined(__GNUC__)
 __attribute__((noinline))
 #endif
-uint64_t DecideAtMidpoint(const FastResult& fast, const unsigned char* first, const unsigned char* end, int point) {
+double ReadTheRest(uint64_t w, int q, bool truncated, uint64_t sign, const unsigned char* mantissa, int point) {
+  const FastResult fast = RoundScaledProduct(w, q, truncated);
+  if (!fast.undecided) return BitsToDouble(sign | fast.bits);
+  // The digits again, from the first significant one to the mantissa's end
+  // (zeros and at most one '.' before it, digits and that '.' after it).
+  const unsigned char* first = mantissa;
+  bool seenPoint = false;
+  while (*first == '0' || (*first == '.' && !seenPoint)) seenPoint |= *first++ == '.';
+  const unsigned char* end = first;
+  while (IsDigitByte(*end) || (*end == '.' && !seenPoint)) seenPoint |= *end++ == '.';
   const int order = CompareDecimalWithMidpoint(first, end, point, fast.odd, fast.binaryExponent);
   const bool up = order > 0 || (order == 0 && (fast.bits & 1) != 0);
-  return fast.bits + up;
+  return BitsToDouble(sign | (fast.bits + up));
+}
+
+// Steps 3 and 4 of the reader, a function of its own so that the scan and
+// the arithmetic each get the registers to themselves (the scan ends in a
+// jump here). The value is (w + less than 1 if truncated) * 10^q; mantissa
+// and taken are for the exact stage.
+#if defined(__GNUC__)
+__attribute__((noinline))
+#endif
+double ConvertScanned(uint64_t w, int64_t q, bool truncated, uint64_t sign, const unsigned char* mantissa, int taken) {
+  // Step 3: the fast path. Only zeros: a zero with the sign read. Otherwise
+  // the value lies in [w * 10^q, (w + 1) * 10^q) with w < 10^19: below
+  // 10^-324 (under half the smallest denormal) or at least 10^309 beyond the
+  // table's range.
+  if (w == 0) return BitsToDouble(sign);
+  if (q < kPow5MinExponent) return BitsToDouble(sign);
+  if (q > kPow5MaxExponent) return BitsToDouble(sign | kDoubleInfinityBits);
+  uint64_t bits;
+  if (RoundNormalProduct(w, static_cast<int>(q), truncated, &bits)) return BitsToDouble(sign | bits);
+  return ReadTheRest(w, static_cast<int>(q), truncated, sign, mantissa, static_cast<int>(q) + taken);
 }
 
 }  // namespace
@@ -230,7 +307,6 @@ double ParseDecimalReal(const char* text) {
   // value = (w + less than 1 if truncated) * 10^(exponent + scale).
   const unsigned char* const mantissa = p;
   while (*p == '0') ++p;
-  const unsigned char* first = p;  // the first significant digit, once found
   uint64_t w = 0;
   int taken = 0;
   for (; taken + 8 <= kMaxFastDigits && EightDigitsAt(p); p += 8, taken += 8) w = w * 100000000 + EightDigitsValue(p);
@@ -247,7 +323,6 @@ double ParseDecimalReal(const char* text) {
     const unsigned char* const fraction = ++p;
     if (taken == 0) {
       while (*p == '0') ++p;
-      first = p;
     }
     for (; taken + 8 <= kMaxFastDigits && EightDigitsAt(p); p += 8, taken += 8) w = w * 100000000 + EightDigitsValue(p);
     while (IsDigitByte(*p) && taken < kMaxFastDigits) {
@@ -258,7 +333,6 @@ double ParseDecimalReal(const char* text) {
     while (IsDigitByte(*p)) truncated |= *p++ != '0';
     anyDigit |= p != fraction;
   }
-  const unsigned char* const mantissaEnd = p;
   // No digit at all ("", ".", "-", "e5"): +0.0 even after a '-'.
   if (!anyDigit) return BitsToDouble(0);
 
@@ -279,15 +353,5 @@ double ParseDecimalReal(const char* text) {
     }
   }
 
-  // Step 3: the fast path. Only zeros: a zero with the sign read. Otherwise
-  // the value lies in [w * 10^q, (w + 1) * 10^q) with w < 10^19: below
-  // 10^-324 (under half the smallest denormal) or at least 10^309 beyond the
-  // table's range.
-  if (w == 0) return BitsToDouble(sign);
-  const int64_t q = exponent + scale;
-  if (q < kPow5MinExponent) return BitsToDouble(sign);
-  if (q > kPow5MaxExponent) return BitsToDouble(sign | kDoubleInfinityBits);
-  const FastResult fast = RoundScaledProduct(w, static_cast<int>(q), truncated);
-  if (!fast.undecided) return BitsToDouble(sign | fast.bits);
-  return BitsToDouble(sign | DecideAtMidpoint(fast, first, mantissaEnd, static_cast<int>(q) + taken));
+  return ConvertScanned(w, exponent + scale, truncated, sign, mantissa, taken);
 }
