@@ -7,6 +7,8 @@
 #include <cassert>
 #include <cstdint>
 
+#include "decimal_digits.h"
+
 namespace {
 
 // Limbs as wide as the machine multiplies natively: 64-bit limbs with a
@@ -16,18 +18,19 @@ namespace {
 using Limb = uint64_t;
 using WideLimb = unsigned __int128;
 constexpr int kPow5PerLimb = 27;    // 5^27 < 2^64 <= 5^28
-constexpr int kDigitsPerLimb = 19;  // 10^19 < 2^64
+constexpr int kDigitsPerLimb = 16;  // two groups of eight digits; 10^16 < 2^64
 #else
 using Limb = uint32_t;
 using WideLimb = uint64_t;
 constexpr int kPow5PerLimb = 13;    // 5^13 < 2^32 <= 5^14
-constexpr int kDigitsPerLimb = 9;   // 10^9 < 2^32
+constexpr int kDigitsPerLimb = 8;   // one group of eight digits; 10^8 < 2^32
 #endif
 constexpr int kLimbBits = 8 * sizeof(Limb);
 
 constexpr Limb Power(Limb base, int exponent) { return exponent == 0 ? 1 : base * Power(base, exponent - 1); }
 static_assert(Power(5, kPow5PerLimb) > ~Limb{0} / 5, "the largest power of five in a limb");
-static_assert(Power(10, kDigitsPerLimb) > ~Limb{0} / 10, "the most decimal digits a limb holds");
+static_assert(Power(10, kDigitsPerLimb) - 1 <= ~Limb{0} && kDigitsPerLimb % kDigitGroup == 0,
+              "a limb holds whole groups of digits");
 
 struct PowerTables {
   Limb pow5[kPow5PerLimb + 1];
@@ -41,14 +44,15 @@ constexpr PowerTables MakePowerTables() {
 }
 constexpr PowerTables kPowers = MakePowerTables();
 
-// Sizes. E = point - digits read >= kMinExactPoint - kMaxExactDigits. Where
-// E < 0 the larger side is odd * 5^-E < 2^54 * 5^1141 < 2^2714 (log2 5 <
+// Sizes. E = q + min(digits, 19) - digits read >= kMinExactQ + 19 -
+// kMaxExactDigits. Where E < 0 the larger side is odd * 5^-E < 2^54 * 5^1123
+// < 2^2672 (log2 5 <
 // 2.33); N itself is below 10^800 < 2^2658 (log2 10 < 3.33). D and M lie
 // within a factor 1 +- 2^-59 of each other (M is inside the fast path's
 // interval around D), so once the powers of two are in place the two sides
 // differ in length by at most a bit. Where E >= 0 both stay near D < 2^1024
 // times 2^54. One limb of margin for the top carry.
-constexpr int kMaxNegativeE = kMaxExactDigits - kMinExactPoint;
+constexpr int kMaxNegativeE = kMaxExactDigits - kMaxFastDigits - kMinExactQ;
 constexpr int kMaxBits = 54 + (kMaxNegativeE * 233 + 99) / 100 + 1;
 static_assert((kMaxExactDigits * 333 + 99) / 100 <= kMaxBits, "N fits");
 constexpr int kMaxLimbs = (kMaxBits + kLimbBits - 1) / kLimbBits + 1;
@@ -119,30 +123,42 @@ void SetUint64(BigInteger* x, uint64_t value) {
 
 }  // namespace
 
-int CompareDecimalWithMidpoint(const unsigned char* first, const unsigned char* end, int point, uint64_t odd,
-                               int binaryExponent) {
-  assert(point >= kMinExactPoint && point <= kMaxExactPoint);
+int CompareDecimalWithMidpoint(const unsigned char* first, bool pointSeen, int q, uint64_t odd, int binaryExponent) {
+  assert(q >= kMinExactQ && q <= kMaxExactQ);
   assert(odd != 0 && odd >> 54 == 0);
 
-  // Step 1: N from the digits, kDigitsPerLimb at a time.
+  // Step 1: N from the digits, kDigitsPerLimb at a time and eight at a time
+  // where they come in groups; past kMaxExactDigits only whether one of
+  // them is not zero.
   BigInteger n;
   n.size = 0;
-  int digits = 0;
+  int digits = 0;  // in N
   bool sticky = false;
   Limb chunk = 0;
   int chunkDigits = 0;
-  for (const unsigned char* p = first; p < end; ++p) {
-    if (*p == '.') continue;
-    if (digits == kMaxExactDigits) {
-      if (*p != '0') {
-        sticky = true;
-        break;
+  for (const unsigned char* p = first;;) {
+    if (chunkDigits + kDigitGroup <= kDigitsPerLimb && digits + kDigitGroup <= kMaxExactDigits && EightDigitsAt(p)) {
+      chunk = chunk * kDigitGroupScale + EightDigitsValue(p);
+      p += kDigitGroup;
+      digits += kDigitGroup;
+      chunkDigits += kDigitGroup;
+    } else if (IsDigitByte(*p)) {
+      if (digits < kMaxExactDigits) {
+        chunk = chunk * 10 + static_cast<Limb>(*p - '0');
+        ++digits;
+        ++chunkDigits;
+      } else {
+        sticky |= *p != '0';
       }
+      ++p;
+    } else if (*p == '.' && !pointSeen) {
+      pointSeen = true;
+      ++p;
       continue;
+    } else {
+      break;
     }
-    chunk = chunk * 10 + static_cast<Limb>(*p - '0');
-    ++digits;
-    if (++chunkDigits == kDigitsPerLimb) {
+    if (chunkDigits == kDigitsPerLimb) {
       MultiplyAdd(&n, kPowers.pow10[kDigitsPerLimb], chunk);
       chunk = 0;
       chunkDigits = 0;
@@ -153,7 +169,9 @@ int CompareDecimalWithMidpoint(const unsigned char* first, const unsigned char* 
   // Step 2: the powers of five and of two on the side where they are positive.
   BigInteger m;
   SetUint64(&m, odd);
-  const int e = point - digits;
+  // w took the first min(digits, 19) digits; digits stops growing only at
+  // kMaxExactDigits.
+  const int e = q + (digits < kMaxFastDigits ? digits : kMaxFastDigits) - digits;
   if (e >= 0) {
     MultiplyPow5(&n, e);
   } else {

@@ -13,15 +13,15 @@
 // most one place above D''s), so D' < M gives D < D' + u <= M, and D' = M
 // with a dropped non-zero digit gives D > M. 800 leaves a margin.
 constexpr int kMaxExactDigits = 800;
-constexpr int kMinExactPoint = -341;
-constexpr int kMaxExactPoint = 327;
+// The range of q the exact stage takes: the fast path's power table's.
+constexpr int kMinExactQ = -342;
+constexpr int kMaxExactQ = 308;
 
-// The sign of D - M, where D is the decimal number of the digits first..end
-// (digits and at most one '.', first a non-zero digit) read as
-// 0.d1 d2 d3 ... * 10^point, and M = odd * 2^binaryExponent.
-// Needs kMinExactPoint <= point <= kMaxExactPoint (what the fast path hands
-// on: point = q + taken digits, with q in the power table's range and 1 to
-// 19 digits taken) and 0 < odd < 2^54.
-// Example: "25", point 0 (0.25), odd 1, binaryExponent -2 (0.25) -> 0.
-int CompareDecimalWithMidpoint(const unsigned char* first, const unsigned char* end, int point, uint64_t odd,
-                               int binaryExponent);
+// The sign of D - M. D is the decimal number whose significant digits start
+// at first (a non-zero digit) and run on, through digits and one '.' (none if
+// pointSeen: the mantissa's point lies before first), to the first other
+// byte; its first min(digits, 19) digits read as an integer are scaled by
+// 10^q, the rest follow them. M = odd * 2^binaryExponent, 0 < odd < 2^54.
+// Needs kMinExactQ <= q <= kMaxExactQ.
+// Example: "25" with q -2 (0.25) against odd 1, binaryExponent -2 (0.25) -> 0.
+int CompareDecimalWithMidpoint(const unsigned char* first, bool pointSeen, int q, uint64_t odd, int binaryExponent);

@@ -17,7 +17,8 @@ constexpr int kDoubleExponentBits = 11;
 constexpr int kDoubleExponentBias = 1023;
 constexpr uint64_t kDoubleFractionMask = (uint64_t{1} << kDoubleFractionBits) - 1;
 constexpr uint64_t kDoubleExponentMask = (uint64_t{1} << kDoubleExponentBits) - 1;
-constexpr uint64_t kDoubleSignBit = uint64_t{1} << 63;
+constexpr int kDoubleSignShift = kDoubleFractionBits + kDoubleExponentBits;  // 63
+constexpr uint64_t kDoubleSignBit = uint64_t{1} << kDoubleSignShift;
 constexpr uint64_t kDoubleQuietBit = uint64_t{1} << (kDoubleFractionBits - 1);
 
 // memcpy, not a cast through the FPU: on x87 loading a signalling NaN would

@@ -15,8 +15,8 @@
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
+#include "decimal_digits.h"
 #include "decimal_exact.h"
 #include "float_convert.h"
 #include "ieee_bits.h"
@@ -31,9 +31,6 @@ constexpr int kMaxExponent = kDoubleExponentBias;                  // 1023
 // first rounding boundary above zero.
 constexpr int kHalfMinDenormalExponent = kMinNormalExponent - kDoubleFractionBits - 1;  // -1075
 
-// 10^19 - 1 < 2^64 <= 10^20 - 1: nineteen digits always fit.
-constexpr int kMaxFastDigits = 19;
-
 // Both factors of the fast path's product have their top bit set, so the
 // product's top bit is bit 126 or bit 127.
 constexpr int kWordBits = 64;
@@ -41,9 +38,8 @@ constexpr int kProductLowTopBit = 2 * kWordBits - 2;
 // A table entry's top bit, the unit of its exponent.
 constexpr int kPow5EntryTopBit = kWordBits - 1;
 
-// The exact stage takes the decimal point of the first digit, q + taken.
-static_assert(kPow5MinExponent + 1 >= kMinExactPoint, "exact stage covers the smallest point");
-static_assert(kPow5MaxExponent + kMaxFastDigits <= kMaxExactPoint, "exact stage covers the largest point");
+// The exact stage takes every q of the table.
+static_assert(kPow5MinExponent == kMinExactQ && kPow5MaxExponent == kMaxExactQ, "exact stage covers the table");
 
 // Exponent digits stop counting once the exponent reaches 2^59 (it stays
 // below 10 * 2^59 + 9 < 2^63). Digit counts are capped at 2^58, more bytes
@@ -57,37 +53,31 @@ constexpr int64_t kCountCap = int64_t{1} << 58;
 // The bit that makes an ASCII capital letter small ('E' | bit == 'e').
 constexpr unsigned char kAsciiLowerCaseBit = 'a' - 'A';
 
-// Eight digits in a row at p. Checked byte by byte, each only after the one
-// before it was a digit: a byte after a non-digit may lie past the text's
-// terminator, and is never read.
-inline bool EightDigitsAt(const unsigned char* p) {
-  return IsDigitByte(p[0]) && IsDigitByte(p[1]) && IsDigitByte(p[2]) && IsDigitByte(p[3]) && IsDigitByte(p[4]) &&
-         IsDigitByte(p[5]) && IsDigitByte(p[6]) && IsDigitByte(p[7]);
+// Takes the digits at p into w while it has room for them (taken counts
+// them up to kMaxFastDigits), eight at a time where they come in groups.
+// Returns where it stopped: at a non-digit, or at the first digit w has no
+// room for. Example: "1234.5" with w = 0 -> w = 1234, at the '.'.
+inline const unsigned char* TakeDigits(const unsigned char* p, uint64_t* w, int* taken) {
+  uint64_t value = *w;
+  int count = *taken;
+  for (; count + kDigitGroup <= kMaxFastDigits && EightDigitsAt(p); p += kDigitGroup, count += kDigitGroup) {
+    value = value * kDigitGroupScale + EightDigitsValue(p);
+  }
+  for (; count < kMaxFastDigits && IsDigitByte(*p); ++p, ++count) value = value * 10 + static_cast<unsigned>(*p - '0');
+  *w = value;
+  *taken = count;
+  return p;
 }
 
-// The value of four digit bytes in a 32-bit word, the first digit in the
-// lowest byte (a little-endian load): neighbouring digits, then pairs, are
-// combined in place, 10 * low + high, with a multiply each.
-inline uint32_t FourDigitsValue(uint32_t bytes) {
-  const uint32_t digits = bytes - 0x30303030u;
-  const uint32_t pairs = ((digits * 10) + (digits >> 8)) & 0x00FF00FFu;
-  return ((pairs * 100) + (pairs >> 16)) & 0xFFFFu;
+// Skips the digits w has no room for, noting whether any is not zero.
+inline const unsigned char* SkipDroppedDigits(const unsigned char* p, bool* truncated) {
+  bool nonZero = *truncated;
+  for (; IsDigitByte(*p); ++p) nonZero |= *p != '0';
+  *truncated = nonZero;
+  return p;
 }
 
-// The value of the eight digits at p (checked by EightDigitsAt).
-// Example: "12345678" -> 12345678.
-inline uint32_t EightDigitsValue(const unsigned char* p) {
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
-  uint32_t value = 0;
-  for (int i = 0; i < 8; ++i) value = value * 10 + static_cast<uint32_t>(p[i] - '0');
-  return value;
-#else
-  uint32_t low, high;
-  std::memcpy(&low, p, sizeof low);
-  std::memcpy(&high, p + 4, sizeof high);
-  return FourDigitsValue(low) * 10000 + FourDigitsValue(high);
-#endif
-}
+inline bool IsSignByte(unsigned char c) { return (c == '+') | (c == '-'); }
 
 inline int64_t CapCount(ptrdiff_t count) {
   return static_cast<int64_t>(count) > kCountCap ? kCountCap : static_cast<int64_t>(count);
@@ -247,22 +237,18 @@ inline bool RoundNormalProduct(uint64_t w, int q, bool truncated, uint64_t* bits
 // keeps its registers: the general fast path, and where it finds a midpoint
 // in its interval, the exact stage, which decides between the pattern below
 // the midpoint and the next one up (a tie goes to the even one). mantissa is
-// where the mantissa's text starts, point the decimal point of its first
-// significant digit (q plus the digits taken into w). Called last, as a jump.
+// where the mantissa's text starts. Called last, as a jump.
 #if defined(__GNUC__)
 __attribute__((noinline))
 #endif
-double ReadTheRest(uint64_t w, int q, bool truncated, uint64_t sign, const unsigned char* mantissa, int point) {
+double ReadTheRest(uint64_t w, int q, bool truncated, uint64_t sign, const unsigned char* mantissa) {
   const FastResult fast = RoundScaledProduct(w, q, truncated);
   if (!fast.undecided) return BitsToDouble(sign | fast.bits);
-  // The digits again, from the first significant one to the mantissa's end
-  // (zeros and at most one '.' before it, digits and that '.' after it).
+  // The first significant digit, after zeros and at most one '.'.
   const unsigned char* first = mantissa;
-  bool seenPoint = false;
-  while (*first == '0' || (*first == '.' && !seenPoint)) seenPoint |= *first++ == '.';
-  const unsigned char* end = first;
-  while (IsDigitByte(*end) || (*end == '.' && !seenPoint)) seenPoint |= *end++ == '.';
-  const int order = CompareDecimalWithMidpoint(first, end, point, fast.odd, fast.binaryExponent);
+  bool pointSeen = false;
+  while (*first == '0' || (*first == '.' && !pointSeen)) pointSeen |= *first++ == '.';
+  const int order = CompareDecimalWithMidpoint(first, pointSeen, q, fast.odd, fast.binaryExponent);
   const bool up = order > 0 || (order == 0 && (fast.bits & 1) != 0);
   return BitsToDouble(sign | (fast.bits + up));
 }
@@ -270,11 +256,11 @@ double ReadTheRest(uint64_t w, int q, bool truncated, uint64_t sign, const unsig
 // Steps 3 and 4 of the reader, a function of its own so that the scan and
 // the arithmetic each get the registers to themselves (the scan ends in a
 // jump here). The value is (w + less than 1 if truncated) * 10^q; mantissa
-// and taken are for the exact stage.
+// is for the exact stage.
 #if defined(__GNUC__)
 __attribute__((noinline))
 #endif
-double ConvertScanned(uint64_t w, int64_t q, bool truncated, uint64_t sign, const unsigned char* mantissa, int taken) {
+double ConvertScanned(uint64_t w, int64_t q, bool truncated, uint64_t sign, const unsigned char* mantissa) {
   // Step 3: the fast path. Only zeros: a zero with the sign read. Otherwise
   // the value lies in [w * 10^q, (w + 1) * 10^q) with w < 10^19: below
   // 10^-324 (under half the smallest denormal) or at least 10^309 beyond the
@@ -284,7 +270,7 @@ double ConvertScanned(uint64_t w, int64_t q, bool truncated, uint64_t sign, cons
   if (q > kPow5MaxExponent) return BitsToDouble(sign | kDoubleInfinityBits);
   uint64_t bits;
   if (RoundNormalProduct(w, static_cast<int>(q), truncated, &bits)) return BitsToDouble(sign | bits);
-  return ReadTheRest(w, static_cast<int>(q), truncated, sign, mantissa, static_cast<int>(q) + taken);
+  return ReadTheRest(w, static_cast<int>(q), truncated, sign, mantissa);
 }
 
 }  // namespace
@@ -295,11 +281,9 @@ double ConvertScanned(uint64_t w, int64_t q, bool truncated, uint64_t sign, cons
 double ParseDecimalReal(const char* text) {
   const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
   while (IsSpaceByte(*p)) ++p;
-  uint64_t sign = 0;
-  if (*p == '+' || *p == '-') {
-    if (*p == '-') sign = kDoubleSignBit;
-    ++p;
-  }
+  // Signs without a branch: whether a text has one is a coin toss.
+  const uint64_t sign = static_cast<uint64_t>(*p == '-') << kDoubleSignShift;
+  p += IsSignByte(*p);
 
   // Step 1: the mantissa, walked once. Leading zeros carry no digit; the next
   // kMaxFastDigits digits make w; the ones after that are only counted (each
@@ -309,14 +293,10 @@ double ParseDecimalReal(const char* text) {
   while (*p == '0') ++p;
   uint64_t w = 0;
   int taken = 0;
-  for (; taken + 8 <= kMaxFastDigits && EightDigitsAt(p); p += 8, taken += 8) w = w * 100000000 + EightDigitsValue(p);
-  while (IsDigitByte(*p) && taken < kMaxFastDigits) {
-    w = w * 10 + static_cast<unsigned>(*p++ - '0');
-    ++taken;
-  }
+  p = TakeDigits(p, &w, &taken);
   const unsigned char* const dropped = p;
   bool truncated = false;
-  while (IsDigitByte(*p)) truncated |= *p++ != '0';
+  p = SkipDroppedDigits(p, &truncated);
   int64_t scale = CapCount(p - dropped);
   bool anyDigit = p != mantissa;
   if (*p == '.') {
@@ -324,13 +304,9 @@ double ParseDecimalReal(const char* text) {
     if (taken == 0) {
       while (*p == '0') ++p;
     }
-    for (; taken + 8 <= kMaxFastDigits && EightDigitsAt(p); p += 8, taken += 8) w = w * 100000000 + EightDigitsValue(p);
-    while (IsDigitByte(*p) && taken < kMaxFastDigits) {
-      w = w * 10 + static_cast<unsigned>(*p++ - '0');
-      ++taken;
-    }
+    p = TakeDigits(p, &w, &taken);
     scale -= CapCount(p - fraction);
-    while (IsDigitByte(*p)) truncated |= *p++ != '0';
+    p = SkipDroppedDigits(p, &truncated);
     anyDigit |= p != fraction;
   }
   // No digit at all ("", ".", "-", "e5"): +0.0 even after a '-'.
@@ -343,7 +319,7 @@ double ParseDecimalReal(const char* text) {
   if (letter == 'e' || letter == 'd') {
     const unsigned char* e = p + 1;
     const bool negative = *e == '-';
-    if (*e == '+' || *e == '-') ++e;
+    e += IsSignByte(*e);
     if (IsDigitByte(*e)) {
       do {
         if (exponent < kExponentCap) exponent = exponent * 10 + (*e - '0');
@@ -353,5 +329,5 @@ double ParseDecimalReal(const char* text) {
     }
   }
 
-  return ConvertScanned(w, exponent + scale, truncated, sign, mantissa, taken);
+  return ConvertScanned(w, exponent + scale, truncated, sign, mantissa);
 }
