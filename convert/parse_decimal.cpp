@@ -69,6 +69,18 @@ inline const unsigned char* TakeDigits(const unsigned char* p, uint64_t* w, int*
   return p;
 }
 
+// TakeDigits for a run that is most often short, as an integer part is: up
+// to eight digits one at a time first, so that a short run is read once, and
+// groups only after that.
+inline const unsigned char* TakeShortRunOfDigits(const unsigned char* p, uint64_t* w, int* taken) {
+  uint64_t value = *w;
+  int count = *taken;
+  for (; count < kDigitGroup && IsDigitByte(*p); ++p, ++count) value = value * 10 + static_cast<unsigned>(*p - '0');
+  *w = value;
+  *taken = count;
+  return count >= kDigitGroup ? TakeDigits(p, w, taken) : p;
+}
+
 // Skips the digits w has no room for, noting whether any is not zero.
 inline const unsigned char* SkipDroppedDigits(const unsigned char* p, bool* truncated) {
   bool nonZero = *truncated;
@@ -293,7 +305,7 @@ double ParseDecimalReal(const char* text) {
   while (*p == '0') ++p;
   uint64_t w = 0;
   int taken = 0;
-  p = TakeDigits(p, &w, &taken);
+  p = TakeShortRunOfDigits(p, &w, &taken);
   const unsigned char* const dropped = p;
   bool truncated = false;
   p = SkipDroppedDigits(p, &truncated);
