@@ -53,32 +53,49 @@ constexpr int64_t kCountCap = int64_t{1} << 58;
 // The bit that makes an ASCII capital letter small ('E' | bit == 'e').
 constexpr unsigned char kAsciiLowerCaseBit = 'a' - 'A';
 
+// 10^0 .. 10^kDigitGroup, to append a part of up to eight digits to w.
+constexpr uint32_t kPow10UpToGroup[kDigitGroup + 1] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000,
+                                                        kDigitGroupScale};
+
 // Takes the digits at p into w while it has room for them (taken counts
-// them up to kMaxFastDigits), eight at a time where they come in groups.
-// Returns where it stopped: at a non-digit, or at the first digit w has no
-// room for. Example: "1234.5" with w = 0 -> w = 1234, at the '.'.
+// them up to kMaxFastDigits), in parts of up to eight digits gathered in 32
+// bits, a whole group at once where eight come in a row: one 64-bit multiply
+// per part, which the i686 build builds from 32-bit ones. Returns where it
+// stopped: at a non-digit, or at the first digit w has no room for.
+// Example: "1234.5" with w = 0 -> w = 1234, at the '.'.
 inline const unsigned char* TakeDigits(const unsigned char* p, uint64_t* w, int* taken) {
   uint64_t value = *w;
   int count = *taken;
-  for (; count + kDigitGroup <= kMaxFastDigits && EightDigitsAt(p); p += kDigitGroup, count += kDigitGroup) {
-    value = value * kDigitGroupScale + EightDigitsValue(p);
+  while (count < kMaxFastDigits) {
+    const int room = kMaxFastDigits - count < kDigitGroup ? kMaxFastDigits - count : kDigitGroup;
+    uint32_t part = 0;
+    int n = 0;
+    if (room == kDigitGroup && EightDigitsAt(p)) {
+      part = EightDigitsValue(p);
+      n = kDigitGroup;
+      p += kDigitGroup;
+    } else {
+      for (; n < room && IsDigitByte(*p); ++n, ++p) part = part * 10 + static_cast<uint32_t>(*p - '0');
+    }
+    value = value * kPow10UpToGroup[n] + part;
+    count += n;
+    if (n < room) break;
   }
-  for (; count < kMaxFastDigits && IsDigitByte(*p); ++p, ++count) value = value * 10 + static_cast<unsigned>(*p - '0');
   *w = value;
   *taken = count;
   return p;
 }
 
-// TakeDigits for a run that is most often short, as an integer part is: up
-// to eight digits one at a time first, so that a short run is read once, and
-// groups only after that.
-inline const unsigned char* TakeShortRunOfDigits(const unsigned char* p, uint64_t* w, int* taken) {
-  uint64_t value = *w;
-  int count = *taken;
-  for (; count < kDigitGroup && IsDigitByte(*p); ++p, ++count) value = value * 10 + static_cast<unsigned>(*p - '0');
-  *w = value;
-  *taken = count;
-  return count >= kDigitGroup ? TakeDigits(p, w, taken) : p;
+// TakeDigits for the start of a mantissa, whose run of digits is most often
+// short: up to eight digits one at a time first, so that a short run is read
+// once, and groups only after that.
+inline const unsigned char* TakeFirstDigits(const unsigned char* p, uint64_t* w, int* taken) {
+  uint32_t part = 0;
+  int n = 0;
+  for (; n < kDigitGroup && IsDigitByte(*p); ++n, ++p) part = part * 10 + static_cast<uint32_t>(*p - '0');
+  *w = part;
+  *taken = n;
+  return n == kDigitGroup ? TakeDigits(p, w, taken) : p;
 }
 
 // Skips the digits w has no room for, noting whether any is not zero.
@@ -269,10 +286,7 @@ double ReadTheRest(uint64_t w, int q, bool truncated, uint64_t sign, const unsig
 // the arithmetic each get the registers to themselves (the scan ends in a
 // jump here). The value is (w + less than 1 if truncated) * 10^q; mantissa
 // is for the exact stage.
-#if defined(__GNUC__)
-__attribute__((noinline))
-#endif
-double ConvertScanned(uint64_t w, int64_t q, bool truncated, uint64_t sign, const unsigned char* mantissa) {
+inline double ConvertScanned(uint64_t w, int64_t q, bool truncated, uint64_t sign, const unsigned char* mantissa) {
   // Step 3: the fast path. Only zeros: a zero with the sign read. Otherwise
   // the value lies in [w * 10^q, (w + 1) * 10^q) with w < 10^19: below
   // 10^-324 (under half the smallest denormal) or at least 10^309 beyond the
@@ -305,7 +319,7 @@ double ParseDecimalReal(const char* text) {
   while (*p == '0') ++p;
   uint64_t w = 0;
   int taken = 0;
-  p = TakeShortRunOfDigits(p, &w, &taken);
+  p = TakeFirstDigits(p, &w, &taken);
   const unsigned char* const dropped = p;
   bool truncated = false;
   p = SkipDroppedDigits(p, &truncated);
