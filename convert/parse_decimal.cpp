@@ -282,10 +282,9 @@ double ReadTheRest(uint64_t w, int q, bool truncated, uint64_t sign, const unsig
   return BitsToDouble(sign | (fast.bits + up));
 }
 
-// Steps 3 and 4 of the reader, a function of its own so that the scan and
-// the arithmetic each get the registers to themselves (the scan ends in a
-// jump here). The value is (w + less than 1 if truncated) * 10^q; mantissa
-// is for the exact stage.
+// Steps 3 and 4 of the reader: the value is (w + less than 1 if truncated)
+// * 10^q. The short path is inline; what it leaves goes out of line to
+// ReadTheRest, with mantissa for the exact stage.
 inline double ConvertScanned(uint64_t w, int64_t q, bool truncated, uint64_t sign, const unsigned char* mantissa) {
   // Step 3: the fast path. Only zeros: a zero with the sign read. Otherwise
   // the value lies in [w * 10^q, (w + 1) * 10^q) with w < 10^19: below
