@@ -13,13 +13,12 @@ uint32_t RoundDoubleToSingle(uint64_t bits) {
   const uint32_t sign = static_cast<uint32_t>(bits >> 32) & kSingleSignBit;
   const int exponent = static_cast<int>((bits >> kDoubleFractionBits) & kDoubleExponentMask);
   const uint64_t fraction = bits & kDoubleFractionMask;
-  const uint32_t infinity = kSingleExponentMask << kSingleFractionBits;
 
   if (exponent == static_cast<int>(kDoubleExponentMask)) {
-    if (fraction == 0) return sign | infinity;
+    if (fraction == 0) return sign | kSingleInfinityBits;
     // A NaN stays a NaN: keep its top fraction bits and make it quiet.
     const uint32_t quietBit = uint32_t{1} << (kSingleFractionBits - 1);
-    return sign | infinity | quietBit |
+    return sign | kSingleInfinityBits | quietBit |
            static_cast<uint32_t>(fraction >> (kDoubleFractionBits - kSingleFractionBits));
   }
   // Binary64 denormals lie far below half the smallest binary32 denormal.
@@ -27,27 +26,23 @@ uint32_t RoundDoubleToSingle(uint64_t bits) {
 
   const uint64_t significand = fraction | (uint64_t{1} << kDoubleFractionBits);
   const int unbiased = exponent - kDoubleExponentBias;
-  const int minNormal = 1 - kSingleExponentBias;  // -126
+  const int minNormal = 1 - kSingleExponentBias;
   // Bits to drop from the 53-bit significand: 29 for a normal single, more
   // below the normal range.
   int shift = kDoubleFractionBits - kSingleFractionBits;
-  uint32_t biasedBase = 0;
-  if (unbiased >= minNormal) {
-    // The hidden bit lands on the exponent field's lowest bit, hence the -1;
-    // a rounding carry then moves into the exponent by itself.
-    if (unbiased > kSingleExponentBias) return sign | infinity;
-    biasedBase = static_cast<uint32_t>(unbiased + kSingleExponentBias - 1) << kSingleFractionBits;
+  const bool normal = unbiased >= minNormal;
+  if (normal) {
+    if (unbiased > kSingleExponentBias) return sign | kSingleInfinityBits;
   } else {
     shift += minNormal - unbiased;
     // Below half the smallest denormal (or exactly half, whose even neighbour is 0).
     if (shift > kDoubleFractionBits + 1) return sign;
   }
-  uint32_t result = biasedBase + static_cast<uint32_t>(significand >> shift);
-  const uint64_t dropped = significand & ((uint64_t{1} << shift) - 1);
   const uint64_t half = uint64_t{1} << (shift - 1);
-  if (dropped > half || (dropped == half && (result & 1) != 0)) ++result;
-  if (result >= infinity) return sign | infinity;
-  return sign | result;
+  const uint32_t rounded = RoundHalfEven(static_cast<uint32_t>(significand >> shift), (significand & half) != 0,
+                                         (significand & (half - 1)) != 0);
+  return sign | PackMagnitude<uint32_t>(normal, unbiased, kSingleExponentBias, kSingleFractionBits, rounded,
+                                        kSingleInfinityBits);
 }
 
 // Widens a binary32 pattern to binary64 exactly; a signalling NaN gets its
@@ -60,9 +55,8 @@ uint64_t WidenSingleToDouble(uint32_t bits) {
   const int fractionShift = kDoubleFractionBits - kSingleFractionBits;
 
   if (exponent == static_cast<int>(kSingleExponentMask)) {
-    const uint64_t infinity = kDoubleExponentMask << kDoubleFractionBits;
-    if (fraction == 0) return sign | infinity;
-    return sign | infinity | kDoubleQuietBit | (fraction << fractionShift);
+    if (fraction == 0) return sign | kDoubleInfinityBits;
+    return sign | kDoubleInfinityBits | kDoubleQuietBit | (fraction << fractionShift);
   }
   if (exponent == 0) {
     if (fraction == 0) return sign;

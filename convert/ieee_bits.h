@@ -17,7 +17,8 @@ constexpr int kDoubleExponentBits = 11;
 constexpr int kDoubleExponentBias = 1023;
 constexpr uint64_t kDoubleFractionMask = (uint64_t{1} << kDoubleFractionBits) - 1;
 constexpr uint64_t kDoubleExponentMask = (uint64_t{1} << kDoubleExponentBits) - 1;
-constexpr uint64_t kDoubleSignBit = uint64_t{1} << 63;
+constexpr int kDoubleSignShift = kDoubleFractionBits + kDoubleExponentBits;  // 63
+constexpr uint64_t kDoubleSignBit = uint64_t{1} << kDoubleSignShift;
 constexpr uint64_t kDoubleQuietBit = uint64_t{1} << (kDoubleFractionBits - 1);
 
 // memcpy, not a cast through the FPU: on x87 loading a signalling NaN would
@@ -57,14 +58,50 @@ inline void WriteHexDigits(uint64_t value, int digits, char* out) {
   out[digits] = '\0';
 }
 
-// The full 128-bit product of two 64-bit values, built from 32-bit halves so
-// that the i686 build (which has no 128-bit integer type) needs no helper.
+// Packs a rounded magnitude into a pattern. significand holds the kept bits,
+// the hidden bit included for a normal value (normal set, 2^leadExponent its
+// weight), or the denormal's fraction. The hidden bit lands on the exponent
+// field's lowest bit, hence the -1; a rounding carry out of the significand
+// then moves into the exponent (or turns the largest denormal into the
+// smallest normal) by itself, and one past the largest finite value gives
+// the infinity pattern, where anything larger is held.
+// Example (binary64): normal, 2^0, significand 2^52 -> 3FF0000000000000.
+template <typename Bits>
+inline Bits PackMagnitude(bool normal, int leadExponent, int exponentBias, int fractionBits, Bits significand,
+                          Bits infinity) {
+  const Bits bits = normal ? (static_cast<Bits>(leadExponent + exponentBias - 1) << fractionBits) + significand
+                           : significand;
+  return bits >= infinity ? infinity : bits;
+}
+
+constexpr uint64_t kDoubleInfinityBits = kDoubleExponentMask << kDoubleFractionBits;
+constexpr uint32_t kSingleInfinityBits = kSingleExponentMask << kSingleFractionBits;
+
+inline uint64_t PackDoubleMagnitude(bool normal, int leadExponent, uint64_t significand) {
+  return PackMagnitude<uint64_t>(normal, leadExponent, kDoubleExponentBias, kDoubleFractionBits, significand,
+                                 kDoubleInfinityBits);
+}
+
+// Rounds to nearest, ties to even: kept, the bits that stay; half, the first
+// bit dropped; below, whether any bit under it is set.
+template <typename Bits>
+inline Bits RoundHalfEven(Bits kept, bool half, bool below) {
+  return kept + static_cast<Bits>(half && (below || (kept & 1) != 0));
+}
+
+// The full 128-bit product of two 64-bit values. Where the compiler has a
+// 128-bit type it is one instruction; the i686 build, which has none, builds
+// it from four 32x32 products and needs no runtime helper.
 struct Product128 {
   uint64_t high;
   uint64_t low;
 };
 
 inline Product128 Multiply64x64(uint64_t a, uint64_t b) {
+#if defined(__SIZEOF_INT128__)
+  const unsigned __int128 product = static_cast<unsigned __int128>(a) * b;
+  return Product128{static_cast<uint64_t>(product >> 64), static_cast<uint64_t>(product)};
+#else
   const uint64_t aLow = static_cast<uint32_t>(a), aHigh = a >> 32;
   const uint64_t bLow = static_cast<uint32_t>(b), bHigh = b >> 32;
   const uint64_t lowLow = aLow * bLow;
@@ -77,4 +114,5 @@ inline Product128 Multiply64x64(uint64_t a, uint64_t b) {
   product.low = (middle << 32) | static_cast<uint32_t>(lowLow);
   product.high = highHigh + (lowHigh >> 32) + (highLow >> 32) + (middle >> 32);
   return product;
+#endif
 }

@@ -1,29 +1,42 @@
 #!/usr/bin/env python3
-"""Turns quenvar_bench's JSON output into the time ratios the README quotes.
+"""Prints the table of quenvar_bench's times and says whether the engine keeps up.
 
-    quenvar_bench --benchmark_format=json --benchmark_repetitions=20 \
-        --benchmark_min_time=0.1 --benchmark_enable_random_interleaving=true > bench.json
-    python3 tools/bench_ratios.py bench.json        (or read from stdin)
+    quenvar_bench --corpus tests/data > host.tsv
+    python3 tools/bench_ratios.py host.tsv [i686.tsv ...]
 
-A ratio is our time per item divided by the other's: below 1 we are faster.
-Each benchmark counts with its fastest repetition: on a shared machine other
-work only ever adds time, so the best run is the one closest to the code's
-own cost. --median uses the median repetition instead; --strict exits 1 when
-a target is missed.
+Each input is quenvar_bench's tab-separated output: one line per timed slot
+(label, task, set, contender, round, ns_per_item). For every build (label),
+task (read, write) and set, the table shows each contender's median and
+minimum time per item over the rounds, and its ratio to the engine (the
+engine's median over the contender's: below 1 the engine is faster).
+
+The verdict compares the engine with the fastest peer of the row (the one
+with the lowest median). The noise is measured on the rounds themselves: in
+every round the two ran a few milliseconds apart, so the round's ratio
+engine / peer cancels the machine's slow spells; the verdict takes the median
+of these paired ratios, and the noise is the half-width of its distribution-
+free 95% confidence interval (order statistics k and n-1-k of the sorted
+ratios, k = floor((n - 1.96 sqrt(n)) / 2)). A row is behind when the median
+paired ratio exceeds 1 by more than that noise, that is when even the low end
+of the interval is above 1.
+
+A .json input is quenvar_bench_inspect's Google Benchmark output (the
+inspection library's speed): its rows compare the fastest repetition of each
+benchmark with a peer's, or with a fixed limit. The exit status is 1 when any
+row of either kind is behind or misses its target.
 """
+import csv
 import json
+import math
 import statistics
 import sys
 
-# (our benchmark, the other's, the largest ratio we aim for, how it is said)
-TARGETS = [
-    ("parse/typed/ParseDecimalReal", "parse/typed/strtod", 1.0, "faster than strtod"),
-    ("parse/typed/ParseDecimalReal", "parse/typed/from_chars", 1.5, "within 1.5x of from_chars"),
-    ("parse/digits17/ParseDecimalReal", "parse/digits17/strtod", 1.0, "faster than strtod"),
-    ("parse/digits17/ParseDecimalReal", "parse/digits17/from_chars", 1.5, "within 1.5x of from_chars"),
-    ("format/user/FormatFixed6", "format/user/snprintf", 0.5, "at most half of snprintf"),
-    ("format/uniform/FormatFixed6", "format/uniform/snprintf", 0.5, "at most half of snprintf"),
-]
+ENGINE = {"read": "ParseDecimalReal", "write": "FormatFixed6"}
+# Rows and columns in this order; anything else after them, by name.
+ORDER = ["read", "write", "typed", "digits17", "shortest", "corpus", "midpoint_e30", "midpoint_any",
+         "single_bits", "user", "large", "ParseDecimalReal", "FormatFixed6", "fast_float", "from_chars",
+         "to_chars", "double-conversion", "strtod", "snprintf"]
+
 
 # The inspection library (quenvar_bench_inspect): (ours, the other's, the
 # largest ratio, how it is said). The shortest texts may take three times
@@ -80,29 +93,84 @@ def repetitions(report):
     return runs
 
 
-def main(argv):
-    options = [a for a in argv[1:] if a.startswith("--")]
-    paths = [a for a in argv[1:] if not a.startswith("--")]
-    strict = "--strict" in options
-    pick = statistics.median if "--median" in options else max
-    report = json.load(open(paths[0]) if paths else sys.stdin)
-    runs = repetitions(report)
-    ips = {name: pick(values) for name, values in runs.items()}
-    print(f"{'median' if pick is not max else 'fastest'} of {max(map(len, runs.values()))} repetitions each")
-    missed = 0
-    print(f"{'ours':34} {'other':28} {'ns/ours':>8} {'ns/other':>9} {'ratio':>6}  target")
-    for ours, other, limit, wording in TARGETS:
-        if ours not in ips or other not in ips:
-            print(f"{ours:34} {other:28} (not in this run)")
-            continue
-        ratio = ips[other] / ips[ours]
-        ok = ratio < limit if limit == 1.0 else ratio <= limit
-        missed += not ok
-        print(f"{ours:34} {other:28} {1e9 / ips[ours]:8.1f} {1e9 / ips[other]:9.1f} {ratio:6.2f}  "
-              f"{wording}: {'met' if ok else 'MISSED'}")
-    missed += inspect_section(ips)
-    return 1 if strict and missed else 0
+def rank(name):
+    return (ORDER.index(name), "") if name in ORDER else (len(ORDER), name)
+
+
+def load(paths):
+    """{(label, task, set): {contender: {round: ns}}}, in the order first seen."""
+    rows = {}
+    for path in paths:
+        with open(path, newline="") as f:
+            for r in csv.DictReader(f, delimiter="\t"):
+                key = (r["label"], r["task"], r["set"])
+                rows.setdefault(key, {}).setdefault(r["contender"], {})[int(r["round"])] = float(r["ns_per_item"])
+    return rows
+
+
+def median_interval(samples):
+    """The median of samples and its distribution-free 95% confidence interval."""
+    s = sorted(samples)
+    n = len(s)
+    k = max(0, math.floor((n - 1.96 * math.sqrt(n)) / 2))
+    return statistics.median(s), s[k], s[n - 1 - k]
+
+
+def engine_table(paths):
+    """Prints the reader's and the writer's table; returns 1 when a row is behind."""
+    loaded = load(paths)
+    labels = list(dict.fromkeys(label for label, _, _ in loaded))
+    rows = {key: loaded[key] for key in sorted(loaded, key=lambda k: (labels.index(k[0]), rank(k[1]), rank(k[2])))}
+    behind = []
+    current = None
+    for (label, task, name), contenders in rows.items():
+        engine = ENGINE[task]
+        peers = sorted((c for c in contenders if c != engine), key=rank)
+        if (label, task) != current:
+            current = (label, task)
+            what = "text" if task == "read" else "value"
+            print(f"\n== {label}, {task}: ns per {what}, median / minimum of "
+                  f"{len(contenders[engine])} rounds; (x) = engine median / peer median")
+            header = f"{'set':14} {engine:>17}" + "".join(f" {p:>24}" for p in peers)
+            print(header + f"  {'fastest peer':>18} {'ratio':>6} {'noise':>6}  verdict")
+        times = {c: list(r.values()) for c, r in contenders.items()}
+        med = {c: statistics.median(t) for c, t in times.items()}
+        low = {c: min(t) for c, t in times.items()}
+        line = f"{name:14} {med[engine]:8.1f} /{low[engine]:7.1f}"
+        for p in peers:
+            line += f" {med[p]:8.1f} /{low[p]:7.1f} ({med[engine] / med[p]:5.2f})"
+        fastest = min(peers, key=lambda p: med[p])
+        paired = [contenders[engine][r] / contenders[fastest][r]
+                  for r in contenders[engine] if r in contenders[fastest]]
+        ratio, lo, _ = median_interval(paired)
+        noise = ratio - lo
+        late = ratio > 1 + noise
+        if late:
+            behind.append(f"{label} {task} {name}: {ratio:.2f} x {fastest} (noise {noise:.3f})")
+        print(line + f"  {fastest:>18} {ratio:6.2f} {noise:6.3f}  {'BEHIND' if late else 'ahead' if ratio < 1 - noise else 'level'}")
+    print()
+    if behind:
+        print("engine behind the fastest peer by more than the noise on:")
+        for b in behind:
+            print("  " + b)
+        return 1
+    print("engine at or ahead of the fastest peer on every row (within the noise)")
+    return 0
+
+
+def main(paths):
+    if not paths:
+        print(__doc__.strip().splitlines()[2].strip(), file=sys.stderr)
+        return 2
+    tables = [p for p in paths if not p.endswith(".json")]
+    status = engine_table(tables) if tables else 0
+    for path in (p for p in paths if p.endswith(".json")):
+        with open(path) as f:
+            runs = repetitions(json.load(f))
+        missed = inspect_section({name: max(values) for name, values in runs.items()})
+        status = 1 if missed else status
+    return status
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv))
+    sys.exit(main(sys.argv[1:]))

@@ -12,7 +12,8 @@ denormal (about 2.47e-324), so it reads as zero; with q > 308 it is at least
 The reader also finds the binary exponent of each entry from q alone, with
 floor(q * log2(5)) = ((q * 217706) >> 16) - q: 217706 / 2^16 lies within
 2e-6 of log2(10), close enough for |q| < 1929, and the shift floors, also
-for q < 0.
+for q < 0 (the reader shifts (q + 2^15) * 217706 instead, a positive value,
+and takes 2^15 * 217706 / 2^16 = 108853 off again: the same floor).
 This script checks that formula over the whole range, so the table and the
 formula cannot drift apart.
 """

@@ -1,0 +1,51 @@
+// Digit groups for the decimal reader's scan and its exact stage: eight
+// digits checked and read at a time. Internal to convert/.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+
+#include "ieee_bits.h"
+
+// The significant digits the scan gathers into its 64-bit w:
+// 10^19 - 1 < 2^64 <= 10^20 - 1, so nineteen digits always fit.
+constexpr int kMaxFastDigits = 19;
+
+constexpr int kDigitGroup = 8;
+constexpr uint32_t kDigitGroupScale = 100000000;  // 10^kDigitGroup
+
+// Eight digits in a row at p. Checked byte by byte, each only after the one
+// before it was a digit: a byte after a non-digit may lie past the text's
+// terminator, and is never read.
+inline bool EightDigitsAt(const unsigned char* p) {
+  return IsDigitByte(p[0]) && IsDigitByte(p[1]) && IsDigitByte(p[2]) && IsDigitByte(p[3]) && IsDigitByte(p[4]) &&
+         IsDigitByte(p[5]) && IsDigitByte(p[6]) && IsDigitByte(p[7]);
+}
+
+// The value of four digit bytes in a 32-bit word, the first digit in the
+// lowest byte (a little-endian load): neighbouring digits, then pairs, are
+// combined in place, 10 * low + high, with a multiply each.
+inline uint32_t FourDigitsValue(uint32_t bytes) {
+  constexpr uint32_t kZeros = 0x01010101u * '0';  // "0000"
+  constexpr uint32_t kPairLanes = 0x00FF00FFu;     // bytes 0 and 2 after the first step
+  constexpr uint32_t kQuadLane = 0x0000FFFFu;      // the low half after the second
+  const uint32_t digits = bytes - kZeros;
+  const uint32_t pairs = ((digits * 10) + (digits >> 8)) & kPairLanes;
+  return ((pairs * 100) + (pairs >> 16)) & kQuadLane;
+}
+
+// The value of the eight digits at p (checked by EightDigitsAt).
+// Example: "12345678" -> 12345678.
+inline uint32_t EightDigitsValue(const unsigned char* p) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+  uint32_t value = 0;
+  for (int i = 0; i < 8; ++i) value = value * 10 + static_cast<uint32_t>(p[i] - '0');
+  return value;
+#else
+  uint32_t low, high;
+  std::memcpy(&low, p, sizeof low);
+  std::memcpy(&high, p + 4, sizeof high);
+  return FourDigitsValue(low) * 10000 + FourDigitsValue(high);
+#endif
+}
+

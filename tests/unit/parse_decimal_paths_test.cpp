@@ -1,0 +1,243 @@
+// The decimal reader's inner paths: eight-digit groups that straddle the
+// point, mantissas of 19 and 20 digits (the last one the fast path takes, and
+// the first it drops), the exact stage on midpoints written out beyond the
+// digits it reads, and the exponent extremes.
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <random>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "float_convert.h"
+#include "ieee_bits.h"
+
+namespace {
+
+std::string Hex(uint64_t bits) {
+  char buffer[17];
+  std::snprintf(buffer, sizeof buffer, "%016llX", static_cast<unsigned long long>(bits));
+  return buffer;
+}
+
+#define EXPECT_READS(text, bits) \
+  EXPECT_EQ(Hex(DoubleToBits(ParseDecimalReal(std::string(text).c_str()))), Hex(bits)) << "text " << (text)
+
+// ---------------------------------------------------------------------------
+// Groups of eight digits around the point
+
+// digits with the point before position k and the exponent moved to match,
+// so that every k names the same number: "1234.5e-1" for ("12345", 4, -2).
+std::string WithPointAt(const std::string& digits, size_t k, int exponent) {
+  return digits.substr(0, k) + "." + digits.substr(k) + "e" +
+         std::to_string(exponent + static_cast<int>(digits.size() - k));
+}
+
+// Integers below 2^64 of 19 and 20 digits: the hardware's conversion of the
+// integer is the expected pattern (it rounds once, to nearest even, also on
+// x87, where the 64-bit integer loads exactly).
+TEST(ParseDecimalPaths, PointAnywhereInNineteenAndTwentyDigits) {
+  static const uint64_t kIntegers[] = {
+      1234567890123456789u,   // 19 digits: all in w
+      9223372036854775807u,   // 2^63 - 1, 19 digits: rounds up to 2^63
+      9223372036854776833u,   // 2^63 + 1025, 19 digits: just above the tie 2^63 + 1024
+      12345678901234567890u,  // 20 digits: the last one dropped
+      18446744073709551615u,  // 2^64 - 1: rounds up to 2^64
+      10000000000000000001u,  // 20 digits, a lone 1 in the dropped place
+      18446744073709548545u,  // 2^64 - 3071, 20 digits: one above the tie between 2^64 - 4096 and 2^64 - 2048
+  };
+  for (uint64_t n : kIntegers) {
+    const std::string digits = std::to_string(n);
+    const uint64_t expected = DoubleToBits(static_cast<double>(n));
+    EXPECT_READS(digits, expected);
+    for (size_t k = 0; k <= digits.size(); ++k) {
+      EXPECT_READS(WithPointAt(digits, k, 0), expected);
+      // Leading and trailing zeros around the same digits shift no group.
+      EXPECT_READS("000" + WithPointAt(digits + "000", k, -3), expected);
+    }
+    EXPECT_READS("0." + std::string(30, '0') + digits + "e" + std::to_string(30 + digits.size()), expected);
+  }
+}
+
+// Nineteen and twenty significant digits next to a midpoint: 2^53 + 1 is the
+// tie between 2^53 and 2^53 + 2, so a nudge in the 20th digit decides.
+TEST(ParseDecimalPaths, TwentiethDigitDecides) {
+  constexpr uint64_t k2p53 = 0x4340000000000000;  // 2^53
+  const struct {
+    const char* text;
+    uint64_t bits;
+  } kCases[] = {
+      {"9007199254740993", k2p53},             // the tie: even, down
+      {"9007199254740993.000", k2p53},         // 19 digits with a point
+      {"9007199254740993.0000", k2p53},        // 20 digits, the dropped one zero
+      {"9007199254740993.0001", k2p53 + 1},    // 20 digits, the dropped one decides
+      {"9007199254740992.9999", k2p53},        // just below the tie
+      {"900719925474099300000000000001e-14", k2p53 + 1},
+      {"900719925474099299999999999999e-14", k2p53},
+      {"9007199254740995", k2p53 + 2},         // the tie between +2 and +4: up to even
+      {"9007199254740994.9999999999", k2p53 + 1},
+  };
+  for (const auto& c : kCases) EXPECT_READS(c.text, c.bits);
+}
+
+// ---------------------------------------------------------------------------
+// Midpoints written out beyond the exact stage's 800 digits
+
+// The exact decimal text of a double, in fixed notation with `decimals`
+// places (std::to_chars writes every digit exactly).
+std::string Fixed(double value, int decimals) {
+  std::string out(decimals + 400, '\0');
+  const auto result = std::to_chars(&out[0], &out[0] + out.size(), value, std::chars_format::fixed, decimals);
+  out.resize(static_cast<size_t>(result.ptr - out.data()));
+  return out;
+}
+
+// Adds two fixed texts with the same number of places.
+std::string AddFixed(std::string a, std::string b) {
+  if (a.size() < b.size()) a.insert(0, b.size() - a.size(), '0');
+  if (b.size() < a.size()) b.insert(0, a.size() - b.size(), '0');
+  std::string sum(a.size(), '0');
+  int carry = 0;
+  for (size_t i = a.size(); i-- > 0;) {
+    if (a[i] == '.') {
+      sum[i] = '.';
+      continue;
+    }
+    const int d = (a[i] - '0') + (b[i] - '0') + carry;
+    sum[i] = static_cast<char>('0' + d % 10);
+    carry = d / 10;
+  }
+  return carry ? "1" + sum : sum;
+}
+
+// The significant digits of a fixed text and the power of ten of the first.
+void Significant(const std::string& fixed, std::string* digits, int* firstPower) {
+  const size_t point = fixed.find('.');
+  std::string all = fixed.substr(0, point) + fixed.substr(point + 1);
+  const size_t first = all.find_first_not_of('0');
+  *firstPower = static_cast<int>(point) - 1 - static_cast<int>(first);
+  *digits = all.substr(first);
+  digits->erase(digits->find_last_not_of('0') + 1);
+}
+
+// Halves a fixed text, one more place where it is odd.
+std::string HalveFixed(const std::string& fixed) {
+  std::string half(fixed.size(), '0');
+  int remainder = 0;
+  for (size_t i = 0; i < fixed.size(); ++i) {
+    if (fixed[i] == '.') {
+      half[i] = '.';
+      continue;
+    }
+    const int n = remainder * 10 + (fixed[i] - '0');
+    half[i] = static_cast<char>('0' + n / 2);
+    remainder = n % 2;
+  }
+  return remainder ? half + "5" : half;
+}
+
+// The midpoint above the finite double `lower` (zero or positive), (2 lower +
+// ulp) / 2, from the exact texts of lower and of its ulp (a power of two from
+// 2^-1074 to 2^971, a double itself, also where lower + ulp is not).
+void MidpointAbove(uint64_t lower, std::string* digits, int* firstPower) {
+  const int biased = static_cast<int>(lower >> kDoubleFractionBits);
+  const int ulpExponent = (biased == 0 ? 1 : biased) - kDoubleExponentBias - kDoubleFractionBits;
+  const double ulp = std::ldexp(1.0, ulpExponent);
+  const int places = ulpExponent < 0 ? -ulpExponent : 1;
+  const std::string low = Fixed(BitsToDouble(lower), places);
+  Significant(HalveFixed(AddFixed(AddFixed(low, low), Fixed(ulp, places))), digits, firstPower);
+}
+
+// digits padded with zeros to `length` significant digits, plus `step` (+1,
+// -1 or 0) in the last place, as a text "d.ddd...e<power>".
+std::string Nudged(std::string digits, int firstPower, size_t length, int step) {
+  digits.append(length - digits.size(), '0');
+  size_t i = digits.size();
+  if (step > 0) {
+    while (digits[--i] == '9') digits[i] = '0';
+    ++digits[i];
+  } else if (step < 0) {
+    while (digits[--i] == '0') digits[i] = '9';
+    --digits[i];
+  }
+  return digits.substr(0, 1) + "." + digits.substr(1) + "e" + std::to_string(firstPower);
+}
+
+// lower and lower + 1 around their midpoint M: M itself reads as the even
+// one; M minus or plus one unit in the 800th, 801st or 1200th significant
+// digit as the lower or the upper one. The reader keeps 800 digits, so the
+// nudges in the 801st and 1200th digits reach it only as "something
+// non-zero was dropped".
+void CheckMidpointNudges(uint64_t lower) {
+  std::string digits;
+  int firstPower;
+  MidpointAbove(lower, &digits, &firstPower);
+  ASSERT_LE(digits.size(), 768u) << Hex(lower);
+  const uint64_t even = (lower & 1) == 0 ? lower : lower + 1;
+  EXPECT_READS(Nudged(digits, firstPower, digits.size(), 0), even);
+  for (size_t length : {size_t{800}, size_t{801}, size_t{1200}}) {
+    EXPECT_READS(Nudged(digits, firstPower, length, 0), even);
+    EXPECT_READS(Nudged(digits, firstPower, length, -1), lower);
+    EXPECT_READS(Nudged(digits, firstPower, length, +1), lower + 1);
+    EXPECT_READS("-" + Nudged(digits, firstPower, length, +1), kDoubleSignBit | (lower + 1));
+  }
+}
+
+TEST(ParseDecimalPaths, MidpointsToEightHundredDigitsAndBeyond) {
+  static const uint64_t kLowers[] = {
+      0x3FF0000000000000,  // 1: the midpoint 1 + 2^-53 goes down to 1
+      0x3FB999999999999A,  // 0.1
+      0x4340000000000000,  // 2^53
+      0x7FEFFFFFFFFFFFFF,  // DBL_MAX: its upper neighbour is the infinity
+      0x0010000000000000,  // the smallest normal
+      0x000FFFFFFFFFFFFF,  // the largest denormal: the midpoint has 767 digits
+      0x0000000000000003,  // a denormal of two bits
+  };
+  for (uint64_t lower : kLowers) CheckMidpointNudges(lower);
+  std::mt19937_64 random(20261222);
+  for (int i = 0; i < 200 && !HasFailure(); ++i) {
+    // Every binade alike, the denormals and DBL_MAX's included.
+    CheckMidpointNudges(random() % 0x7FF0000000000000);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Exponent extremes
+
+TEST(ParseDecimalPaths, ExponentExtremes) {
+  const std::string zeros400(400, '0');
+  const struct {
+    std::string text;
+    uint64_t bits;
+  } kCases[] = {
+      // The fast path's table ends at 10^-342 and 10^308.
+      {"1e-342", 0},
+      {"9999999999999999999e-342", 0x0000000000000002},  // 1e-323: two denormal units
+      {"1e308", 0x7FE1CCF385EBC8A0},
+      {"1e309", kDoubleInfinityBits},
+      {"0.1e310", kDoubleInfinityBits},
+      {"0.0000000001e318", 0x7FE1CCF385EBC8A0},
+      // Half the smallest denormal, 2^-1075 = 2.4703282292062327208...e-324.
+      {"2.4703282292062327e-324", 0},
+      {"2.4703282292062328e-324", 1},
+      {"2.4703282292062327208828439643411068618252990130716238221279284125033775364e-324", 1},
+      // DBL_MAX's midpoint to the infinity is 1.7976931348623158079...e308.
+      {"1.7976931348623158e308", 0x7FEFFFFFFFFFFFFF},
+      {"1.797693134862315808e308", kDoubleInfinityBits},
+      {"17976931348623158080e289", kDoubleInfinityBits},  // 20 digits around the midpoint
+      {"17976931348623158079e289", 0x7FEFFFFFFFFFFFFF},
+      // Exponents and digit counts far beyond any double.
+      {"1e99999999999999999999999", kDoubleInfinityBits},
+      {"1e-99999999999999999999999", 0},
+      {"0." + zeros400 + "1e401", 0x3FF0000000000000},
+      {"1" + zeros400 + "e-400", 0x3FF0000000000000},
+      {"1" + zeros400 + ".5e-400", 0x3FF0000000000000},
+      {"0." + zeros400 + "1e99999999999999999999", kDoubleInfinityBits},
+      {"1" + zeros400 + "e-99999999999999999999", 0},
+  };
+  for (const auto& c : kCases) EXPECT_READS(c.text, c.bits);
+}
+
+}  // namespace
