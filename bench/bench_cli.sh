@@ -6,7 +6,7 @@
 #   bench/bench_cli.sh [PROGRAM] [CORPUS_DIR] [RUNS]
 #     PROGRAM     the host quenvar-cli      (default build/host/cli/quenvar-cli)
 #     CORPUS_DIR  folders of *.txt lines whose last column is a decimal text
-#                 (default ../shared/corpus beside the project)
+#                 (default tests/data, the project's copy of the corpus)
 #     RUNS        timed runs of each contender; the fastest counts (default 5)
 #
 # The job: a million decimal lines (the corpus's texts, repeated) to single
@@ -17,7 +17,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 program=${1:-$root/build/host/cli/quenvar-cli}
-corpus=${2:-$root/../shared/corpus}
+corpus=${2:-$root/tests/data}
 runs=${3:-5}
 work=$(mktemp -d "${TMPDIR:-/tmp}/bench_cli.XXXXXX")
 trap 'rm -rf "$work"' EXIT
