@@ -5,7 +5,8 @@
 // digits are the longest of their formats: 751 and 11,529).
 //
 //   quenvar_bench_inspect [google benchmark flags]
-//   quenvar_bench_inspect --benchmark_format=json | python3 tools/bench_ratios.py
+//   quenvar_bench_inspect --benchmark_out=inspect.json --benchmark_out_format=json
+//   python3 tools/bench_ratios.py inspect.json        (bench_ratios runs both)
 //
 // Names are <task>/<set>/<contender>; tools/bench_ratios.py turns them into
 // ratios and limits.

@@ -4,7 +4,7 @@
 #
 #   fuzz/run.sh [build-dir] [seconds]     defaults: build/fuzz 60
 #
-# The targets run side by side, one process each (four cores). Each starts
+# The targets run side by side, one process each (a core each). Each starts
 # from a scratch copy of its seed corpus, so the committed corpus is never
 # written. A finding (a failed check, a sanitizer report, a crash, a hang or
 # running out of memory) fails the target; the input is kept as
