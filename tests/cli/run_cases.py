@@ -244,7 +244,8 @@ def run_console(runner, checks, version):
     if shutil.which("script") is None:
         checks.check("console output (needs script, from bsdutils)", False)
         return
-    want = next(c for c in read_cases(os.path.join(HERE, "cases.txt"), version) if c["env"].get("LC_ALL", "").startswith("zh"))
+    cases = read_cases(os.path.join(HERE, "cases.txt"), version)
+    want = next(c for c in cases if c["env"].get("LC_ALL", "").startswith("zh"))
     command = shlex.join(["wine", runner.program, "--lang", "zh"] + want["args"])
     for locale in ("zh_CN.UTF-8", "C.UTF-8"):
         environment = dict(os.environ, LC_ALL=locale)
@@ -301,7 +302,7 @@ def main(argv):
     wine = "--wine" in args
     other = dump = None
     if "--version" not in args:
-        sys.exit("run_cases.py: --version VERSION is missing (the project's version, which the table's @VERSION@ stands for)")
+        sys.exit("run_cases.py: --version VERSION is missing (the project's version, for the table's @VERSION@)")
     version = args[args.index("--version") + 1]
     if "--same-as" in args:
         other = Runner(args[args.index("--same-as") + 1], False)

@@ -304,14 +304,14 @@ void TestManifest() {
   const Resource manifest = FindIn(kTypeManifest, 1, kLangEnglishUs);
   if (!Expect(manifest.data != nullptr, "no manifest 1 in language 1033")) return;
   const std::string xml(reinterpret_cast<const char*>(manifest.data), manifest.size);
-  const std::string ownVersion = version_texts::Joined(version_texts::kNumbers, ".");
+  const std::string dotted = version_texts::Joined(version_texts::kNumbers, ".");
   const struct {
     const char* element;
     const char* attribute;
     const char* value;
     bool inDependency;
   } wanted[] = {
-      {"assemblyIdentity", "version", ownVersion.c_str(), false},
+      {"assemblyIdentity", "version", dotted.c_str(), false},
       {"assemblyIdentity", "type", "win32", false},
       {"assemblyIdentity", "processorArchitecture", "*", false},
       {"assemblyIdentity", "name", "Microsoft.Windows.Common-Controls", true},
@@ -351,7 +351,8 @@ void TestVersionBlock() {
     const std::string want = version_texts::Joined(version_texts::kNumbers, ".");
     Expect(fixed->dwFileVersionMS == wantMs && fixed->dwFileVersionLS == wantLs,
            "file version %lu.%lu.%lu.%lu, want %s", HIWORD(fixed->dwFileVersionMS),
-           LOWORD(fixed->dwFileVersionMS), HIWORD(fixed->dwFileVersionLS), LOWORD(fixed->dwFileVersionLS), want.c_str());
+           LOWORD(fixed->dwFileVersionMS), HIWORD(fixed->dwFileVersionLS), LOWORD(fixed->dwFileVersionLS),
+           want.c_str());
     Expect(fixed->dwProductVersionMS == wantMs && fixed->dwProductVersionLS == wantLs,
            "product version %lu.%lu.%lu.%lu, want %s", HIWORD(fixed->dwProductVersionMS),
            LOWORD(fixed->dwProductVersionMS), HIWORD(fixed->dwProductVersionLS), LOWORD(fixed->dwProductVersionLS),
