@@ -69,20 +69,7 @@ inline RoundedBits RoundAt(UInt128 significand, bool sticky, int64_t drop, Round
   const bool rest = sticky | !IsZero(LowBits(significand, roundIndex));
   result.kept = ShiftRight(significand, drop < 128 ? static_cast<int>(drop) : 128);
   result.inexact = roundBit | rest;
-  // The decision in bit operations and an add of 0 or 1: the round bit is
-  // as good as random, and a branch on it would miss every other time.
-  const uint64_t round = roundBit ? 1 : 0;
-  const uint64_t inexact = result.inexact ? 1 : 0;
-  const uint64_t odd = result.kept.low & 1;
-  const uint64_t positive = negative ? 0 : 1;
-  uint64_t up = 0;
-  switch (rounding) {
-    case Rounding::kNearestEven: up = round & ((rest ? 1 : 0) | odd); break;
-    case Rounding::kNearestAway: up = round; break;
-    case Rounding::kTowardZero: up = 0; break;
-    case Rounding::kUp: up = inexact & positive; break;
-    case Rounding::kDown: up = inexact & (positive ^ 1); break;
-  }
+  const uint64_t up = RoundsUp(rounding, roundBit ? 1 : 0, rest ? 1 : 0, result.kept.low & 1, negative);
   result.kept = Add(result.kept, UInt128(0, up));
   return result;
 }

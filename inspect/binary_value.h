@@ -22,6 +22,24 @@ struct BinaryValue {
   bool sticky = false;
 };
 
+// Whether dropping bits rounds the kept value up by one in direction
+// rounding: roundBit is the first bit dropped, rest says whether any bit
+// (or sticky fraction) below it is set, odd is the kept value's last bit.
+// In bit operations and not branches: the round bit is as good as random.
+// Example: nearest-even, round bit 1, rest 0, odd 0 -> 0 (a tie stays even).
+inline uint64_t RoundsUp(Rounding rounding, uint64_t roundBit, uint64_t rest, uint64_t odd, bool negative) {
+  const uint64_t inexact = roundBit | rest;
+  const uint64_t positive = negative ? 0 : 1;
+  switch (rounding) {
+    case Rounding::kNearestEven: return roundBit & (rest | odd);
+    case Rounding::kNearestAway: return roundBit;
+    case Rounding::kTowardZero: return 0;
+    case Rounding::kUp: return inexact & positive;
+    case Rounding::kDown: return inexact & (positive ^ 1);
+  }
+  return 0;
+}
+
 // Rounds value to format in direction rounding: gradual underflow, overflow
 // to infinity or to the largest finite value as the direction says, and the
 // flags (tininess after rounding, unbounded exponent). A zero significand
@@ -32,6 +50,34 @@ struct BinaryValue {
 // Example: binary32, significand 0x1999999999999999A (0.1 * 2^68), exponent
 // -68, sticky, nearest-even -> 0x3DCCCCCD, inexact.
 Pattern RoundBinaryValue(const Format& format, const BinaryValue& value, Rounding rounding, Flags* flags);
+
+// RoundBinaryValue for the case nearly every reading ends in, on one word: a
+// format of at most 64 bits with an implicit leading bit, and a value whose
+// leading bit has weight 2^lead with emin <= lead < emax, so that it rounds
+// to a normal number with no underflow and, carry or not, no overflow.
+// value = (word + f) * 2^(lead + 1 - BitLength(word)), f as for BinaryValue;
+// word needs precision + 2 bits or more (the round bit and one below it).
+// Adding the kept bits, leading one included, to (biased exponent - 1) at the
+// fraction's place lets a carry out of the significand step the exponent.
+// Example: binary64, word 0x8000000000000400, lead 0, no sticky,
+// nearest-even -> 0x3FF0000000000000 (a tie, kept even), inexact.
+inline Pattern RoundNormalWord(const Format& format, bool negative, uint64_t word, bool sticky, int64_t lead,
+                               Rounding rounding, Flags* flags) {
+  const int drop = 64 - CountLeadingZeros(word) - format.precision;
+  const uint64_t kept = word >> drop;
+  const uint64_t roundBit = (word >> (drop - 1)) & 1;
+  const uint64_t rest = ((word & ((uint64_t{1} << (drop - 1)) - 1)) != 0 || sticky) ? 1 : 0;
+  const uint64_t up = RoundsUp(rounding, roundBit, rest, kept & 1, negative);
+  const uint64_t biased = static_cast<uint64_t>(lead + FormatBias(format));
+  const uint64_t sign = static_cast<uint64_t>(negative) << (FormatWidthBits(format) - 1);
+  Pattern pattern;
+  pattern.low = sign | (((biased - 1) << FormatFractionBits(format)) + kept + up);
+  if (flags != nullptr) {
+    *flags = Flags();
+    flags->inexact = (roundBit | rest) != 0;
+  }
+  return pattern;
+}
 
 // The finite value a pattern spells: false for infinities and NaNs (x87:
 // also pseudo-infinities and pseudo-NaNs). The x87 significand is taken as

@@ -44,6 +44,16 @@ bool RoundDecimalFast(uint64_t digits, int64_t q, bool moreDigits, bool negative
     const int below = BitLength(value.significand) - format.precision - 1;
     if (below < 0 || ShiftRight(value.significand, below) != ShiftRight(upper, below)) return false;
   }
+  // Both factors have their top bit set or nearly (digits + 1 may be a bit
+  // longer than digits), so the product has 126 bits or more and its top
+  // word alone holds every bit kept, the round bit and one below it.
+  const int64_t lead = value.exponent + BitLength(value.significand) - 1;
+  const int64_t emax = FormatBias(format);
+  if (lead >= 1 - emax && lead < emax && !format.explicitIntegerBit) {
+    *pattern = RoundNormalWord(format, negative, value.significand.high, value.sticky || value.significand.low != 0,
+                               lead, rounding, flags);
+    return true;
+  }
   *pattern = RoundBinaryValue(format, value, rounding, flags);
   return true;
 }

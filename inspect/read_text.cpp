@@ -227,21 +227,11 @@ size_t ScanMantissa(Scanner* s, NumberText* number, int64_t* fractionDigits, int
   const size_t fractionCount = static_cast<size_t>(fractionEnd - firstOfFraction);
   *trailingZeros = (fullIntegerEnd - integerEnd) + (fullFractionEnd - fractionEnd);
 
-  // One copy into the string: short mantissas (nearly all) through a buffer
-  // on the stack.
+  // Appended to the cleared string: within its capacity (a reused result)
+  // that is a copy and a length, where assign would check for overlap first.
   std::string& digits = number->digits;
-  char buffer[64];
-  if (integerCount + fractionCount <= sizeof buffer) {
-    // Byte loops: for a few bytes they beat two calls to memcpy.
-    char* out = buffer;
-    for (const unsigned char* p = first; p < integerEnd; ++p) *out++ = static_cast<char>(*p);
-    for (const unsigned char* p = firstOfFraction; p < fractionEnd; ++p) *out++ = static_cast<char>(*p);
-    digits.assign(buffer, integerCount + fractionCount);
-  } else {
-    digits.reserve(integerCount + fractionCount);
-    digits.append(reinterpret_cast<const char*>(first), integerCount);
-    digits.append(reinterpret_cast<const char*>(firstOfFraction), fractionCount);
-  }
+  digits.append(reinterpret_cast<const char*>(first), integerCount);
+  digits.append(reinterpret_cast<const char*>(firstOfFraction), fractionCount);
   if (kHex) {
     for (char& c : digits) c = static_cast<char>(Lower(static_cast<unsigned char>(c)));
   }

@@ -22,8 +22,10 @@ export WINEPREFIX="$win/cli-wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree
 unset DISPLAY
 # The prefix is made before the checks, which want an empty standard error.
 [ -d "$WINEPREFIX" ] || wineboot -i > /dev/null 2>&1
+# The version the table's @VERSION@ stands for, as CMake holds it for this build.
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$win/CMakeCache.txt")
 status=0
-python3 tests/cli/run_cases.py --wine --same-as "$host/cli/quenvar-cli" \
+python3 tests/cli/run_cases.py --version "$version" --wine --same-as "$host/cli/quenvar-cli" \
   --window-dump "$host/tests/cli/quenvar_window_table_dump" "$win/cli/quenvar-cli.exe" || status=1
 if wine "$win/tests/cli/quenvar_cli_tests.exe" > "$win/cli-unit.log" 2>&1; then
   echo "ok - quenvar-cli unit tests under Wine"

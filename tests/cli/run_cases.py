@@ -3,13 +3,14 @@
 the window's conversion table, and prints one line per check and a closing
 "cli: N passed, N failed".
 
-    run_cases.py [--wine] [--same-as OTHER] [--window-dump DUMP] PROGRAM
+    run_cases.py --version VERSION [--wine] [--same-as OTHER] [--window-dump DUMP] PROGRAM
 
 --wine runs PROGRAM (quenvar-cli.exe) through wine, and also in a terminal
 (under script), which Wine makes a Windows console; --same-as OTHER also runs
 the other build on every machine-format case and the batch fixture and wants
 the very same bytes; --window-dump runs DUMP (it prints the window's table)
-and checks --window against it. Exit status 1 on any failure.
+and checks --window against it. VERSION is the project's version, as CMake
+passes it, which fills @VERSION@ in the table. Exit status 1 on any failure.
 
 The case table (cases.txt, beside this script) holds blocks of lines:
     == name           a case
@@ -50,12 +51,12 @@ class Runner:
         return done.returncode, done.stdout, done.stderr
 
 
-def read_cases(path):
+def read_cases(path, version):
     cases = []
     case = None
     with open(path, encoding="utf-8") as table:
         for raw in table:
-            line = raw.rstrip("\n")
+            line = raw.rstrip("\n").replace("@VERSION@", version)
             if line.startswith("#") or not line.strip() and case is None:
                 continue
             if line.startswith("== "):
@@ -106,8 +107,8 @@ def show(data):
     return data.decode("utf-8", "replace")[:3000]
 
 
-def run_table(runner, other, checks):
-    for case in read_cases(os.path.join(HERE, "cases.txt")):
+def run_table(runner, other, checks, version):
+    for case in read_cases(os.path.join(HERE, "cases.txt"), version):
         stdin = joined(case["stdin"])
         status, out, err = runner.run(case["args"], stdin, case["env"])
         want_out = joined(case["out"])
@@ -236,14 +237,15 @@ def run_slow_pipe(runner, checks):
                          b"1\t0.1\tok\t\t\t3DCCCCCD\n", b"2\t2\tok\t\t\t40000000\n"], repr(got))
 
 
-def run_console(runner, checks):
+def run_console(runner, checks, version):
     """Under Wine, a terminal is a Windows console: the program writes wide
     text there, which must come out right whether the console's code page is
     936 (a Chinese locale) or UTF-8."""
     if shutil.which("script") is None:
         checks.check("console output (needs script, from bsdutils)", False)
         return
-    want = next(c for c in read_cases(os.path.join(HERE, "cases.txt")) if c["env"].get("LC_ALL", "").startswith("zh"))
+    cases = read_cases(os.path.join(HERE, "cases.txt"), version)
+    want = next(c for c in cases if c["env"].get("LC_ALL", "").startswith("zh"))
     command = shlex.join(["wine", runner.program, "--lang", "zh"] + want["args"])
     for locale in ("zh_CN.UTF-8", "C.UTF-8"):
         environment = dict(os.environ, LC_ALL=locale)
@@ -299,6 +301,9 @@ def main(argv):
     args = argv[1:]
     wine = "--wine" in args
     other = dump = None
+    if "--version" not in args:
+        sys.exit("run_cases.py: --version VERSION is missing (the project's version, for the table's @VERSION@)")
+    version = args[args.index("--version") + 1]
     if "--same-as" in args:
         other = Runner(args[args.index("--same-as") + 1], False)
     if "--window-dump" in args:
@@ -306,14 +311,14 @@ def main(argv):
     program = args[-1]
     runner = Runner(program, wine)
     checks = Checks()
-    run_table(runner, other, checks)
+    run_table(runner, other, checks, version)
     run_help(runner, checks)
     run_batch(runner, other, checks)
     run_slow_pipe(runner, checks)
     if dump:
         run_window_table(runner, dump, checks)
     if wine:
-        run_console(runner, checks)
+        run_console(runner, checks, version)
     print(f"cli: {checks.passed} passed, {checks.failed} failed")
     return 1 if checks.failed or not checks.passed else 0
 

@@ -18,6 +18,7 @@
 
 #include "converter_form.h"
 #include "dialog_integer.h"
+#include "quenvar_version.h"
 #include "resource.h"
 #include "win_harness.h"
 #include "window_tables.h"
@@ -42,7 +43,7 @@ const StartupText kStartupTexts[] = {
 
 // The About message as the user reads it (the program hands it over as GBK).
 const char kAboutTextUtf8[] =
-    "Quenvar V0.98 浮点数与十六进制互转工具\n"
+    QUENVAR_TITLE " 浮点数与十六进制互转工具\n"
     "将实数转换为 IEEE 754 单精度和双精度的十六进制位模式，\n"
     "将单精度位模式还原为实数，并在十进制与十六进制之间转换无符号32位整数。\n"
     "适合学习计算机的学生和研究编译后程序的人员使用。\t\t\t\t\n"
@@ -319,7 +320,7 @@ void TestWindowFrameAndIcons() {
     // task switcher, are icon 107's picture. (WM_GETICON does not cross
     // processes under Wine, so the display is asked.)
     const std::string wanted = "32 32 " + ImageFingerprint(ProgramIconImage());
-    const std::vector<std::string> icons = DisplayedWindowIcons("Quenvar V0.98");
+    const std::vector<std::string> icons = DisplayedWindowIcons(QUENVAR_TITLE);
     bool found = false;
     std::string seen;
     for (const std::string& icon : icons) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "resource.h"
+#include "version_texts.h"
 #include "win_harness.h"
 
 namespace {
@@ -186,7 +187,7 @@ void TestDialogTemplate() {
   Expect(menu < 0 && menuName.empty(), "the window has a menu");
   const std::wstring className = reader.StringOrOrdinal(&windowClass);
   Expect(windowClass < 0 && className.empty(), "the window is not of the default dialog class");
-  ExpectWide(reader.String(), L"Quenvar V0.98", "caption");
+  ExpectWide(reader.String(), Utf8ToWide(version_texts::Title(version_texts::kNumbers)), "caption");
   const WORD points = reader.Word();
   Expect(points == 8, "font size %u, want 8", points);
   ExpectWide(reader.String(), L"Fixedsys", "font");
@@ -303,13 +304,14 @@ void TestManifest() {
   const Resource manifest = FindIn(kTypeManifest, 1, kLangEnglishUs);
   if (!Expect(manifest.data != nullptr, "no manifest 1 in language 1033")) return;
   const std::string xml(reinterpret_cast<const char*>(manifest.data), manifest.size);
+  const std::string dotted = version_texts::Joined(version_texts::kNumbers, ".");
   const struct {
     const char* element;
     const char* attribute;
     const char* value;
     bool inDependency;
   } wanted[] = {
-      {"assemblyIdentity", "version", "0.9.8.0", false},
+      {"assemblyIdentity", "version", dotted.c_str(), false},
       {"assemblyIdentity", "type", "win32", false},
       {"assemblyIdentity", "processorArchitecture", "*", false},
       {"assemblyIdentity", "name", "Microsoft.Windows.Common-Controls", true},
@@ -343,12 +345,18 @@ void TestVersionBlock() {
   if (Expect(VerQueryValueW(block.data(), L"\\", reinterpret_cast<void**>(&fixed), &length) && fixed,
              "the version block has no fixed part")) {
     Expect(fixed->dwSignature == 0xFEEF04BD, "fixed part signature 0x%08lX", fixed->dwSignature);
-    Expect(fixed->dwFileVersionMS == 0x00000009 && fixed->dwFileVersionLS == 0x00080000,
-           "file version %lu.%lu.%lu.%lu, want 0.9.8.0", HIWORD(fixed->dwFileVersionMS),
-           LOWORD(fixed->dwFileVersionMS), HIWORD(fixed->dwFileVersionLS), LOWORD(fixed->dwFileVersionLS));
-    Expect(fixed->dwProductVersionMS == 0x00000009 && fixed->dwProductVersionLS == 0x00080000,
-           "product version %lu.%lu.%lu.%lu, want 0.9.8.0", HIWORD(fixed->dwProductVersionMS),
-           LOWORD(fixed->dwProductVersionMS), HIWORD(fixed->dwProductVersionLS), LOWORD(fixed->dwProductVersionLS));
+    // Each DWORD holds two of the numbers, the first in its high word.
+    const unsigned* v = version_texts::kNumbers;
+    const DWORD wantMs = MAKELONG(v[1], v[0]), wantLs = MAKELONG(v[3], v[2]);
+    const std::string want = version_texts::Joined(version_texts::kNumbers, ".");
+    Expect(fixed->dwFileVersionMS == wantMs && fixed->dwFileVersionLS == wantLs,
+           "file version %lu.%lu.%lu.%lu, want %s", HIWORD(fixed->dwFileVersionMS),
+           LOWORD(fixed->dwFileVersionMS), HIWORD(fixed->dwFileVersionLS), LOWORD(fixed->dwFileVersionLS),
+           want.c_str());
+    Expect(fixed->dwProductVersionMS == wantMs && fixed->dwProductVersionLS == wantLs,
+           "product version %lu.%lu.%lu.%lu, want %s", HIWORD(fixed->dwProductVersionMS),
+           LOWORD(fixed->dwProductVersionMS), HIWORD(fixed->dwProductVersionLS), LOWORD(fixed->dwProductVersionLS),
+           want.c_str());
     Expect(fixed->dwFileOS == 0x00040004, "operating system 0x%lX, want 0x40004", fixed->dwFileOS);
     Expect(fixed->dwFileType == VFT_APP, "file type %lu, want an application (%d)", fixed->dwFileType, VFT_APP);
   }
@@ -365,7 +373,7 @@ void TestVersionBlock() {
     const std::string what = WideToUtf8(key);
     if (Expect(VerQueryValueW(block.data(), key, reinterpret_cast<void**>(&value), &length) && value,
                "no %s", what.c_str())) {
-      ExpectWide(value, L"0, 9, 8, 0", what.c_str());
+      ExpectWide(value, Utf8ToWide(version_texts::Joined(version_texts::kNumbers, ", ")), what.c_str());
     }
   }
 }

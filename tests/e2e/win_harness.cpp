@@ -1,5 +1,7 @@
 #include "win_harness.h"
 
+#include "quenvar_version.h"
+
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -139,7 +141,7 @@ void PumpFor(int milliseconds) {
 
 namespace {
 
-constexpr char kDialogCaption[] = "Quenvar V0.98";
+constexpr char kDialogCaption[] = QUENVAR_TITLE;
 constexpr int kSendTimeoutMs = 5000;
 
 struct WindowSearch {

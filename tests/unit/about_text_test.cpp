@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "converter_form.h"
+#include "quenvar_version.h"
 
 #if __has_include(<iconv.h>)
 #include <iconv.h>
@@ -36,7 +37,7 @@ TEST(AboutText, IsTheGbkFormOfItsWording) {
   GTEST_SKIP() << "no iconv here; the host build checks the bytes";
 #else
   const std::string wording =
-      "Quenvar V0.98 浮点数与十六进制互转工具\n"
+      QUENVAR_TITLE " 浮点数与十六进制互转工具\n"
       "将实数转换为 IEEE 754 单精度和双精度的十六进制位模式，\n"
       "将单精度位模式还原为实数，并在十进制与十六进制之间转换无符号32位整数。\n"
       "适合学习计算机的学生和研究编译后程序的人员使用。\t\t\t\t\n"
