@@ -13,10 +13,11 @@
 namespace inspect {
 
 int FloorLog2Pow5(int q) {
-  const int32_t scaled = q * 152170;
-  // Floors for negative q too (a shift of a negative value is
-  // implementation-defined before C++20).
-  return scaled >= 0 ? scaled / 65536 : -((-scaled + 65535) / 65536);
+  // Lifted by 1000 * 2^16 (more than 400 * 152170) so that one division of
+  // a positive number floors for negative q too, with no branch on the sign
+  // (a shift of a negative value is implementation-defined before C++20).
+  constexpr int32_t kLift = 1000;
+  return (q * 152170 + kLift * 65536) / 65536 - kLift;
 }
 
 bool RoundDecimalFast(uint64_t digits, int64_t q, bool moreDigits, bool negative, const Format& format,
@@ -31,6 +32,10 @@ bool RoundDecimalFast(uint64_t digits, int64_t q, bool moreDigits, bool negative
   const bool exactEntry = power >= 0 && power <= kPow5LastExactExponent;
   BinaryValue value;
   value.negative = negative;
+  // The product Z has 126 bits or more: the entry has its top bit set, and
+  // digits << shift is at least 2^62 (when digits + 1 is a power of two 2^k,
+  // digits << shift = 2^63 - 2^(63 - k)). For a precision of at most 53 its
+  // top word then holds every bit kept, the round bit and one below it.
   value.significand = Multiply(digits << shift, entry);
   value.exponent = FloorLog2Pow5(power) - 63 + power - shift;
   value.sticky = moreDigits || !exactEntry;
@@ -42,11 +47,10 @@ bool RoundDecimalFast(uint64_t digits, int64_t q, bool moreDigits, bool negative
     const uint64_t topShifted = top << shift;
     const UInt128 upper = Add(moreDigits ? Multiply(topShifted, entry) : value.significand, UInt128(0, topShifted - 1));
     const int below = BitLength(value.significand) - format.precision - 1;
-    if (below < 0 || ShiftRight(value.significand, below) != ShiftRight(upper, below)) return false;
+    if (((value.significand.high ^ upper.high) >> (below - 64)) != 0) return false;  // below >= 72
   }
-  // Both factors have their top bit set or nearly (digits + 1 may be a bit
-  // longer than digits), so the product has 126 bits or more and its top
-  // word alone holds every bit kept, the round bit and one below it.
+  // A normal result rounds on the top word; near the ends of the range the
+  // general rounding decides underflow and overflow.
   const int64_t lead = value.exponent + BitLength(value.significand) - 1;
   const int64_t emax = FormatBias(format);
   if (lead >= 1 - emax && lead < emax && !format.explicitIntegerBit) {

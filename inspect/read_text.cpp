@@ -120,17 +120,27 @@ inline bool ScanExponent(Scanner* s, int64_t* exponent, Failure* failure) {
   const char* const begin = s->text.data();
   const char* const end = begin + s->text.size();
   const char* p = begin + s->at;
-  const bool negative = p < end && *p == '-';
-  if (p < end && (*p == '+' || *p == '-')) ++p;
+  // The sign without a branch on it: exponents of both signs come mixed.
+  const unsigned char sign = p < end ? static_cast<unsigned char>(*p) : 0;
+  const bool negative = sign == '-';
+  p += (sign == '+') | (sign == '-');
   if (p == end || !IsDigitByte(static_cast<unsigned char>(*p))) {
     *failure = {ReadError::kBadExponent, static_cast<size_t>(p - begin)};
     return false;
   }
-  int64_t value = 0;
-  do {
+  // The second and third digit without a branch on whether they are there:
+  // exponents of two and of three digits come mixed.
+  int64_t value = *p++ - '0';
+  for (int i = 0; i < 2; ++i) {
+    const unsigned char next = p < end ? static_cast<unsigned char>(*p) : 0;
+    const bool digit = IsDigitByte(next);
+    value = digit ? value * 10 + (next - '0') : value;
+    p += digit;  // a byte that is no digit stops both rounds where it stands
+  }
+  while (p < end && IsDigitByte(static_cast<unsigned char>(*p))) {
     if (value < kExponentCap) value = value * 10 + (*p - '0');
     ++p;
-  } while (p < end && IsDigitByte(static_cast<unsigned char>(*p)));
+  }
   s->at = static_cast<size_t>(p - begin);
   *exponent = negative ? -value : value;
   return true;
@@ -299,17 +309,20 @@ bool ScanNumber(Scanner* s, NumberText* number, Failure* failure, ScannedDecimal
   const unsigned char* const begin = reinterpret_cast<const unsigned char*>(s->text.data());
   const unsigned char* const end = begin + s->text.size();
   const unsigned char* p = begin + s->at;
-  if (p < end && (*p == '+' || *p == '-')) {
-    number->negative = *p == '-';
-    s->at = static_cast<size_t>(++p - begin);
-  }
+  // The sign without a branch on it: signs come as they come, and a missed
+  // guess costs more here than the few operations.
+  const unsigned char sign = *p;  // Parse has seen a byte that is not space
+  number->negative = sign == '-';
+  p += (sign == '+') | (sign == '-');
+  s->at = static_cast<size_t>(p - begin);
   if (p == end) {
     *failure = {ReadError::kNotANumber, s->at};
     return false;
   }
   const unsigned char c = *p;
   const unsigned char next = p + 1 < end ? p[1] : 0;
-  if (c == '1' && next == '.' && p + 2 < end && p[2] == '#') {
+  const unsigned char third = p + 2 < end ? p[2] : 0;
+  if (third == '#' && c == '1' && next == '.') {  // '#' first: it is the test that nearly always fails
     s->at += 3;
     return ScanRuntimeWord(s, number, failure);
   }
