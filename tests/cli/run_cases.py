@@ -140,7 +140,7 @@ def run_help(runner, checks):
                      f"status {status}, widest line {max(widths) if widths else 0}")
 
 
-# The batch fixture: every kind of line the issue names, made here rather
+# The batch fixture: every kind of line a batch must survive, made here rather
 # than kept as a file of megabytes.
 FOUR_MB = b"0." + b"0" * 4_000_000 + b"15e4000001"   # exactly 1.5, written out long
 TOO_LONG = b"9" * ((16 << 20) + 1)                    # one byte past the longest line read
