@@ -6,6 +6,7 @@
 
 #include "converter_form.h"
 #include "quenvar_version.h"
+#include "resource.h"
 
 #if __has_include(<iconv.h>)
 #include <iconv.h>
@@ -42,7 +43,7 @@ TEST(AboutText, IsTheGbkFormOfItsWording) {
       "将单精度位模式还原为实数，并在十进制与十六进制之间转换无符号32位整数。\n"
       "适合学习计算机的学生和研究编译后程序的人员使用。\t\t\t\t\n"
       "\n"
-      "Quenvar 开发组 (quenvar@example.org)\n"
+      "Quenvar 开发组 (" QUENVAR_CONTACT_ADDRESS ")\n"
       "写于 2026年12月";
   EXPECT_EQ(Utf8ToGbk(wording), std::string(kAboutText));
   EXPECT_EQ(Utf8ToGbk("关于"), std::string(kAboutCaption));
