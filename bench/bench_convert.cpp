@@ -34,6 +34,7 @@
 #include <double-conversion/double-conversion.h>
 #include <fast_float/fast_float.h>
 
+#include "converter_form.h"
 #include "float_convert.h"
 #include "ieee_bits.h"
 
@@ -43,8 +44,8 @@ constexpr uint64_t kSeed = 20261222;
 constexpr int kSetSize = 10000;
 constexpr int kDefaultRounds = 41;
 constexpr double kSlotNanoseconds = 4e6;
-// The window reads at most 99 characters of a field.
-constexpr size_t kMaxCorpusLength = 99;
+// The corpus texts the window can hold: what it reads of its real-number field.
+constexpr size_t kMaxCorpusLength = kRealReadSize - 1;
 
 
 // ---------------------------------------------------------------------------
@@ -306,35 +307,28 @@ ValueSet MakeMagnitudeSet(const char* name, uint64_t seed, int low, int high) {
 // Contenders. Each walks a whole set and folds its answers into a sum, which
 // the caller keeps, so that no answer can be left uncomputed.
 
-uint64_t ReadWithEngine(const TextSet& set) {
+// Readers fold the bits of every answer into the sum. Each read step gets a
+// text, NUL-terminated, and its length.
+template <double (*Read)(const char*, size_t)>
+uint64_t ReadAll(const TextSet& set) {
   uint64_t sum = 0;
   const char* chars = set.chars.data();
-  for (size_t start : set.starts) sum += DoubleToBits(ParseDecimalReal(chars + start));
+  for (size_t i = 0; i < set.size(); ++i) sum += DoubleToBits(Read(chars + set.starts[i], set.lengths[i]));
   return sum;
 }
 
-uint64_t ReadWithFastFloat(const TextSet& set) {
-  uint64_t sum = 0;
-  const char* chars = set.chars.data();
-  for (size_t i = 0; i < set.size(); ++i) {
-    const char* text = chars + set.starts[i];
-    double value = 0;
-    fast_float::from_chars(text, text + set.lengths[i], value);
-    sum += DoubleToBits(value);
-  }
-  return sum;
+double ReadEngine(const char* text, size_t) { return ParseDecimalReal(text); }
+
+double ReadFastFloat(const char* text, size_t length) {
+  double value = 0;
+  fast_float::from_chars(text, text + length, value);
+  return value;
 }
 
-uint64_t ReadWithFromChars(const TextSet& set) {
-  uint64_t sum = 0;
-  const char* chars = set.chars.data();
-  for (size_t i = 0; i < set.size(); ++i) {
-    const char* text = chars + set.starts[i];
-    double value = 0;
-    std::from_chars(text, text + set.lengths[i], value);
-    sum += DoubleToBits(value);
-  }
-  return sum;
+double ReadFromChars(const char* text, size_t length) {
+  double value = 0;
+  std::from_chars(text, text + length, value);
+  return value;
 }
 
 const double_conversion::StringToDoubleConverter& DoubleConversionReader() {
@@ -343,23 +337,12 @@ const double_conversion::StringToDoubleConverter& DoubleConversionReader() {
   return reader;
 }
 
-uint64_t ReadWithDoubleConversion(const TextSet& set) {
-  const double_conversion::StringToDoubleConverter& reader = DoubleConversionReader();
-  uint64_t sum = 0;
-  const char* chars = set.chars.data();
-  for (size_t i = 0; i < set.size(); ++i) {
-    int used = 0;
-    sum += DoubleToBits(reader.StringToDouble(chars + set.starts[i], static_cast<int>(set.lengths[i]), &used));
-  }
-  return sum;
+double ReadDoubleConversion(const char* text, size_t length) {
+  int used = 0;
+  return DoubleConversionReader().StringToDouble(text, static_cast<int>(length), &used);
 }
 
-uint64_t ReadWithStrtod(const TextSet& set) {
-  uint64_t sum = 0;
-  const char* chars = set.chars.data();
-  for (size_t start : set.starts) sum += DoubleToBits(std::strtod(chars + start, nullptr));
-  return sum;
-}
+double ReadStrtod(const char* text, size_t) { return std::strtod(text, nullptr); }
 
 // Writers fold the text's length and its last digit into the sum. Each
 // write step returns the length of the text it wrote into text.
@@ -401,9 +384,9 @@ struct Contender {
 
 // The engine first in each table: its time is what the others are compared with.
 const Contender<TextSet> kReaders[] = {
-    {"ParseDecimalReal", ReadWithEngine},       {"fast_float", ReadWithFastFloat},
-    {"from_chars", ReadWithFromChars},          {"double-conversion", ReadWithDoubleConversion},
-    {"strtod", ReadWithStrtod},
+    {"ParseDecimalReal", ReadAll<ReadEngine>},       {"fast_float", ReadAll<ReadFastFloat>},
+    {"from_chars", ReadAll<ReadFromChars>},          {"double-conversion", ReadAll<ReadDoubleConversion>},
+    {"strtod", ReadAll<ReadStrtod>},
 };
 const Contender<ValueSet> kWriters[] = {
     {"FormatFixed6", WriteAll<WriteEngine>},
