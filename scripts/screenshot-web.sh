@@ -5,13 +5,14 @@
 #   scripts/screenshot-web.sh [address-hash] [out.png]
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# shellcheck source=scripts/require.sh
+source scripts/require.sh
+require_commands clang node chromium
+require_files tests/web/node_modules/playwright-core
 hash=${1:-v=1.00000005960464477550&t=single,double&lang=en}
 out=${2:-web/screenshot.png}
 
 cmake --preset wasm >/dev/null
 cmake --build --preset wasm >/dev/null
-if [ ! -d tests/web/node_modules/playwright-core ]; then
-  (cd tests/web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund)
-fi
 node tests/web/screenshot.mjs "$hash" "$out"
 echo "screenshot: $out"

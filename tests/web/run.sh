@@ -5,6 +5,10 @@
 # with node's own test runner, whose closing lines count them.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+# shellcheck source=scripts/require.sh
+source scripts/require.sh
+require_commands clang node chromium
+require_files tests/web/node_modules/playwright-core
 
 cmake --preset wasm >/dev/null
 cmake --build --preset wasm
@@ -14,8 +18,5 @@ cmake --build build/wasm/host-cli --target quenvar-cli -j "$(nproc)"
 size=$(stat -c %s build/wasm/quenvar.wasm)
 echo "web: quenvar.wasm is $size bytes"
 
-if [ ! -d tests/web/node_modules/playwright-core ]; then
-  (cd tests/web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund)
-fi
 cd tests/web
 QUENVAR_CLI="$PWD/../../build/wasm/host-cli/cli/quenvar-cli" node --test
