@@ -1,18 +1,26 @@
 // The decimal reader: text to the nearest binary64, ties to even.
 //
-// Three stages. The scan walks the text once, checks the grammar and gathers
-// the first 19 significant digits into a 64-bit integer w, noting whether any
-// digit after them is non-zero. The fast path multiplies w by a 64-bit power
-// of five and rounds the 128-bit product, which decides all but about one
-// text in a thousand. What it cannot decide lies next to the midpoint
-// between two doubles; the exact stage (decimal_exact.cpp) compares the
-// text's digits with that midpoint in big-integer arithmetic.
+// The scan walks the text once, checks the grammar and gathers every
+// significant digit into a 64-bit integer w, counting them; a text with more
+// than w holds (19) is read again by ReadLongText, which keeps the first 19
+// and notes whether any digit after them is non-zero. Then, by how the scan
+// ended, not by the digits' value, so that the choice is made early:
+//   - up to 15 digits and a power of ten from 10^-21 to 10^15: an integer of
+//     at most 53 bits (exact as it stands) or a quotient that a product of
+//     192 bits rounds right without a check (RoundShortQuotient);
+//   - otherwise the product of w and a 64-bit power of five, rounded as 128
+//     bits, which decides all but about one text in a thousand. What it
+//     cannot decide lies next to the midpoint between two doubles; the exact
+//     stage (decimal_exact.cpp) compares the text's digits with that
+//     midpoint in big-integer arithmetic.
 //
-// No floating-point operation takes part in any decision: the result is
-// built as a bit pattern, so it does not depend on the FPU (the i686 build
-// runs on x87 with 80-bit registers, where w * 10^e in doubles would round
-// twice).
+// Every rounding decision is made in integer arithmetic: the result is built
+// as a bit pattern, so it does not depend on the FPU (the i686 build runs on
+// x87 with 80-bit registers, where w * 10^e in doubles would round twice).
+// The one conversion done in floating point is of an integer below 2^53,
+// which every mode and precision take exactly.
 #include <cassert>
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 
@@ -53,9 +61,32 @@ constexpr int64_t kCountCap = int64_t{1} << 58;
 // The bit that makes an ASCII capital letter small ('E' | bit == 'e').
 constexpr unsigned char kAsciiLowerCaseBit = 'a' - 'A';
 
-// 10^0 .. 10^kDigitGroup, to append a part of up to eight digits to w.
-constexpr uint32_t kPow10UpToGroup[kDigitGroup + 1] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000,
-                                                        kDigitGroupScale};
+// 10^0 .. 10^15: the powers of ten that are integers of at most 53 bits
+// (10^15 < 2^53 < 10^16). The first nine also append a part of up to eight
+// digits to w, as 32-bit factors.
+constexpr int kMaxExactPow10 = 15;
+constexpr uint64_t kPow10[kMaxExactPow10 + 1] = {1,
+                                                 10,
+                                                 100,
+                                                 1000,
+                                                 10000,
+                                                 100000,
+                                                 1000000,
+                                                 10000000,
+                                                 100000000,
+                                                 1000000000,
+                                                 10000000000,
+                                                 100000000000,
+                                                 1000000000000,
+                                                 10000000000000,
+                                                 100000000000000,
+                                                 1000000000000000};
+static_assert(kPow10[kDigitGroup] == kDigitGroupScale, "a group of eight digits");
+static_assert(kPow10[kMaxExactPow10] < (uint64_t{1} << kSignificandBits) &&
+                  kPow10[kMaxExactPow10] * 10 > (uint64_t{1} << kSignificandBits),
+              "10^15 < 2^53 < 10^16");
+
+inline uint32_t Pow10UpToGroup(int n) { return static_cast<uint32_t>(kPow10[n]); }
 
 // Takes the digits at p into w while it has room for them (taken counts
 // them up to kMaxFastDigits), in parts of up to eight digits gathered in 32
@@ -63,6 +94,9 @@ constexpr uint32_t kPow10UpToGroup[kDigitGroup + 1] = {1, 10, 100, 1000, 10000, 
 // per part, which the i686 build builds from 32-bit ones. Returns where it
 // stopped: at a non-digit, or at the first digit w has no room for.
 // Example: "1234.5" with w = 0 -> w = 1234, at the '.'.
+#if defined(__GNUC__)
+__attribute__((always_inline))
+#endif
 inline const unsigned char* TakeDigits(const unsigned char* p, uint64_t* w, int* taken) {
   uint64_t value = *w;
   int count = *taken;
@@ -77,7 +111,7 @@ inline const unsigned char* TakeDigits(const unsigned char* p, uint64_t* w, int*
     } else {
       for (; n < room && IsDigitByte(*p); ++n, ++p) part = part * 10 + static_cast<uint32_t>(*p - '0');
     }
-    value = value * kPow10UpToGroup[n] + part;
+    value = value * Pow10UpToGroup(n) + part;
     count += n;
     if (n < room) break;
   }
@@ -127,17 +161,32 @@ inline int CountLeadingZeros64(uint64_t x) {
 #endif
 }
 
-// floor(q * log2(5)) for |q| < 1929: 217706 / 2^16 lies within 2e-6 of
-// log2(10) (tools/gen_pow5_table.py checks the formula over the table).
-// The offset 2^15 keeps the shifted product positive, so the shift floors
-// without depending on how negative values shift, and without a branch on
-// q's sign; 2^15 * 217706 / 2^16 = 108853 exactly.
+// floor(q * log2(5)) for q in the table's range: 217706 / 2^16 lies within
+// 2e-6 of log2(10) (tools/gen_pow5_table.py checks the formula over the
+// table). Adding kOffset * 2^16 keeps the product positive, so the shift
+// floors without depending on how negative values shift, and without a
+// branch on q's sign; and all of it stays within 32 bits, one multiply also
+// for the i686 build.
 inline int FloorLog2Pow5(int q) {
-  constexpr int kOffset = 1 << 15;
-  constexpr int kOffsetLog2 = 108853;
-  static_assert(int64_t{kOffset} * 217706 == int64_t{kOffsetLog2} << 16, "the offset comes back whole");
-  const int log2Pow10 = static_cast<int>((static_cast<int64_t>(q + kOffset) * 217706) >> 16) - kOffsetLog2;
-  return log2Pow10 - q;
+  constexpr int kLog2Of10 = 217706;  // in units of 2^-16
+  constexpr int kOffset = 1137;
+  static_assert(-int64_t{kPow5MinExponent} * kLog2Of10 <= int64_t{kOffset} << 16, "positive at the lowest q");
+  static_assert(int64_t{kPow5MaxExponent} * kLog2Of10 + (int64_t{kOffset} << 16) <= INT32_MAX,
+                "32 bits at the highest q");
+  return ((q * kLog2Of10 + (kOffset << 16)) >> 16) - kOffset - q;
+}
+
+// The exponent of the top bit of w * 10^q, from the product of w shifted
+// left by shift and the table entry for q, whose high word's top bit is bit
+// 63 (upper 1) or 62 (upper 0).
+inline int ProductLeadExponent(int q, int upper, int shift) {
+  return kProductLowTopBit + upper + FloorLog2Pow5(q) - kPow5EntryTopBit + q - shift;
+}
+
+// That exponent's field in the pattern, less one: the hidden bit adds the
+// one back (PackMagnitude).
+inline int ExponentFieldLessOne(int q, int upper, int shift) {
+  return ProductLeadExponent(q, upper, shift) + kDoubleExponentBias - 1;
 }
 
 // width - 1 of the interval [Z, Z + width) that holds the exact value (see
@@ -195,9 +244,10 @@ FastResult RoundScaledProduct(uint64_t w, int q, bool truncated) {
   const uint64_t m = kPow5Top64[q - kPow5MinExponent];
   const Product128 z = Multiply64x64(wn, m);
 
-  const int top = kProductLowTopBit + static_cast<int>(z.high >> (kWordBits - 1));  // Z's top bit
-  const int e0 = FloorLog2Pow5(q) - kPow5EntryTopBit + q - shift;                  // value = Z * 2^e0
-  const int lead = top + e0;                                                       // exponent of the top bit
+  const int upper = static_cast<int>(z.high >> (kWordBits - 1));
+  const int top = kProductLowTopBit + upper;               // Z's top bit
+  const int lead = ProductLeadExponent(q, upper, shift);  // exponent of the top bit
+  const int e0 = lead - top;                               // value = Z * 2^e0
   if (lead > kMaxExponent) return Decided(kDoubleInfinityBits);
 
   // Index in Z of the round bit, just below the last one kept: 53 bits for a
@@ -227,38 +277,46 @@ FastResult RoundScaledProduct(uint64_t w, int q, bool truncated) {
   return Decided(bits);
 }
 
+// w < 2^64 puts w * 10^q in [10^q, 1.9 * 10^(q + 19)): a normal double for
+// every q in this range, which is known before the product is.
+constexpr int kAlwaysNormalMinQ = -307;  // 10^-307 > 2^-1022
+constexpr int kAlwaysNormalMaxQ = 288;   // 1.9 * 10^307 < 2^1024
+
 // The common case of the fast path, kept short: a normal result that the
 // product decides. The same arithmetic as RoundScaledProduct, with the round
 // bit at bit 9 or 10 of the high word (Z's top bit is 126 or 127, 53 bits are
-// kept) and no clamp (a carry out of the largest finite value lands exactly
-// on the infinity pattern). Returns false, bits untouched, for everything
-// else: results below 2^-1022 or above the largest double, and intervals that
-// may hold a midpoint.
+// kept): the 54 bits from the round bit up, plus one, halved, round half up,
+// and a tie, which only an exact Z can be, goes back down where the kept bits
+// are even. No clamp: a carry out of the largest finite value lands exactly
+// on the infinity pattern. Returns false, bits untouched, for everything
+// else: results below 2^-1022 or above the largest double, and intervals
+// that may hold a midpoint.
 inline bool RoundNormalProduct(uint64_t w, int q, bool truncated, uint64_t* bits) {
   const int shift = CountLeadingZeros64(w);
   const uint64_t wn = w << shift;
   const uint64_t m = kPow5Top64[q - kPow5MinExponent];
   const Product128 z = Multiply64x64(wn, m);
   const int upper = static_cast<int>(z.high >> (kWordBits - 1));
-  const int lead = kProductLowTopBit + upper + FloorLog2Pow5(q) - kPow5EntryTopBit + q - shift;
-  if (lead < kMinNormalExponent || lead > kMaxExponent) return false;
-
+  const int field = ExponentFieldLessOne(q, upper, shift);
+  if ((q < kAlwaysNormalMinQ || q > kAlwaysNormalMaxQ) &&
+      static_cast<unsigned>(field) > static_cast<unsigned>(kMaxExponent - kMinNormalExponent)) {
+    return false;
+  }
   const int s = kProductLowTopBit - kSignificandBits - kWordBits + upper;
   const uint64_t belowMask = (uint64_t{1} << s) - 1;
-  const uint64_t below = z.high & belowMask;
-  const bool half = ((z.high >> s) & 1) != 0;
-  const uint64_t kept = z.high >> (s + 1);
-
+  const uint64_t roundAndKept = z.high >> s;
   // One unsigned comparison: the sign of q is a coin toss on most texts.
   const bool exact = !truncated && static_cast<unsigned>(q) <= static_cast<unsigned>(kPow5LastExactExponent);
-  const bool tie = exact && below == 0 && z.low == 0;
-  // Whether Z lies below the midpoint is not asked here: an interval above
-  // it that reaches the next bit passes a double, not a midpoint, and only
-  // sends the text, rarely, to the general path, which sorts it out. A branch
-  // on the round bit, a coin toss, would cost more on every text.
-  if (ReachesRoundBit(z, IntervalSpan(wn, m, shift, truncated, exact), belowMask)) return false;
-  *bits = (static_cast<uint64_t>(lead + kDoubleExponentBias - 1) << kDoubleFractionBits) +
-          RoundHalfEven(kept, half, !tie);
+  uint64_t tieDown = 0;
+  if (exact) {
+    tieDown = (roundAndKept & 3) == 1 && (z.high & belowMask) == 0 && z.low == 0;
+  } else if (ReachesRoundBit(z, IntervalSpan(wn, m, shift, truncated, false), belowMask)) {
+    // Whether Z lies below the midpoint is not asked: an interval above it
+    // that reaches the next bit passes a double, not a midpoint, and only
+    // sends the text, rarely, to the general path, which sorts it out.
+    return false;
+  }
+  *bits = (static_cast<uint64_t>(field) << kDoubleFractionBits) + ((roundAndKept + 1 - tieDown) >> 1);
   return true;
 }
 
@@ -266,15 +324,19 @@ inline bool RoundNormalProduct(uint64_t w, int q, bool truncated, uint64_t* bits
 // keeps its registers: the general fast path, and where it finds a midpoint
 // in its interval, the exact stage, which decides between the pattern below
 // the midpoint and the next one up (a tie goes to the even one). mantissa is
-// where the mantissa's text starts. Called last, as a jump.
+// where the mantissa's text starts, or the text before its white space and
+// sign. Called last, as a jump.
 #if defined(__GNUC__)
 __attribute__((noinline))
 #endif
 double ReadTheRest(uint64_t w, int q, bool truncated, uint64_t sign, const unsigned char* mantissa) {
   const FastResult fast = RoundScaledProduct(w, q, truncated);
   if (!fast.undecided) return BitsToDouble(sign | fast.bits);
-  // The first significant digit, after zeros and at most one '.'.
+  // The first significant digit, after white space, a sign, zeros and at
+  // most one '.'.
   const unsigned char* first = mantissa;
+  while (IsSpaceByte(*first)) ++first;
+  first += IsSignByte(*first);
   bool pointSeen = false;
   while (*first == '0' || (*first == '.' && !pointSeen)) pointSeen |= *first++ == '.';
   const int order = CompareDecimalWithMidpoint(first, pointSeen, q, fast.odd, fast.binaryExponent);
@@ -282,15 +344,14 @@ double ReadTheRest(uint64_t w, int q, bool truncated, uint64_t sign, const unsig
   return BitsToDouble(sign | (fast.bits + up));
 }
 
-// Steps 3 and 4 of the reader: the value is (w + less than 1 if truncated)
-// * 10^q. The short path is inline; what it leaves goes out of line to
-// ReadTheRest, with mantissa for the exact stage.
+// The product and the exact stage: the value is (w + less than 1 if
+// truncated) * 10^q. The common case is inline; what it leaves goes out of
+// line to ReadTheRest, with mantissa for the exact stage.
 inline double ConvertScanned(uint64_t w, int64_t q, bool truncated, uint64_t sign, const unsigned char* mantissa) {
-  // Step 3: the fast path. Only zeros: a zero with the sign read. Otherwise
-  // the value lies in [w * 10^q, (w + 1) * 10^q) with w < 10^19: below
-  // 10^-324 (under half the smallest denormal) or at least 10^309 beyond the
-  // table's range.
-  if (w == 0) return BitsToDouble(sign);
+  // The product. w starts with a digit that is not zero, so the value lies
+  // in [w * 10^q, (w + 1) * 10^q) with 1 <= w < 10^19: below 10^-324 (under
+  // half the smallest denormal) or at least 10^309 beyond the table's range.
+  assert(w != 0);
   if (q < kPow5MinExponent) return BitsToDouble(sign);
   if (q > kPow5MaxExponent) return BitsToDouble(sign | kDoubleInfinityBits);
   uint64_t bits;
@@ -298,23 +359,46 @@ inline double ConvertScanned(uint64_t w, int64_t q, bool truncated, uint64_t sig
   return ReadTheRest(w, static_cast<int>(q), truncated, sign, mantissa);
 }
 
-}  // namespace
+// Reads an exponent at p, after its letter: an optional sign and at least
+// one digit. Returns where it ends, or p itself with 0 where no digit
+// follows ("5e" and "5e+" stand as 5). Digits stop counting at kExponentCap.
+// Example: "-12x" -> -12, at the 'x'.
+inline const unsigned char* ReadExponent(const unsigned char* p, int64_t* exponent) {
+  const unsigned char* e = p;
+  const bool negative = *e == '-';
+  e += IsSignByte(*e);
+  if (!IsDigitByte(*e)) {
+    *exponent = 0;
+    return p;
+  }
+  int64_t value = *e++ - '0';
+  for (uint32_t d; (d = static_cast<uint32_t>(*e) - '0') < 10; ++e) {
+    value = value * 10 + d;
+    if (value >= kExponentCap) {
+      while (IsDigitByte(*e)) ++e;
+      break;
+    }
+  }
+  *exponent = negative ? -value : value;
+  return e;
+}
 
-// Contract in float_convert.h. Worked example: "  -12.5e-1x" skips the two
-// spaces, reads '-', the mantissa 12.5 and the exponent -1, stops at 'x':
-// 125 * 10^-2 = -1.25 exactly, pattern BFF4000000000000.
-double ParseDecimalReal(const char* text) {
-  const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
-  while (IsSpaceByte(*p)) ++p;
-  // Signs without a branch: whether a text has one is a coin toss.
-  const uint64_t sign = static_cast<uint64_t>(*p == '-') << kDoubleSignShift;
-  p += IsSignByte(*p);
+// Whether the byte at p starts an exponent: 'E', 'e', 'D' or 'd'.
+inline bool IsExponentLetter(unsigned char c) {
+  const unsigned char letter = static_cast<unsigned char>(c | kAsciiLowerCaseBit);
+  return letter == 'e' || letter == 'd';
+}
 
-  // Step 1: the mantissa, walked once. Leading zeros carry no digit; the next
-  // kMaxFastDigits digits make w; the ones after that are only counted (each
-  // integer digit scales w by 10) and checked for a non-zero one.
-  // value = (w + less than 1 if truncated) * 10^(exponent + scale).
-  const unsigned char* const mantissa = p;
+// The reader for a mantissa with more significant digits than w holds, at
+// mantissa (past any white space and sign): walks it again and keeps the
+// first kMaxFastDigits digits in w; the ones after that are only counted
+// (each integer digit scales w by 10) and checked for a non-zero one.
+// value = (w + less than 1 if truncated) * 10^(exponent + scale).
+#if defined(__GNUC__)
+__attribute__((noinline))
+#endif
+double ReadLongText(const unsigned char* mantissa, uint64_t sign) {
+  const unsigned char* p = mantissa;
   while (*p == '0') ++p;
   uint64_t w = 0;
   int taken = 0;
@@ -323,7 +407,6 @@ double ParseDecimalReal(const char* text) {
   bool truncated = false;
   p = SkipDroppedDigits(p, &truncated);
   int64_t scale = CapCount(p - dropped);
-  bool anyDigit = p != mantissa;
   if (*p == '.') {
     const unsigned char* const fraction = ++p;
     if (taken == 0) {
@@ -332,27 +415,135 @@ double ParseDecimalReal(const char* text) {
     p = TakeDigits(p, &w, &taken);
     scale -= CapCount(p - fraction);
     p = SkipDroppedDigits(p, &truncated);
-    anyDigit |= p != fraction;
   }
-  // No digit at all ("", ".", "-", "e5"): +0.0 even after a '-'.
-  if (!anyDigit) return BitsToDouble(0);
-
-  // Step 2: the exponent, a letter, an optional sign and at least one digit,
-  // or nothing ("5e" and "5e+" stand as 5).
   int64_t exponent = 0;
-  const unsigned char letter = static_cast<unsigned char>(*p | kAsciiLowerCaseBit);
-  if (letter == 'e' || letter == 'd') {
-    const unsigned char* e = p + 1;
-    const bool negative = *e == '-';
-    e += IsSignByte(*e);
-    if (IsDigitByte(*e)) {
-      do {
-        if (exponent < kExponentCap) exponent = exponent * 10 + (*e - '0');
-        ++e;
-      } while (IsDigitByte(*e));
-      if (negative) exponent = -exponent;
+  if (IsExponentLetter(*p)) ReadExponent(p + 1, &exponent);
+  return ConvertScanned(w, exponent + scale, truncated, sign, mantissa);
+}
+
+// The short path's quotients. A text of at most 15 significant digits (w <
+// 10^15 < 2^53) with -21 <= q <= -1 is w / 10^k, k = -q, and needs no check:
+// - F, 5^q to 128 bits (kPow5Top64 and kPow5Next64), falls short of 5^q by
+//   less than one unit of its last bit, so the exact product w * F falls
+//   short of the value by less than w units: under 2^-74 of a unit in the
+//   last place of the result, whose top bit lies 126 or more bits above w's;
+// - the value's distance to any midpoint M = (2c + 1) * 2^(e-1) between two
+//   doubles is at least 2^(e-1) / 10^k, 1 / (2 * 10^k) of that unit:
+//   w * 2^(1-e) - (2c + 1) * 10^k is a whole number (e <= 0 below 2^53),
+//   and not zero, as w / 10^k is never a midpoint (where 5^k divides w, the
+//   value has at most the 53 significant bits of w / 5^k);
+// - 1 / (2 * 10^k) > 2^-74 for k <= 21 (tools/gen_pow5_table.py checks it).
+// So the product's bits round right as they stand: no interval, and no
+// branch on the product, which would have to wait for it. The product is
+// taken of w as it stands and shifted after, so that finding the shift and
+// multiplying run side by side; all of it is normal.
+// Example: w = 5, q = -1 -> 0.5 = 3FE0000000000000.
+inline uint64_t RoundShortQuotient(uint64_t w, int q) {
+  const int shift = CountLeadingZeros64(w);
+  const Product128 top = Multiply64x64(w, kPow5Top64[q - kPow5MinExponent]);
+  const uint64_t next = Multiply64x64(w, kPow5Next64[q - kPow5NextMinExponent]).high;
+  const uint64_t middle = top.low + next;
+  const uint64_t upperWord = top.high + (middle < next);
+  // w < 2^53 gives shift >= 11: both shifts stay below 64.
+  const uint64_t high = (upperWord << shift) | (middle >> (kWordBits - shift));
+  const int upper = static_cast<int>(high >> (kWordBits - 1));
+  const int s = kProductLowTopBit - kSignificandBits - kWordBits + upper;
+  return (static_cast<uint64_t>(ExponentFieldLessOne(q, upper, shift)) << kDoubleFractionBits) +
+         (((high >> s) + 1) >> 1);
+}
+
+// The pattern of w * 10^q, 0 <= q, for a product of at most 15 digits: an
+// integer below 2^53, which the conversion to double takes exactly, in any
+// rounding mode and at any precision (x87 loads it whole).
+// Example: w = 25, q = 1 -> 250 = 406F400000000000.
+inline uint64_t ExactIntegerBits(uint64_t w, int q) {
+  return DoubleToBits(static_cast<double>(static_cast<int64_t>(w * kPow10[q])));
+}
+
+// Takes the run of digits at p into w, w * 10^run + the run's value, and
+// returns where it ends. The first eight digits one at a time, the length of
+// most runs, in 32 bits; eight more at once where there are; then up to
+// eight one at a time. A run longer than that, 24 digits, is more than w
+// holds: the scan stops in its middle, and the caller, which counts the
+// digits, hands the text to ReadLongText. w wraps past 19 digits.
+// Example: "25e3" with w = 1 -> w = 125, at the 'e'.
+#if defined(__GNUC__)
+__attribute__((always_inline))
+#endif
+inline const unsigned char* TakeDigitRun(const unsigned char* p, uint64_t* w) {
+  uint32_t part = 0;
+  int n = 0;
+  for (uint32_t d; n < kDigitGroup && (d = static_cast<uint32_t>(*p) - '0') < 10; ++n, ++p) part = part * 10 + d;
+  uint64_t value = *w * Pow10UpToGroup(n) + part;
+  if (n == kDigitGroup) {
+    if (EightDigitsAt(p)) {
+      value = value * kDigitGroupScale + EightDigitsValue(p);
+      p += kDigitGroup;
     }
+    part = 0;
+    for (uint32_t d; n < 2 * kDigitGroup && (d = static_cast<uint32_t>(*p) - '0') < 10; ++n, ++p) {
+      part = part * 10 + d;
+    }
+    value = value * Pow10UpToGroup(n - kDigitGroup) + part;
+  }
+  *w = value;
+  return p;
+}
+
+}  // namespace
+
+// Contract in float_convert.h. Worked example: "  -12.5e-1x" skips the two
+// spaces, reads '-', the mantissa 12.5 (w = 125, 3 digits, q = -1) and the
+// exponent -1, stops at 'x': 3 digits and q = -2 take the short path, 125 /
+// 10^2 = -1.25 exactly, pattern BFF4000000000000.
+double ParseDecimalReal(const char* text) {
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
+  while (IsSpaceByte(*p)) ++p;
+  // Signs without a branch: whether a text has one is a coin toss.
+  const uint64_t sign = static_cast<uint64_t>(*p == '-') << kDoubleSignShift;
+  p += IsSignByte(*p);
+
+  // The mantissa. Leading zeros carry no digit; every digit after them goes
+  // into w and is counted. value = w * 10^q.
+  const unsigned char* const mantissa = p;
+  while (*p == '0') ++p;
+  const unsigned char* significant = p;
+  uint64_t w = 0;
+  p = TakeDigitRun(p, &w);
+  ptrdiff_t digits = p - significant;
+  int64_t q = 0;
+  if (*p == '.') {
+    const unsigned char* const fraction = ++p;
+    if (digits == 0) {
+      while (*p == '0') ++p;
+    }
+    significant = p;
+    p = TakeDigitRun(p, &w);
+    digits += p - significant;
+    q = fraction - p;
+  }
+  if (digits == 0) {
+    // Only zeros: a zero with the sign read. No digit at all ("", ".",
+    // "-", "e5"): +0.0 even after a '-'.
+    const bool anyDigit = IsDigitByte(mantissa[0]) || (mantissa[0] == '.' && IsDigitByte(mantissa[1]));
+    return BitsToDouble(anyDigit ? sign : 0);
+  }
+  if (digits > kMaxFastDigits) return ReadLongText(mantissa, sign);
+
+  if (IsExponentLetter(*p)) {
+    int64_t exponent;
+    ReadExponent(p + 1, &exponent);
+    q += exponent;
   }
 
-  return ConvertScanned(w, exponent + scale, truncated, sign, mantissa);
+  // Up to 15 digits and a small power of ten. The choice hangs on where the
+  // scan stopped, not on the digits' value, so that it is made early.
+  if (q >= 0) {
+    if (digits + q <= kMaxExactPow10) return BitsToDouble(sign | ExactIntegerBits(w, static_cast<int>(q)));
+  } else if (q >= kPow5NextMinExponent && digits <= kMaxExactPow10) {
+    return BitsToDouble(sign | RoundShortQuotient(w, static_cast<int>(q)));
+  }
+  // The text, not mantissa: one value less to keep to the end (the exact
+  // stage, which needs it, finds the mantissa again).
+  return ConvertScanned(w, q, false, sign, reinterpret_cast<const unsigned char*>(text));
 }

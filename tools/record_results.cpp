@@ -56,6 +56,25 @@ int main(int argc, char** argv) {
     std::fprintf(parseOut, "%016llX %s\n", static_cast<unsigned long long>(BitsOfDouble(ParseDecimalReal(text))), text);
     ++parseCount;
   }
+  // Short numbers as people type them, 1 to 16 digits with a point
+  // anywhere and small exponents: the short path, where an integer becomes
+  // a double in the FPU (x87 on i686) and quotients round without a check.
+  for (int i = 0; i < 50000; ++i) {
+    const int digits = 1 + static_cast<int>(random.Next() % 16);
+    const int point = static_cast<int>(random.Next() % (digits + 1));
+    int n = 0;
+    if (random.Next() % 4 == 0) text[n++] = '-';
+    for (int d = 0; d < digits; ++d) {
+      if (d == point) text[n++] = '.';
+      text[n++] = static_cast<char>('0' + random.Next() % 10);
+    }
+    text[n] = '\0';
+    if (random.Next() % 3 == 0) {
+      std::snprintf(text + n, 16, "e%d", static_cast<int>(random.Next() % 46) - 25);
+    }
+    std::fprintf(parseOut, "%016llX %s\n", static_cast<unsigned long long>(BitsOfDouble(ParseDecimalReal(text))), text);
+    ++parseCount;
+  }
   // Doubles written with 17 digits, and their decimal neighbours, stress the
   // fast path's undecided cases.
   for (int i = 0; i < 100000; ++i) {

@@ -1,7 +1,10 @@
 // The decimal reader's inner paths: eight-digit groups that straddle the
 // point, mantissas of 19 and 20 digits (the last one the fast path takes, and
-// the first it drops), the exact stage on midpoints written out beyond the
-// digits it reads, and the exponent extremes.
+// the first it drops), the short path's edges (15 digits, 10^-21 and 10^15),
+// runs of every length against the reader for long texts, the rounding mode,
+// the exact stage on midpoints written out beyond the digits it reads, and
+// the exponent extremes.
+#include <cfenv>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -80,6 +83,95 @@ TEST(ParseDecimalPaths, TwentiethDigitDecides) {
       {"9007199254740994.9999999999", k2p53 + 1},
   };
   for (const auto& c : kCases) EXPECT_READS(c.text, c.bits);
+}
+
+// ---------------------------------------------------------------------------
+// The short path and the scan's runs
+
+// Where the short path ends: 15 digits, 10^-21 below and 15 digits with the
+// power of ten above. Each text on its edge, and one past it, with the
+// pattern the correctly rounded reading gives.
+TEST(ParseDecimalPaths, ShortPathEdges) {
+  const struct {
+    const char* text;
+    uint64_t bits;
+  } kCases[] = {
+      {"3.14", 0x40091EB851EB851F},
+      {"-0.5", 0xBFE0000000000000},
+      {"0.3", 0x3FD3333333333333},
+      {"123456.789", 0x40FE240C9FBE76C9},
+      {"25e1", 0x406F400000000000},                 // an integer, the power of ten in the exponent
+      {"1e-21", 0x3B92E3B40A0E9B4F},                // the deepest quotient
+      {"0.000000000000000000001", 0x3B92E3B40A0E9B4F},
+      {"1e-22", 0x3B5E392010175EE6},                // one past: the product
+      {"0.0000000000000000000001", 0x3B5E392010175EE6},
+      {"123456789012345e-21", 0x3E8091F1667F057C},  // 15 digits, 10^-21
+      {"999999999999999e-21", 0x3EB0C6F7A0B5ED88},
+      {"123456789012345e-22", 0x3E4A831BD731A260},
+      {"1234567890123456e-5", 0x4206FEE0E1A9E061},  // 16 digits: the product
+      {"999999999999999", 0x430C6BF52633FFF8},      // 15 digits: an integer below 2^53
+      {"99999999999999.9", 0x42D6BCC41E8FFFFA},
+      {"100000000000000", 0x42D6BCC41E900000},
+      {"1e14", 0x42D6BCC41E900000},
+      {"1e15", 0x430C6BF526340000},                 // 1 digit and 10^15: the product
+      {"9999999999999999", 0x4341C37937E08000},     // 16 digits: rounds to 10^16
+      // Quotients whose product carries from its middle word into the top one.
+      {"721738332009691e-8", 0x415B8839D47C77C0},
+      {"852285475446122e-10", 0x40F4CEC8C2BE23A8},
+      {"972144201103076e-14", 0x40237160D8E6ACD8},
+      {"559932447546589e-20", 0x3ED77C3A9794F050},
+  };
+  for (const auto& c : kCases) EXPECT_READS(c.text, c.bits);
+}
+
+// A run of digits of every length from 1 to 40, with the point at every
+// place, reads as the same digits followed by 25 zeros: those take the
+// reader for long texts (more than 19 digits), the first ones the scan's
+// eight singles, the group, the eight more and the stop at 24 digits, and
+// the short path or the product.
+TEST(ParseDecimalPaths, RunsOfEveryLengthAgreeWithTheLongReader) {
+  std::mt19937_64 random(1522);
+  const std::string zeros(25, '0');
+  for (size_t length = 1; length <= 40 && !HasFailure(); ++length) {
+    for (int round = 0; round < 4; ++round) {
+      std::string digits;
+      for (size_t i = 0; i < length; ++i) digits += static_cast<char>('0' + (i == 0 ? 1 + random() % 9 : random() % 10));
+      for (size_t k = 0; k <= length; ++k) {
+        for (int exponent : {-30, -21, -3, 0, 5, 20}) {
+          const std::string tail = "e" + std::to_string(exponent);
+          const std::string text = digits.substr(0, k) + "." + digits.substr(k) + tail;
+          const std::string padded = digits.substr(0, k) + "." + digits.substr(k) + zeros + tail;
+          EXPECT_READS(text, DoubleToBits(ParseDecimalReal(padded.c_str())));
+        }
+      }
+    }
+  }
+}
+
+// The reader rounds in integers only: the FPU's rounding mode changes no
+// pattern, whatever path the text takes.
+TEST(ParseDecimalPaths, RoundingModeChangesNothing) {
+  static const char* const kTexts[] = {
+      "3.14", "-0.1", "123456.789", "1e-21", "999999999999999", "25e1",  // short path
+      "9999999999999999", "12345678901234567e3",                          // integers past 2^53
+      "1e-22", "1.2345678901234567e-123", "9007199254740993",             // the product
+      "2.4703282292062328e-324", "1e309", "2.2250738585072011e-308",       // denormals, infinity
+      "1.00000000000000011102230246251565404236316680908203125",           // the exact stage: a tie
+      "123456789012345678901234567890e-40",                                // a long text
+  };
+  uint64_t nearest[sizeof kTexts / sizeof kTexts[0]];
+  for (size_t i = 0; i < sizeof kTexts / sizeof kTexts[0]; ++i) nearest[i] = DoubleToBits(ParseDecimalReal(kTexts[i]));
+  const int saved = std::fegetround();
+  for (int mode : {FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO}) {
+    ASSERT_EQ(std::fesetround(mode), 0);
+    for (size_t i = 0; i < sizeof kTexts / sizeof kTexts[0]; ++i) {
+      const uint64_t bits = DoubleToBits(ParseDecimalReal(kTexts[i]));
+      std::fesetround(saved);
+      EXPECT_EQ(Hex(bits), Hex(nearest[i])) << "text " << kTexts[i] << " in mode " << mode;
+      std::fesetround(mode);
+    }
+  }
+  std::fesetround(saved);
 }
 
 // ---------------------------------------------------------------------------
