@@ -41,6 +41,19 @@ inline uint32_t EightDigitsValue(const unsigned char* p) {
   uint32_t value = 0;
   for (int i = 0; i < 8; ++i) value = value * 10 + static_cast<uint32_t>(p[i] - '0');
   return value;
+#elif UINTPTR_MAX > 0xFFFFFFFFu
+  // One 64-bit word: neighbouring digits combined in place (10 * first +
+  // second, at most 99, stays in its byte), then the four pairs weighted
+  // and summed in the high half by two multiplies.
+  constexpr uint64_t kZeros = 0x0101010101010101u * '0';
+  constexpr uint64_t kPairs = 0x000000FF000000FFu;  // pairs 0 and 2 (bytes 0 and 4)
+  uint64_t x;
+  std::memcpy(&x, p, sizeof x);
+  x -= kZeros;
+  x = x * 10 + (x >> 8);
+  return static_cast<uint32_t>(((x & kPairs) * (100 + (uint64_t{1000000} << 32)) +
+                                ((x >> 16) & kPairs) * (1 + (uint64_t{10000} << 32))) >>
+                               32);
 #else
   uint32_t low, high;
   std::memcpy(&low, p, sizeof low);
@@ -48,4 +61,3 @@ inline uint32_t EightDigitsValue(const unsigned char* p) {
   return FourDigitsValue(low) * 10000 + FourDigitsValue(high);
 #endif
 }
-

@@ -1,9 +1,10 @@
 // The decimal reader: text to the nearest binary64, ties to even.
 //
-// The scan walks the text once, checks the grammar and gathers every
-// significant digit into a 64-bit integer w, counting them; a text with more
-// than w holds (19) is read again by ReadLongText, which keeps the first 19
-// and notes whether any digit after them is non-zero. Then, by how the scan
+// The scan walks the text once, checks the grammar and gathers every digit
+// into a 64-bit integer w, counting them (leading zeros too); a text with
+// more than w holds (19) is read again by ReadLongText, which keeps the
+// first 19 significant digits and notes whether any digit after them is
+// non-zero. Then, by how the scan
 // ended, not by the digits' value, so that the choice is made early:
 //   - up to 15 digits and a power of ten from 10^-21 to 10^15: an integer of
 //     at most 53 bits (exact as it stands) or a quotient that a product of
@@ -348,10 +349,10 @@ double ReadTheRest(uint64_t w, int q, bool truncated, uint64_t sign, const unsig
 // truncated) * 10^q. The common case is inline; what it leaves goes out of
 // line to ReadTheRest, with mantissa for the exact stage.
 inline double ConvertScanned(uint64_t w, int64_t q, bool truncated, uint64_t sign, const unsigned char* mantissa) {
-  // The product. w starts with a digit that is not zero, so the value lies
-  // in [w * 10^q, (w + 1) * 10^q) with 1 <= w < 10^19: below 10^-324 (under
+  // The product. Only zeros: a zero with the sign read. Otherwise the value
+  // lies in [w * 10^q, (w + 1) * 10^q) with w < 10^19: below 10^-324 (under
   // half the smallest denormal) or at least 10^309 beyond the table's range.
-  assert(w != 0);
+  if (w == 0) return BitsToDouble(sign);
   if (q < kPow5MinExponent) return BitsToDouble(sign);
   if (q > kPow5MaxExponent) return BitsToDouble(sign | kDoubleInfinityBits);
   uint64_t bits;
@@ -421,8 +422,8 @@ double ReadLongText(const unsigned char* mantissa, uint64_t sign) {
   return ConvertScanned(w, exponent + scale, truncated, sign, mantissa);
 }
 
-// The short path's quotients. A text of at most 15 significant digits (w <
-// 10^15 < 2^53) with -21 <= q <= -1 is w / 10^k, k = -q, and needs no check:
+// The short path's quotients. A text of at most 15 digits (w < 10^15 <
+// 2^53) with -21 <= q <= -1 is w / 10^k, k = -q, and needs no check:
 // - F, 5^q to 128 bits (kPow5Top64 and kPow5Next64), falls short of 5^q by
 //   less than one unit of its last bit, so the exact product w * F falls
 //   short of the value by less than w units: under 2^-74 of a unit in the
@@ -436,10 +437,11 @@ double ReadLongText(const unsigned char* mantissa, uint64_t sign) {
 // So the product's bits round right as they stand: no interval, and no
 // branch on the product, which would have to wait for it. The product is
 // taken of w as it stands and shifted after, so that finding the shift and
-// multiplying run side by side; all of it is normal.
+// multiplying run side by side; all of it is normal. w = 0 (only zeros)
+// gives 0, without a branch.
 // Example: w = 5, q = -1 -> 0.5 = 3FE0000000000000.
 inline uint64_t RoundShortQuotient(uint64_t w, int q) {
-  const int shift = CountLeadingZeros64(w);
+  const int shift = CountLeadingZeros64(w | 1);
   const Product128 top = Multiply64x64(w, kPow5Top64[q - kPow5MinExponent]);
   const uint64_t next = Multiply64x64(w, kPow5Next64[q - kPow5NextMinExponent]).high;
   const uint64_t middle = top.low + next;
@@ -448,8 +450,9 @@ inline uint64_t RoundShortQuotient(uint64_t w, int q) {
   const uint64_t high = (upperWord << shift) | (middle >> (kWordBits - shift));
   const int upper = static_cast<int>(high >> (kWordBits - 1));
   const int s = kProductLowTopBit - kSignificandBits - kWordBits + upper;
-  return (static_cast<uint64_t>(ExponentFieldLessOne(q, upper, shift)) << kDoubleFractionBits) +
-         (((high >> s) + 1) >> 1);
+  const uint64_t bits = (static_cast<uint64_t>(ExponentFieldLessOne(q, upper, shift)) << kDoubleFractionBits) +
+                        (((high >> s) + 1) >> 1);
+  return bits & (uint64_t{0} - (w != 0));
 }
 
 // The pattern of w * 10^q, 0 <= q, for a product of at most 15 digits: an
@@ -460,8 +463,8 @@ inline uint64_t ExactIntegerBits(uint64_t w, int q) {
   return DoubleToBits(static_cast<double>(static_cast<int64_t>(w * kPow10[q])));
 }
 
-// Takes the run of digits at p into w, w * 10^run + the run's value, and
-// returns where it ends. The first eight digits one at a time, the length of
+// Takes the fraction's run of digits at p into w, w * 10^run + the run's
+// value, and returns where it ends. The first eight digits one at a time, the length of
 // most runs, in 32 bits; eight more at once where there are; then up to
 // eight one at a time. A run longer than that, 24 digits, is more than w
 // holds: the scan stops in its middle, and the caller, which counts the
@@ -498,36 +501,31 @@ inline const unsigned char* TakeDigitRun(const unsigned char* p, uint64_t* w) {
 // 10^2 = -1.25 exactly, pattern BFF4000000000000.
 double ParseDecimalReal(const char* text) {
   const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
-  while (IsSpaceByte(*p)) ++p;
+  // One test for the common case: no white space lies above ' '.
+  if (*p <= ' ') {
+    while (IsSpaceByte(*p)) ++p;
+  }
   // Signs without a branch: whether a text has one is a coin toss.
   const uint64_t sign = static_cast<uint64_t>(*p == '-') << kDoubleSignShift;
   p += IsSignByte(*p);
 
-  // The mantissa. Leading zeros carry no digit; every digit after them goes
-  // into w and is counted. value = w * 10^q.
+  // The mantissa: every digit goes into w and is counted, leading zeros
+  // too: a text with more than 19 reads again, and zeros alone are w = 0.
+  // value = w * 10^q. The integer part one digit at a time, in the plainest
+  // loop: it is most often short, and a long one costs one more pass.
   const unsigned char* const mantissa = p;
-  while (*p == '0') ++p;
-  const unsigned char* significant = p;
   uint64_t w = 0;
-  p = TakeDigitRun(p, &w);
-  ptrdiff_t digits = p - significant;
+  for (uint32_t d; (d = static_cast<uint32_t>(*p) - '0') < 10; ++p) w = w * 10 + d;
+  ptrdiff_t digits = p - mantissa;
   int64_t q = 0;
   if (*p == '.') {
     const unsigned char* const fraction = ++p;
-    if (digits == 0) {
-      while (*p == '0') ++p;
-    }
-    significant = p;
     p = TakeDigitRun(p, &w);
-    digits += p - significant;
     q = fraction - p;
+    digits -= q;
   }
-  if (digits == 0) {
-    // Only zeros: a zero with the sign read. No digit at all ("", ".",
-    // "-", "e5"): +0.0 even after a '-'.
-    const bool anyDigit = IsDigitByte(mantissa[0]) || (mantissa[0] == '.' && IsDigitByte(mantissa[1]));
-    return BitsToDouble(anyDigit ? sign : 0);
-  }
+  // No digit at all ("", ".", "-", "e5"): +0.0 even after a '-'.
+  if (digits == 0) return BitsToDouble(0);
   if (digits > kMaxFastDigits) return ReadLongText(mantissa, sign);
 
   if (IsExponentLetter(*p)) {

@@ -115,6 +115,16 @@ TEST(ParseDecimalPaths, ShortPathEdges) {
       {"1e14", 0x42D6BCC41E900000},
       {"1e15", 0x430C6BF526340000},                 // 1 digit and 10^15: the product
       {"9999999999999999", 0x4341C37937E08000},     // 16 digits: rounds to 10^16
+      // Leading zeros count as digits of the scan: past 19 digits in all, the
+      // text goes to the reader for long texts, which skips them.
+      {"0.000000000000000001234", 0x3C36C366761E9A29},
+      {"0.0000000000000000001234", 0x3C0235EB91B214EE},
+      {"000000000000000000000000000012.5", 0x4029000000000000},
+      // Zeros alone keep their sign on every path.
+      {"-0.000", 0x8000000000000000},              // a quotient
+      {"-0e5", 0x8000000000000000},                // an integer
+      {"-0e-30", 0x8000000000000000},              // the product
+      {"-00000000000000000000000e5", 0x8000000000000000},  // a long text
       // Quotients whose product carries from its middle word into the top one.
       {"721738332009691e-8", 0x415B8839D47C77C0},
       {"852285475446122e-10", 0x40F4CEC8C2BE23A8},
