@@ -13,6 +13,7 @@
 //      digit the next bytes give, is read in the direction.
 // Every text is also read into one result reused across inputs, which must
 // give what a fresh reading gives.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -99,7 +100,13 @@ std::string ModelFinite(std::string_view text) {
     const size_t first = i;
     while (i < text.size() && shapes::IsDigitOf(at(i))) ++i;
     if (i == first) return "";
-    exponent += std::string(text.substr(first, i - first));
+    // MPFR's reader goes wrong on exponents near 2^63: it reads
+    // "0.00005e-3" with 26 more zeros as an infinity. From 10^12 on, every
+    // mantissa of an input this short lies beyond every format's range in
+    // the same direction, so 10^12 stands in for anything larger.
+    std::string magnitude(text.substr(first, i - first));
+    magnitude.erase(0, std::min(magnitude.find_first_not_of('0'), magnitude.size() - 1));
+    exponent += magnitude.size() > 12 ? "1000000000000" : magnitude;
   }
   while (i < text.size() && fuzz::IsSpace(at(i))) ++i;
   if (i != text.size()) return "";
