@@ -100,7 +100,7 @@ std::string ModelFinite(std::string_view text) {
     const size_t first = i;
     while (i < text.size() && shapes::IsDigitOf(at(i))) ++i;
     if (i == first) return "";
-    // MPFR's reader goes wrong on exponents near 2^63: it reads
+    // MPFR's reader goes wrong on exponents beyond 2^63: it reads
     // "0.00005e-3" with 26 more zeros as an infinity. From 10^12 on, every
     // mantissa of an input this short lies beyond every format's range in
     // the same direction, so 10^12 stands in for anything larger.

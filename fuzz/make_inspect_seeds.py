@@ -27,7 +27,7 @@ TEXTS = [
     # 2^-1075 written out: halfway between zero and binary64's smallest subnormal.
     (3, 0, b"%de-1075" % 5**1075), (3, 1, b"%de-1075" % 5**1075),
     (0, 0, b"1e"), (0, 0, b"0x"), (0, 0, b"0xp1"), (0, 0, b"1e+"), (0, 0, b"--1"), (0, 0, b"1.2.3"),
-    # An exponent near 2^63 after digits past the point: MPFR's own reader
+    # An exponent beyond 2^63 after digits past the point: MPFR's own reader
     # takes it for an overflow, so the reference stands 10^12 in for it.
     (2, 1, b"+.00005e-003" + b"0" * 26),
 ]
