@@ -4,8 +4,8 @@
 // into a 64-bit integer w, counting them (leading zeros too); a text with
 // more than w holds (19) is read again by ReadLongText, which keeps the
 // first 19 significant digits and notes whether any digit after them is
-// non-zero. Then, by how the scan
-// ended, not by the digits' value, so that the choice is made early:
+// non-zero. Then, by how the scan ended, not by the digits' value, so that
+// the choice is made early:
 //   - up to 15 digits and a power of ten from 10^-21 to 10^15: an integer of
 //     at most 53 bits (exact as it stands) or a quotient that a product of
 //     192 bits rounds right without a check (RoundShortQuotient);
@@ -360,18 +360,17 @@ inline double ConvertScanned(uint64_t w, int64_t q, bool truncated, uint64_t sig
   return ReadTheRest(w, static_cast<int>(q), truncated, sign, mantissa);
 }
 
-// Reads an exponent at p, after its letter: an optional sign and at least
-// one digit. Returns where it ends, or p itself with 0 where no digit
-// follows ("5e" and "5e+" stand as 5). Digits stop counting at kExponentCap.
-// Example: "-12x" -> -12, at the 'x'.
-inline const unsigned char* ReadExponent(const unsigned char* p, int64_t* exponent) {
-  const unsigned char* e = p;
+// The exponent at p, where the mantissa ends: a letter ('E', 'e', 'D' or
+// 'd'), an optional sign and at least one digit; 0 where there is none ("5",
+// "5e" and "5e+" stand as 5). Digits stop counting at kExponentCap.
+// Example: "e-12x" -> -12.
+inline int64_t ExponentAt(const unsigned char* p) {
+  const unsigned char letter = static_cast<unsigned char>(*p | kAsciiLowerCaseBit);
+  if (letter != 'e' && letter != 'd') return 0;
+  const unsigned char* e = p + 1;
   const bool negative = *e == '-';
   e += IsSignByte(*e);
-  if (!IsDigitByte(*e)) {
-    *exponent = 0;
-    return p;
-  }
+  if (!IsDigitByte(*e)) return 0;
   int64_t value = *e++ - '0';
   for (uint32_t d; (d = static_cast<uint32_t>(*e) - '0') < 10; ++e) {
     value = value * 10 + d;
@@ -380,14 +379,7 @@ inline const unsigned char* ReadExponent(const unsigned char* p, int64_t* expone
       break;
     }
   }
-  *exponent = negative ? -value : value;
-  return e;
-}
-
-// Whether the byte at p starts an exponent: 'E', 'e', 'D' or 'd'.
-inline bool IsExponentLetter(unsigned char c) {
-  const unsigned char letter = static_cast<unsigned char>(c | kAsciiLowerCaseBit);
-  return letter == 'e' || letter == 'd';
+  return negative ? -value : value;
 }
 
 // The reader for a mantissa with more significant digits than w holds, at
@@ -417,9 +409,7 @@ double ReadLongText(const unsigned char* mantissa, uint64_t sign) {
     scale -= CapCount(p - fraction);
     p = SkipDroppedDigits(p, &truncated);
   }
-  int64_t exponent = 0;
-  if (IsExponentLetter(*p)) ReadExponent(p + 1, &exponent);
-  return ConvertScanned(w, exponent + scale, truncated, sign, mantissa);
+  return ConvertScanned(w, ExponentAt(p) + scale, truncated, sign, mantissa);
 }
 
 // The short path's quotients. A text of at most 15 digits (w < 10^15 <
@@ -440,6 +430,7 @@ double ReadLongText(const unsigned char* mantissa, uint64_t sign) {
 // multiplying run side by side; all of it is normal. w = 0 (only zeros)
 // gives 0, without a branch.
 // Example: w = 5, q = -1 -> 0.5 = 3FE0000000000000.
+static_assert(kPow5NextMaxExponent == -1, "the quotients take every q from the table's first up to -1");
 inline uint64_t RoundShortQuotient(uint64_t w, int q) {
   const int shift = CountLeadingZeros64(w | 1);
   const Product128 top = Multiply64x64(w, kPow5Top64[q - kPow5MinExponent]);
@@ -464,9 +455,9 @@ inline uint64_t ExactIntegerBits(uint64_t w, int q) {
 }
 
 // Takes the fraction's run of digits at p into w, w * 10^run + the run's
-// value, and returns where it ends. The first eight digits one at a time, the length of
-// most runs, in 32 bits; eight more at once where there are; then up to
-// eight one at a time. A run longer than that, 24 digits, is more than w
+// value, and returns where it ends. The first eight digits one at a time,
+// the length of most runs, in 32 bits; eight more at once where there are;
+// then up to eight one at a time. A run longer than that, 24 digits, is more than w
 // holds: the scan stops in its middle, and the caller, which counts the
 // digits, hands the text to ReadLongText. w wraps past 19 digits.
 // Example: "25e3" with w = 1 -> w = 125, at the 'e'.
@@ -528,11 +519,7 @@ double ParseDecimalReal(const char* text) {
   if (digits == 0) return BitsToDouble(0);
   if (digits > kMaxFastDigits) return ReadLongText(mantissa, sign);
 
-  if (IsExponentLetter(*p)) {
-    int64_t exponent;
-    ReadExponent(p + 1, &exponent);
-    q += exponent;
-  }
+  q += ExponentAt(p);
 
   // Up to 15 digits and a small power of ten. The choice hangs on where the
   // scan stopped, not on the digits' value, so that it is made early.
