@@ -6,6 +6,10 @@
 // first 19 significant digits and notes whether any digit after them is
 // non-zero. Then, by how the scan ended, not by the digits' value, so that
 // the choice is made early:
+//   - up to 15 digits, a whole part of at least 1, a fraction of up to
+//     seven digits and no exponent: the whole part plus the fraction scaled
+//     to 128 bits, which rounds right without a check (RoundWholeAndFraction);
+//     the whole part and the fraction are gathered apart for it;
 //   - up to 15 digits and a power of ten from 10^-21 to 10^15: an integer of
 //     at most 53 bits (exact as it stands) or a quotient that a product of
 //     192 bits rounds right without a check (RoundShortQuotient);
@@ -360,13 +364,17 @@ inline double ConvertScanned(uint64_t w, int64_t q, bool truncated, uint64_t sig
   return ReadTheRest(w, static_cast<int>(q), truncated, sign, mantissa);
 }
 
+// 'E', 'e', 'D' or 'd', in one comparison: 'd' and 'e' are neighbours.
+inline bool IsExponentLetter(unsigned char c) {
+  return static_cast<unsigned char>((c | kAsciiLowerCaseBit) - 'd') <= 'e' - 'd';
+}
+
 // The exponent at p, where the mantissa ends: a letter ('E', 'e', 'D' or
 // 'd'), an optional sign and at least one digit; 0 where there is none ("5",
 // "5e" and "5e+" stand as 5). Digits stop counting at kExponentCap.
 // Example: "e-12x" -> -12.
 inline int64_t ExponentAt(const unsigned char* p) {
-  const unsigned char letter = static_cast<unsigned char>(*p | kAsciiLowerCaseBit);
-  if (letter != 'e' && letter != 'd') return 0;
+  if (!IsExponentLetter(*p)) return 0;
   const unsigned char* e = p + 1;
   const bool negative = *e == '-';
   e += IsSignByte(*e);
@@ -454,42 +462,62 @@ inline uint64_t ExactIntegerBits(uint64_t w, int q) {
   return DoubleToBits(static_cast<double>(static_cast<int64_t>(w * kPow10[q])));
 }
 
-// Takes the fraction's run of digits at p into w, w * 10^run + the run's
-// value, and returns where it ends. The first eight digits one at a time,
-// the length of most runs, in 32 bits; eight more at once where there are;
-// then up to eight one at a time. A run longer than that, 24 digits, is more than w
-// holds: the scan stops in its middle, and the caller, which counts the
-// digits, hands the text to ReadLongText. w wraps past 19 digits.
-// Example: "25e3" with w = 1 -> w = 125, at the 'e'.
+// The short path's sums: a text such as "123.45", a whole part of at least
+// 1, a fraction of n <= 7 digits, no exponent, at most 15 digits in all
+// (whole * 10^n + part < 10^15 < 2^53), is whole + part / 10^n, and needs
+// no product of the whole part and no check:
+// - F = part * floor(2^128 / 10^n) (kFractionScale) is part / 10^n in units
+//   of 2^-128, short of it by less than part < 10^7 units, so whole + F
+//   falls short of the value by less than 2^-104;
+// - the value, w / 10^n with w below 2^53, misses every midpoint between
+//   two doubles by at least 1 / (2 * 10^n) of a unit in the last place (see
+//   RoundShortQuotient), and that unit is at least 2^-52 from 1 up: more
+//   than 2^-77, far beyond the error (tools/gen_pow5_table.py checks it).
+// So the 54 top bits of whole : F round right as they stand. F is below
+// 2^128; its high word, part times the scale's high word plus the high word
+// of part times its low word, carries nothing out. The whole part has at
+// most 50 bits (shift >= 14, both shifts below 64): its leading zeros put
+// its top bit at bit 63, and F's high word fills the bits below. The field
+// is the top bit's exponent, less one for the hidden bit, with the sign
+// already in it.
+// Example: whole = 1, part = 5, n = 1 -> 1.5 = 3FF8000000000000.
+static_assert(kFractionScaleDigits == kDigitGroup - 1, "a scale for every fraction shorter than a group");
+inline uint64_t RoundWholeAndFraction(uint64_t whole, uint32_t part, int n, uint64_t sign) {
+  const uint64_t fraction = part * kFractionScale[n][0] + Multiply64x64(part, kFractionScale[n][1]).high;
+  const int shift = CountLeadingZeros64(whole);
+  const uint64_t high = (whole << shift) | (fraction >> (kWordBits - shift));
+  const uint64_t field = static_cast<uint64_t>(kWordBits - 1 - shift + kDoubleExponentBias - 1);
+  return ((field << kDoubleFractionBits) | sign) + (((high >> (kWordBits - kSignificandBits - 1)) + 1) >> 1);
+}
+
+// After the scan: no digit, more digits than w holds, then the short paths
+// and the product. value = w * 10^q with digits digits.
 #if defined(__GNUC__)
 __attribute__((always_inline))
 #endif
-inline const unsigned char* TakeDigitRun(const unsigned char* p, uint64_t* w) {
-  uint32_t part = 0;
-  int n = 0;
-  for (uint32_t d; n < kDigitGroup && (d = static_cast<uint32_t>(*p) - '0') < 10; ++n, ++p) part = part * 10 + d;
-  uint64_t value = *w * Pow10UpToGroup(n) + part;
-  if (n == kDigitGroup) {
-    if (EightDigitsAt(p)) {
-      value = value * kDigitGroupScale + EightDigitsValue(p);
-      p += kDigitGroup;
-    }
-    part = 0;
-    for (uint32_t d; n < 2 * kDigitGroup && (d = static_cast<uint32_t>(*p) - '0') < 10; ++n, ++p) {
-      part = part * 10 + d;
-    }
-    value = value * Pow10UpToGroup(n - kDigitGroup) + part;
+inline double ConvertDigits(uint64_t w, ptrdiff_t digits, int64_t q, uint64_t sign, const unsigned char* mantissa,
+                            const char* text) {
+  // No digit at all ("", ".", "-", "e5"): +0.0 even after a '-'.
+  if (digits == 0) return BitsToDouble(0);
+  if (digits > kMaxFastDigits) return ReadLongText(mantissa, sign);
+  // Up to 15 digits and a small power of ten. The choice hangs on where the
+  // scan stopped, not on the digits' value, so that it is made early.
+  if (q >= 0) {
+    if (digits + q <= kMaxExactPow10) return BitsToDouble(sign | ExactIntegerBits(w, static_cast<int>(q)));
+  } else if (q >= kPow5NextMinExponent && digits <= kMaxExactPow10) {
+    return BitsToDouble(sign | RoundShortQuotient(w, static_cast<int>(q)));
   }
-  *w = value;
-  return p;
+  // The text, not mantissa: one value less to keep to the end (the exact
+  // stage, which needs it, finds the mantissa again).
+  return ConvertScanned(w, q, false, sign, reinterpret_cast<const unsigned char*>(text));
 }
 
 }  // namespace
 
 // Contract in float_convert.h. Worked example: "  -12.5e-1x" skips the two
-// spaces, reads '-', the mantissa 12.5 (w = 125, 3 digits, q = -1) and the
-// exponent -1, stops at 'x': 3 digits and q = -2 take the short path, 125 /
-// 10^2 = -1.25 exactly, pattern BFF4000000000000.
+// spaces, reads '-', the mantissa 12.5 (w = 12, then 5 after the point) and
+// the exponent -1, stops at 'x': w = 125, 3 digits and q = -2 take the
+// short path, 125 / 10^2 = -1.25 exactly, pattern BFF4000000000000.
 double ParseDecimalReal(const char* text) {
   const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
   // One test for the common case: no white space lies above ' '.
@@ -508,27 +536,39 @@ double ParseDecimalReal(const char* text) {
   uint64_t w = 0;
   for (uint32_t d; (d = static_cast<uint32_t>(*p) - '0') < 10; ++p) w = w * 10 + d;
   ptrdiff_t digits = p - mantissa;
-  int64_t q = 0;
-  if (*p == '.') {
-    const unsigned char* const fraction = ++p;
-    p = TakeDigitRun(p, &w);
-    q = fraction - p;
-    digits -= q;
+  if (*p != '.') {
+    // An integer below 10^15 and no exponent: the conversion alone.
+    if (!IsExponentLetter(*p) && digits <= kMaxExactPow10) {
+      return digits == 0 ? BitsToDouble(0) : BitsToDouble(sign | ExactIntegerBits(w, 0));
+    }
+    return ConvertDigits(w, digits, ExponentAt(p), sign, mantissa, text);
   }
-  // No digit at all ("", ".", "-", "e5"): +0.0 even after a '-'.
-  if (digits == 0) return BitsToDouble(0);
-  if (digits > kMaxFastDigits) return ReadLongText(mantissa, sign);
 
-  q += ExponentAt(p);
-
-  // Up to 15 digits and a small power of ten. The choice hangs on where the
-  // scan stopped, not on the digits' value, so that it is made early.
-  if (q >= 0) {
-    if (digits + q <= kMaxExactPow10) return BitsToDouble(sign | ExactIntegerBits(w, static_cast<int>(q)));
-  } else if (q >= kPow5NextMinExponent && digits <= kMaxExactPow10) {
-    return BitsToDouble(sign | RoundShortQuotient(w, static_cast<int>(q)));
+  // The fraction: its first eight digits one at a time in 32 bits, the
+  // length of most fractions, kept apart from the whole part so that the
+  // sums above need no product of it.
+  ++p;
+  uint32_t part = 0;
+  int n = 0;
+  for (uint32_t d; n < kDigitGroup && (d = static_cast<uint32_t>(*p) - '0') < 10; ++n, ++p) part = part * 10 + d;
+  if (n < kDigitGroup) {
+    digits += n;
+    const int64_t exponent = ExponentAt(p);
+    // Bitwise: each of the three is a coin toss on some texts.
+    if ((exponent == 0) & (digits <= kMaxExactPow10) & (w != 0)) {
+      return BitsToDouble(RoundWholeAndFraction(w, part, n, sign));
+    }
+    return ConvertDigits(w * Pow10UpToGroup(n) + part, digits, exponent - n, sign, mantissa, text);
   }
-  // The text, not mantissa: one value less to keep to the end (the exact
-  // stage, which needs it, finds the mantissa again).
-  return ConvertScanned(w, q, false, sign, reinterpret_cast<const unsigned char*>(text));
+  // A longer fraction: eight more one at a time, then up to four, which
+  // is as far as a text of at most 19 digits goes; the scan stops at 20,
+  // and the count sends a longer run to ReadLongText (w wraps past 19).
+  w = w * kDigitGroupScale + part;
+  part = 0;
+  for (uint32_t d; n < 2 * kDigitGroup && (d = static_cast<uint32_t>(*p) - '0') < 10; ++n, ++p) part = part * 10 + d;
+  w = w * Pow10UpToGroup(n - kDigitGroup) + part;
+  if (n == 2 * kDigitGroup) {
+    for (uint32_t d; n < kMaxFastDigits + 1 && (d = static_cast<uint32_t>(*p) - '0') < 10; ++n, ++p) w = w * 10 + d;
+  }
+  return ConvertDigits(w, digits + n, ExponentAt(p) - n, sign, mantissa, text);
 }

@@ -247,3 +247,18 @@ constexpr uint64_t kPow5Next64[21] = {
     0xA63F9A49C2C1B10F, 0x0FCF80DC33721D53, 0xD3C36113404EA4A8,
     0x645A1CAC083126E9, 0x3D70A3D70A3D70A3, 0xCCCCCCCCCCCCCCCC,
 };
+
+// floor(2^128 / 10^n) as {high, low} 64-bit words, n = 0..kFractionScaleDigits
+// (n = 0 holds 0): part * entry, for part < 10^n, is part / 10^n in units of
+// 2^-128, short of it by less than part units.
+constexpr int kFractionScaleDigits = 7;
+constexpr uint64_t kFractionScale[8][2] = {
+    {0x0000000000000000, 0x0000000000000000},
+    {0x1999999999999999, 0x9999999999999999},
+    {0x028F5C28F5C28F5C, 0x28F5C28F5C28F5C2},
+    {0x004189374BC6A7EF, 0x9DB22D0E56041893},
+    {0x00068DB8BAC710CB, 0x295E9E1B089A0275},
+    {0x0000A7C5AC471B47, 0x84230FCF80DC3372},
+    {0x000010C6F7A0B5ED, 0x8D36B4C7F3493858},
+    {0x000001AD7F29ABCA, 0xF485787A6520EC08},
+};
