@@ -65,6 +65,11 @@ def next64(q):
     return full & ((1 << 64) - 1)
 
 
+def word_rows(words):
+    """C++ rows of 64-bit words, three to a line."""
+    return ["    " + ", ".join("0x%016X" % w for w in words[i:i + 3]) + "," for i in range(0, len(words), 3)]
+
+
 def main():
     entries = []
     for q in range(MIN_Q, MAX_Q + 1):
@@ -110,9 +115,7 @@ def main():
     out.append("constexpr int kPow5LastExactExponent = %d;" % last_exact)
     out.append("")
     out.append("constexpr uint64_t kPow5Top64[%d] = {" % len(entries))
-    for i in range(0, len(entries), 3):
-        row = ", ".join("0x%016X" % e for e in entries[i:i + 3])
-        out.append("    " + row + ",")
+    out.extend(word_rows(entries))
     out.append("};")
     out.append("")
     out.append("// The next 64 bits of the same 5^q, for the short path's quotients:")
@@ -120,9 +123,7 @@ def main():
     out.append("constexpr int kPow5NextMinExponent = %d;" % NEXT_MIN_Q)
     out.append("constexpr int kPow5NextMaxExponent = %d;" % NEXT_MAX_Q)
     out.append("constexpr uint64_t kPow5Next64[%d] = {" % len(nexts))
-    for i in range(0, len(nexts), 3):
-        row = ", ".join("0x%016X" % e for e in nexts[i:i + 3])
-        out.append("    " + row + ",")
+    out.extend(word_rows(nexts))
     out.append("};")
     out.append("")
     out.append("// floor(2^128 / 10^n) as {high, low} 64-bit words, n = 0..kFractionScaleDigits")

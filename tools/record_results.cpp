@@ -57,8 +57,9 @@ int main(int argc, char** argv) {
     ++parseCount;
   }
   // Short numbers as people type them, 1 to 16 digits with a point
-  // anywhere and small exponents: the short path, where an integer becomes
-  // a double in the FPU (x87 on i686) and quotients round without a check.
+  // anywhere and small exponents: the short paths, where an integer becomes
+  // a double in the FPU (x87 on i686), and sums and quotients round without
+  // a check.
   for (int i = 0; i < 50000; ++i) {
     const int digits = 1 + static_cast<int>(random.Next() % 16);
     const int point = static_cast<int>(random.Next() % (digits + 1));

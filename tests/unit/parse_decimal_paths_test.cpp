@@ -1,7 +1,8 @@
 // The decimal reader's inner paths: eight-digit groups that straddle the
 // point, mantissas of 19 and 20 digits (the last one the fast path takes, and
 // the first it drops), the short path's edges (15 digits, 10^-21 and 10^15),
-// runs of every length against the reader for long texts, the rounding mode,
+// the whole part plus a short fraction, runs of every length against the
+// reader for long texts, the rounding mode,
 // the exact stage on midpoints written out beyond the digits it reads, and
 // the exponent extremes.
 #include <cfenv>
@@ -27,6 +28,12 @@ std::string Hex(uint64_t bits) {
 
 #define EXPECT_READS(text, bits) \
   EXPECT_EQ(Hex(DoubleToBits(ParseDecimalReal(std::string(text).c_str()))), Hex(bits)) << "text " << (text)
+
+// A text and the pattern it must read as: one row of the tables below.
+struct TextAndBits {
+  std::string text;
+  uint64_t bits;
+};
 
 // ---------------------------------------------------------------------------
 // Groups of eight digits around the point
@@ -68,10 +75,7 @@ TEST(ParseDecimalPaths, PointAnywhereInNineteenAndTwentyDigits) {
 // tie between 2^53 and 2^53 + 2, so a nudge in the 20th digit decides.
 TEST(ParseDecimalPaths, TwentiethDigitDecides) {
   constexpr uint64_t k2p53 = 0x4340000000000000;  // 2^53
-  const struct {
-    const char* text;
-    uint64_t bits;
-  } kCases[] = {
+  const TextAndBits kCases[] = {
       {"9007199254740993", k2p53},             // the tie: even, down
       {"9007199254740993.000", k2p53},         // 19 digits with a point
       {"9007199254740993.0000", k2p53},        // 20 digits, the dropped one zero
@@ -92,10 +96,7 @@ TEST(ParseDecimalPaths, TwentiethDigitDecides) {
 // power of ten above. Each text on its edge, and one past it, with the
 // pattern the correctly rounded reading gives.
 TEST(ParseDecimalPaths, ShortPathEdges) {
-  const struct {
-    const char* text;
-    uint64_t bits;
-  } kCases[] = {
+  const TextAndBits kCases[] = {
       {"3.14", 0x40091EB851EB851F},
       {"-0.5", 0xBFE0000000000000},
       {"0.3", 0x3FD3333333333333},
@@ -134,21 +135,13 @@ TEST(ParseDecimalPaths, ShortPathEdges) {
   for (const auto& c : kCases) EXPECT_READS(c.text, c.bits);
 }
 
-// A run of digits of every length from 1 to 40, with the point at every
-// place, reads as the same digits followed by 25 zeros: those take the
-// reader for long texts (more than 19 digits), the first ones the scan's
-// eight singles, the group, the eight more and the stop at 24 digits, and
-// the short path or the product.
 // A whole part of at least 1, up to seven digits after the point, no
 // exponent (or one of 0) and at most 15 digits: the whole part plus the
 // scaled fraction, with no check. The first rows are the nearest approaches
 // to a midpoint that a search of 300,000 such texts found; the others sit
 // at the edges of the path.
 TEST(ParseDecimalPaths, WholeAndFractionEdges) {
-  const struct {
-    const char* text;
-    uint64_t bits;
-  } kCases[] = {
+  const TextAndBits kCases[] = {
       {"9.9478491", 0x4023E54C7A2C1609},  // 1.9e-5 of a unit from a midpoint
       {"4.660968", 0x4012A4D4CB9ECF64},   // 3.2e-5
       {"5.698407", 0x4016CB2B3461309C},
@@ -176,6 +169,11 @@ TEST(ParseDecimalPaths, WholeAndFractionEdges) {
   for (const auto& c : kCases) EXPECT_READS(c.text, c.bits);
 }
 
+// A run of digits of every length from 1 to 40, with the point at every
+// place, reads as the same digits followed by 25 zeros: those take the
+// reader for long texts (more than 19 digits), the first ones the scan's
+// first eight fraction digits, the eight more, the four after them and the
+// stop at 20, and the sums (an exponent of 0), the short path or the product.
 TEST(ParseDecimalPaths, RunsOfEveryLengthAgreeWithTheLongReader) {
   std::mt19937_64 random(1522);
   const std::string zeros(25, '0');
@@ -199,7 +197,7 @@ TEST(ParseDecimalPaths, RunsOfEveryLengthAgreeWithTheLongReader) {
 // pattern, whatever path the text takes.
 TEST(ParseDecimalPaths, RoundingModeChangesNothing) {
   static const char* const kTexts[] = {
-      "3.14", "-0.1", "123456.789", "1e-21", "999999999999999", "25e1",  // short path
+      "3.14", "-0.1", "123456.789", "1e-21", "999999999999999", "25e1",  // sums, quotients, integers
       "9999999999999999", "12345678901234567e3",                          // integers past 2^53
       "1e-22", "1.2345678901234567e-123", "9007199254740993",             // the product
       "2.4703282292062328e-324", "1e309", "2.2250738585072011e-308",       // denormals, infinity
@@ -347,10 +345,7 @@ TEST(ParseDecimalPaths, MidpointsToEightHundredDigitsAndBeyond) {
 
 TEST(ParseDecimalPaths, ExponentExtremes) {
   const std::string zeros400(400, '0');
-  const struct {
-    std::string text;
-    uint64_t bits;
-  } kCases[] = {
+  const TextAndBits kCases[] = {
       // The fast path's table ends at 10^-342 and 10^308.
       {"1e-342", 0},
       {"9999999999999999999e-342", 0x0000000000000002},  // 1e-323: two denormal units
