@@ -30,40 +30,88 @@ struct Pattern {
   friend bool operator!=(const Pattern& a, const Pattern& b) { return !(a == b); }
 };
 
-enum class FormatId { kBinary16, kBfloat16, kBinary32, kBinary64, kX87, kBinary128 };
+enum class FormatId {
+  kBinary16, kBfloat16, kBinary32, kBinary64, kX87, kBinary128,
+  // The formats of machine learning: narrow, and most without infinities.
+  kFloat8E5M2, kFloat8E4M3FN, kFloat8E4M3FNUZ, kFloat8E5M2FNUZ, kFloat8E4M3B11FNUZ, kFloat8E4M3, kFloat8E3M4,
+  kFloat6E2M3FN, kFloat6E3M2FN, kFloat4E2M1FN, kFloat8E8M0FNU, kTf32,
+};
+
+// How a format spells NaN.
+enum class NaNEncoding {
+  kIeee,          // the top exponent field with a non-zero fraction; the fraction's top bit is the quiet bit
+  kAllOnes,       // only the pattern with every exponent and fraction bit set (either sign)
+  kNegativeZero,  // only the pattern of a negative zero, the sign bit alone: the format has no -0
+  kNone,          // no NaN at all
+};
 
 // Everything an algorithm needs to know of a format. The rest is derived:
-// bias = 2^(exponentBits-1) - 1, emax = bias, emin = 1 - bias, stored
-// fraction bits = precision - 1 (precision with an explicit integer bit).
+// the exponent range and the largest finite value follow from the bias, the
+// NaN encoding and whether there are infinities (FormatEmin, FormatEmax);
+// stored fraction bits = precision - 1 (precision with an explicit integer
+// bit).
 struct Format {
   FormatId id;
   const char* name;          // "binary32": the canonical name, used in machine output
   int precision;             // significant bits, the leading one included: 11, 8, 24, 53, 64, 113
   int exponentBits;          // 5, 8, 8, 11, 15, 15
   bool explicitIntegerBit;   // true for x87 only
-  int widthBytes;            // 2, 2, 4, 8, 10, 16
+  int widthBytes;            // the bytes it occupies in memory: 2, 2, 4, 8, 10, 16; 1 for FP8, FP6, FP4
+  int widthBits;             // the bits of a pattern: 16, ..., 80, 128; 8, 6, 4; 32 for tf32 (padded)
+  int bias;                  // binary32 127, float8_e4m3fnuz 8
+  bool hasInfinity;
+  NaNEncoding nan;
+  bool hasSign;              // false for float8_e8m0fnu, a scale of positive powers of two
+  bool hasSubnormals;        // false: the exponent field 0 is an ordinary binade and there is no zero
+  int padBits;               // zero bits below the fraction in the pattern: 13 for tf32, else 0
 };
 
-// The six formats, in the order of FormatId.
-extern const Format kFormats[6];
+// The formats, in the order of FormatId: the six of IEEE's kind first
+// (kIeeeFormatCount), then those of machine learning.
+constexpr int kFormatCount = 18;
+constexpr int kIeeeFormatCount = 6;
+extern const Format kFormats[kFormatCount];
 const Format& GetFormat(FormatId id);
+
+// A run of kFormats to loop over: the six of IEEE's kind (the command line's
+// "all"), and those of machine learning ("ml").
+struct FormatRange {
+  const Format* first;
+  const Format* last;
+  const Format* begin() const { return first; }
+  const Format* end() const { return last; }
+};
+inline FormatRange IeeeFormats() { return {kFormats, kFormats + kIeeeFormatCount}; }
+inline FormatRange MachineLearningFormats() { return {kFormats + kIeeeFormatCount, kFormats + kFormatCount}; }
 
 // Finds a format by its canonical name or an accepted alias, ASCII
 // case-insensitively: "binary16"/"half"/"f16", "bfloat16"/"bf16",
 // "binary32"/"single"/"float"/"f32", "binary64"/"double"/"f64",
-// "x87"/"extended"/"float80"/"f80", "binary128"/"quad"/"f128".
+// "x87"/"extended"/"float80"/"f80", "binary128"/"quad"/"f128", and the
+// machine learning names ("float8_e4m3fn"/"e4m3"/"fp8-e4m3", "tf32", ...).
 // Returns nullptr for any other name. Example: "Single" -> &kFormats[2].
 const Format* FindFormat(std::string_view name);
 
 // Inline: the readers ask for them on every number.
 inline int FormatBias(const Format& format) {  // binary32: 127
-  return (1 << (format.exponentBits - 1)) - 1;
+  return format.bias;
 }
 inline int FormatFractionBits(const Format& format) {  // stored fraction bits: binary32 23, x87 63
   return format.precision - 1;
 }
-inline int FormatWidthBits(const Format& format) {  // binary32: 32, x87: 80
-  return 1 + format.exponentBits + FormatFractionBits(format) + (format.explicitIntegerBit ? 1 : 0);
+inline int FormatWidthBits(const Format& format) {  // binary32: 32, x87: 80, float6_e2m3fn: 6, tf32: 32
+  return format.widthBits;
+}
+// The exponent of the smallest normal: binary32 -126; float8_e8m0fnu -127
+// (its exponent field 0 is a normal binade).
+inline int FormatEmin(const Format& format) { return (format.hasSubnormals ? 1 : 0) - format.bias; }
+// The exponent of the largest finite value's binade: the top exponent field
+// is kept for infinities and NaNs only where the format has infinities or
+// IEEE NaNs. binary32 127, float8_e4m3fn 8, float8_e4m3fnuz 7.
+inline int FormatEmax(const Format& format) {
+  const int top = (1 << format.exponentBits) - 1;
+  const bool reserved = format.hasInfinity || format.nan == NaNEncoding::kIeee;
+  return top - (reserved ? 1 : 0) - format.bias;
 }
 
 // ---------------------------------------------------------------- rounding
@@ -82,8 +130,21 @@ struct Flags {
   bool inexact = false;
   bool underflow = false;
   bool overflow = false;
-  bool invalid = false;  // a signalling NaN was converted (and came out quiet)
+  bool invalid = false;  // a signalling NaN was converted (and came out quiet), or a value the format
+                         // cannot hold was asked for (an infinity where there is none, a zero or a
+                         // negative value for float8_e8m0fnu, a NaN where there is no NaN)
+  // Not an IEEE flag: the result has no pattern in the format (a NaN into a
+  // format without NaN). The pattern returned with it is zero and means nothing.
+  bool noEncoding = false;
 };
+
+// Saturation, the option `saturate` of the readings and conversions below:
+// an overflow that would give an infinity gives the largest finite
+// value of its sign instead, and an infinity converted gives the largest
+// finite value (a NaN stays NaN); a format with neither infinity nor NaN
+// always saturates. Without it, an overflow the direction sends to infinity
+// gives a NaN in a format that has NaN but no infinity (and raises overflow
+// and inexact), and an infinity converted gives that NaN (raising invalid).
 
 // ---------------------------------------------------------------- reading text
 
@@ -113,6 +174,8 @@ enum class ReadError {
   kBadExponent,     // an exponent letter with no digits after it
   kBadPayload,      // a NaN payload that is not a number, or too wide for the format
   kWrongLength,     // a pattern with more digits or bytes than the format holds
+  kUnusedBits,      // a pattern with bits set that the format does not use (above a float6 pattern's
+                    // six bits, or in tf32's low 13 bits)
 };
 
 // Reads text strictly: it must be wholly one number. The grammar: white
@@ -153,10 +216,12 @@ void ParseNumberText(std::string_view text, ParsedText* parsed);
 // asked for a signalling one, and carries the payload given (cut to the bits
 // below the quiet bit) or none: "nan" is the default quiet NaN (binary32
 // 0x7FC00000), "1.#SNAN" the signalling NaN with payload 1 (0x7F800001).
-// Infinities and NaNs raise no flag. flags gets what the rounding raised (may
-// be nullptr).
+// Infinities and NaNs raise no flag where the format has them; where it has
+// none they go as a conversion's do (see ConvertPattern). flags gets what the
+// rounding raised (may be nullptr).
 // Example: "0.1" as binary32, nearest-even -> 0x3DCCCCCD, inexact.
-Pattern RoundNumberText(const NumberText& number, const Format& format, Rounding rounding, Flags* flags);
+Pattern RoundNumberText(const NumberText& number, const Format& format, Rounding rounding, Flags* flags,
+                        bool saturate = false);
 
 // ParseNumberText then RoundNumberText.
 struct ReadResult {
@@ -167,16 +232,18 @@ struct ReadResult {
   Flags flags;
 };
 // A NaN payload wider than the format's payload bits is kBadPayload here.
-ReadResult ReadNumber(std::string_view text, const Format& format, Rounding rounding);
+ReadResult ReadNumber(std::string_view text, const Format& format, Rounding rounding, bool saturate = false);
 // The same into *result, reusing its digit string's storage: a loop over many
 // texts then allocates nothing once the longest has been seen.
-void ReadNumber(std::string_view text, const Format& format, Rounding rounding, ReadResult* result);
+void ReadNumber(std::string_view text, const Format& format, Rounding rounding, ReadResult* result,
+                bool saturate = false);
 
 // Reads a bit pattern: white space around it, an optional "0x", hex digits
 // with '_', '\'' or white space allowed between them; at most the format's
 // width in digits (fewer are zero-padded on the left). A digit too many is
 // kWrongLength at that digit; a separator before the first digit or after
-// the last one is an error at it.
+// the last one is an error at it. A value with bits the format leaves unused
+// set is kUnusedBits at the first digit.
 // Example: "0x3DCC_CCCD" as binary32 -> 0x3DCCCCCD.
 struct PatternResult {
   ReadError error = ReadError::kNone;
@@ -187,7 +254,8 @@ PatternResult ReadPatternHex(std::string_view text, const Format& format);
 
 // Reads exactly widthBytes bytes of two hex digits each, in memory order,
 // white space between them allowed ("CDCCCC3D" too): littleEndian means the
-// first byte is the lowest. Too few or too many bytes are kWrongLength.
+// first byte is the lowest. Too few or too many bytes are kWrongLength; unused
+// bits set are kUnusedBits.
 // Example: "CD CC CC 3D", binary32, little-endian -> 0x3DCCCCCD.
 PatternResult ReadPatternBytes(std::string_view text, const Format& format, bool littleEndian);
 
@@ -195,11 +263,12 @@ PatternResult ReadPatternBytes(std::string_view text, const Format& format, bool
 
 enum class NumberClass {
   kZero, kSubnormal, kNormal, kInfinity, kQuietNaN, kSignallingNaN,
+  kNaN,  // the NaN of a format with one NaN pattern and no quiet bit (float8_e4m3fn 0x7F)
   // x87 only: encodings that today's hardware rejects as invalid operands.
   kPseudoNaN, kPseudoInfinity, kUnnormal, kPseudoDenormal,
 };
 // ASCII names, stable for machine output: "zero", "subnormal", "normal",
-// "infinity", "quiet-nan", "signalling-nan", "pseudo-nan", "pseudo-infinity",
+// "infinity", "quiet-nan", "signalling-nan", "nan", "pseudo-nan", "pseudo-infinity",
 // "unnormal", "pseudo-denormal".
 const char* NumberClassName(NumberClass numberClass);
 
@@ -207,7 +276,8 @@ struct Fields {
   bool negative = false;
   uint32_t biasedExponent = 0;
   int32_t unbiasedExponent = 0;  // of the value's leading bit position: emin for zeros and subnormals
-                                 // (and x87 pseudo-denormals); emax + 1 for infinities and NaNs
+                                 // (and x87 pseudo-denormals); emax + 1 for IEEE infinities and NaNs;
+                                 // the exponent field less the bias for a NaN of another kind
   Pattern fraction;              // the stored fraction bits (x87: the 63 bits after the integer bit)
   Pattern significand;           // with the integer bit (implicit one made explicit)
   NumberClass numberClass = NumberClass::kZero;
@@ -262,7 +332,8 @@ std::string ToPlain(const Decimal& decimal);
 // "nan" for the specials. Lowercase digits, trailing zero digits dropped.
 std::string HexFloatText(const Format& format, Pattern pattern);
 
-// The pattern as width*2 capital hex digits. Example: binary32 -> "3DCCCCCD".
+// The pattern as capital hex digits, one for every four bits of its width
+// (rounded up). Example: binary32 -> "3DCCCCCD"; float6_e2m3fn 7.5 -> "1F".
 std::string PatternHex(const Format& format, Pattern pattern);
 
 // The memory bytes, lowest address first, in little- or big-endian order.
@@ -272,7 +343,10 @@ std::vector<uint8_t> PatternBytes(const Format& format, Pattern pattern, bool li
 // nextDown: -0 and +0 step to the smallest subnormals; the largest finite
 // steps to infinity; infinity stays; a NaN stays). The x87 encodings the
 // hardware refuses (pseudo-NaN, pseudo-infinity, unnormal) stay like a NaN;
-// a pseudo-denormal steps from the normal of the same value.
+// a pseudo-denormal steps from the normal of the same value. Without -0,
+// the step up from the smallest negative value is +0; without infinities
+// the largest finite value stays, and float8_e8m0fnu's smallest stays on a
+// step down.
 Pattern NextUp(const Format& format, Pattern pattern);
 Pattern NextDown(const Format& format, Pattern pattern);
 
@@ -312,8 +386,20 @@ ReadingError ErrorOfReading(const NumberText& typed, const Format& format, Patte
 // The x87 encodings the hardware refuses as operands (pseudo-NaN,
 // pseudo-infinity, unnormal) give the default quiet NaN with their sign and
 // invalid raised; a pseudo-denormal converts by its value.
-// Example: binary64 0x3FB999999999999A to binary32, nearest-even -> 0x3DCCCCCD.
-Pattern ConvertPattern(const Format& from, Pattern pattern, const Format& to, Rounding rounding, Flags* flags);
+// Into a format without the IEEE NaN: a NaN becomes the format's one NaN
+// (quiet or not; a signalling one raises invalid), or, where there is no NaN,
+// nothing: flags->noEncoding and invalid. An infinity gives the largest
+// finite value of its sign when saturating; else, into a format without
+// infinities, it raises invalid and gives the NaN (the largest finite value
+// where there is no NaN). A zero result in a
+// format without -0 is +0. float8_e8m0fnu holds positive powers of two only:
+// a zero or negative value, or a positive one that rounds to zero, gives its
+// NaN with invalid (with underflow and inexact when a rounding led there);
+// ties between two powers of two go to the larger.
+// Example: binary64 0x3FB999999999999A to binary32, nearest-even -> 0x3DCCCCCD;
+// binary32 500 to float8_e4m3fn -> 0x7F (NaN), overflow; saturating -> 0x7E (448).
+Pattern ConvertPattern(const Format& from, Pattern pattern, const Format& to, Rounding rounding, Flags* flags,
+                       bool saturate = false);
 
 // A decimal text read to binary32 directly and through binary64 (as the
 // window reads it: the double first, then the single rounded from it, both

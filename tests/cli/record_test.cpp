@@ -61,7 +61,7 @@ TEST(Record, EveryRowHasTheHeadersColumns) {
     options.mode = m.mode;
     options.output = cli::OutputFormat::kTsv;
     options.source = &inspect::GetFormat(inspect::FormatId::kBinary32);
-    for (const inspect::Format& f : inspect::kFormats) options.targets.push_back(&f);
+    for (const inspect::Format& f : inspect::IeeeFormats()) options.targets.push_back(&f);
     cli::RecordWriter writer(options);
     std::string header = writer.Header();
     std::string good, bad, tooLong;
