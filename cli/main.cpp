@@ -29,7 +29,7 @@ struct Choices {
   std::vector<std::string> inputs;
   std::vector<std::string> to;
   std::string from, round = "nearest-even", format = "text", fields = "all", u32, lang;
-  bool bytes = false, le = false, be = false, window = false, help = false, version = false;
+  bool bytes = false, le = false, be = false, window = false, help = false, version = false, saturate = false;
   int intWidth = 0;
   int jobs = 0;
 };
@@ -67,7 +67,9 @@ RecordOptions Resolve(const Choices& c) {
   for (const std::string& list : c.to) {
     for (const std::string& name : CLI::detail::split(list, ',')) {
       if (name == "all") {
-        for (const inspect::Format& f : inspect::kFormats) options.targets.push_back(&f);
+        for (const inspect::Format& f : inspect::IeeeFormats()) options.targets.push_back(&f);
+      } else if (name == "ml") {
+        for (const inspect::Format& f : inspect::MachineLearningFormats()) options.targets.push_back(&f);
       } else {
         options.targets.push_back(&FormatNamed(name));
       }
@@ -77,6 +79,8 @@ RecordOptions Resolve(const Choices& c) {
   if ((c.le || c.be) && !c.bytes) throw UsageError{"--le and --be go with --bytes"};
   if (c.bytes && c.from.empty()) throw UsageError{"--bytes goes with --from"};
   if (!c.u32.empty() && !c.window) throw UsageError{"--u32 goes with --window"};
+  if (c.saturate && c.window) throw UsageError{"--window shows the window's own fields only"};
+  options.saturate = c.saturate;
   options.bytes = c.bytes;
   options.littleEndian = !c.be;
 
@@ -351,6 +355,7 @@ int RunCli(const std::vector<std::string>& args) {
   app.add_flag("--le", c.le);
   app.add_flag("--be", c.be);
   app.add_option("-r,--round", c.round);
+  app.add_flag("--saturate", c.saturate);
   app.add_option("-o,--format", c.format);
   app.add_option("-F,--fields", c.fields);
   app.add_flag("--window", c.window);

@@ -54,6 +54,7 @@ const Words kWords[] = {
     {Text::kInfinity, "infinity", "无穷大"},
     {Text::kQuietNaN, "quiet NaN", "静默 NaN"},
     {Text::kSignallingNaN, "signalling NaN", "信号 NaN"},
+    {Text::kLoneNaN, "NaN", "NaN"},
     {Text::kPseudoNaN, "pseudo-NaN", "伪 NaN"},
     {Text::kPseudoInfinity, "pseudo-infinity", "伪无穷大"},
     {Text::kUnnormal, "unnormal", "非规格化数"},
@@ -68,8 +69,10 @@ const Words kWords[] = {
     {Text::kErrBadExponent, "exponent without digits", "指数没有数字"},
     {Text::kErrBadPayload, "bad NaN payload", "NaN 载荷有误"},
     {Text::kErrWrongLength, "too many digits or bytes for the format", "位数或字节数超出格式"},
+    {Text::kErrUnusedBits, "bits set that the format does not use", "置了该格式不用的位"},
     {Text::kErrTooLong, "line too long (over 16 MiB), skipped", "行过长（超过 16 MiB），已跳过"},
     {Text::kErrOutOfRange, "out of range for the width", "超出该宽度的范围"},
+    {Text::kNoEncoding, "no encoding: the format has no NaN", "无编码：该格式没有 NaN"},
     {Text::kRejectedAt, "byte", "字节"},
     {Text::kLine, "line", "行"},
     {Text::kArgument, "argument", "参数"},
@@ -81,12 +84,15 @@ const Words kWords[] = {
      "read one input per line from standard input.\n"
      "\n"
      "  -t, --to FORMAT[,FORMAT]  formats to read decimals into (default\n"
-     "                            single,double; 'all' for the six)\n"
+     "                            single,double; 'all' for the six, 'ml' for\n"
+     "                            those of machine learning)\n"
      "  -f, --from FORMAT         inputs are bit patterns of FORMAT (hex digits)\n"
      "      --bytes               patterns are memory bytes (\"CD CC CC 3D\")\n"
      "      --le, --be            byte order of --bytes (default --le)\n"
      "  -r, --round DIRECTION     nearest-even (default), nearest-away,\n"
      "                            toward-zero, up, down\n"
+     "      --saturate            an overflow or infinity gives the largest\n"
+     "                            finite value (a NaN stays NaN)\n"
      "  -o, --format FORMAT       text (default), tsv or json (JSON Lines)\n"
      "  -F, --fields GROUP[,...]  machine fields: pattern, literal, bytes, fields,\n"
      "                            class, exact, shortest, hexfloat, error, flags,\n"
@@ -102,13 +108,17 @@ const Words kWords[] = {
      "  -V, --version             show the version and exit\n"
      "\n"
      "Formats: binary16 (half), bfloat16, binary32 (single), binary64 (double),\n"
-     "x87 (extended), binary128 (quad).\n"
+     "x87 (extended), binary128 (quad); machine learning (ml): float8_e5m2,\n"
+     "float8_e4m3fn, float8_e4m3fnuz, float8_e5m2fnuz, float8_e4m3b11fnuz,\n"
+     "float8_e4m3, float8_e3m4, float6_e2m3fn, float6_e3m2fn, float4_e2m1fn,\n"
+     "float8_e8m0fnu, tf32.\n"
      "\n"
      "Examples:\n"
      "  quenvar-cli 0.1                      0.1 as single and double\n"
      "  quenvar-cli -t all 1e-40             in all six formats\n"
      "  quenvar-cli -f double 3FB999999999999A -t single   what (float)d does\n"
      "  quenvar-cli -f single --bytes 'CD CC CC 3D'\n"
+     "  quenvar-cli -t e4m3 --saturate 500   FP8 E4M3: 448, not NaN\n"
      "  quenvar-cli --int 16 -- -2           two's complement: FFFE\n"
      "  quenvar-cli -o tsv < numbers.txt > answers.tsv\n"
      "\n"
@@ -119,12 +129,13 @@ const Words kWords[] = {
      "从标准输入逐行读取。\n"
      "\n"
      "  -t, --to 格式[,格式]      十进制读入的格式（默认 single,double；\n"
-     "                            all 为全部六种）\n"
+     "                            all 为全部六种，ml 为机器学习的格式）\n"
      "  -f, --from 格式           输入为该格式的位模式（十六进制）\n"
      "      --bytes               位模式为内存字节（\"CD CC CC 3D\"）\n"
      "      --le, --be            --bytes 的字节序（默认 --le）\n"
      "  -r, --round 方向          nearest-even（默认）、nearest-away、\n"
      "                            toward-zero、up、down\n"
+     "      --saturate            上溢或无穷大给出最大有限值（NaN 仍为 NaN）\n"
      "  -o, --format 格式         text（默认）、tsv 或 json（JSON Lines）\n"
      "  -F, --fields 组[,...]     机器格式的字段组：pattern、literal、bytes、\n"
      "                            fields、class、exact、shortest、hexfloat、\n"
@@ -140,13 +151,17 @@ const Words kWords[] = {
      "  -V, --version             显示版本并退出\n"
      "\n"
      "格式：binary16 (half)、bfloat16、binary32 (single)、binary64 (double)、\n"
-     "x87 (extended)、binary128 (quad)。\n"
+     "x87 (extended)、binary128 (quad)；机器学习 (ml)：float8_e5m2、\n"
+     "float8_e4m3fn、float8_e4m3fnuz、float8_e5m2fnuz、float8_e4m3b11fnuz、\n"
+     "float8_e4m3、float8_e3m4、float6_e2m3fn、float6_e3m2fn、float4_e2m1fn、\n"
+     "float8_e8m0fnu、tf32。\n"
      "\n"
      "示例：\n"
      "  quenvar-cli 0.1                      0.1 的单精度和双精度\n"
      "  quenvar-cli -t all 1e-40             全部六种格式\n"
      "  quenvar-cli -f double 3FB999999999999A -t single   (float)d 的结果\n"
      "  quenvar-cli -f single --bytes 'CD CC CC 3D'\n"
+     "  quenvar-cli -t e4m3 --saturate 500   FP8 E4M3：448，而非 NaN\n"
      "  quenvar-cli --int 16 -- -2           补码：FFFE\n"
      "  quenvar-cli -o tsv < numbers.txt > answers.tsv\n"
      "\n"

@@ -26,13 +26,15 @@ enum class Text {
   // integers
   kHex, kUnsigned, kSigned, kBinary,
   // classes, in the order of inspect::NumberClass
-  kZero, kSubnormal, kNormal, kInfinity, kQuietNaN, kSignallingNaN, kPseudoNaN, kPseudoInfinity,
+  kZero, kSubnormal, kNormal, kInfinity, kQuietNaN, kSignallingNaN, kLoneNaN, kPseudoNaN, kPseudoInfinity,
   kUnnormal, kPseudoDenormal,
   // flags
   kInexact, kUnderflow, kOverflow, kInvalid,
   // why an input was rejected, in the order of the error codes (record.h)
   kErrEmpty, kErrNotANumber, kErrTrailing, kErrBadExponent, kErrBadPayload, kErrWrongLength,
-  kErrTooLong, kErrOutOfRange,
+  kErrUnusedBits, kErrTooLong, kErrOutOfRange,
+  // a result the format has no pattern for
+  kNoEncoding,
   // messages of the program
   kRejectedAt, kLine, kArgument, kReadFailed, kTryHelp, kHelp,
 };

@@ -51,7 +51,7 @@ void AppendHex(Pattern pattern, int digits, std::string* out) {
 
 // The pattern as the format's width in capital hex digits: "3DCCCCCD".
 void AppendPatternHex(const Format& format, Pattern pattern, std::string* out) {
-  AppendHex(pattern, 2 * format.widthBytes, out);
+  AppendHex(pattern, (inspect::FormatWidthBits(format) + 3) / 4, out);
 }
 
 bool IsPlain(unsigned char byte) { return byte >= 0x20 && byte < 0x7F && byte != '\\' && byte != '"'; }
@@ -151,6 +151,7 @@ struct Answer {
   Pattern pattern;
   inspect::Fields fields;
   bool finite = false;  // a value ExactValue and the neighbours' texts are defined for
+  bool noEncoding = false;  // the format has no pattern for the result: every field but the flags is null
   const inspect::Flags* flags = nullptr;  // the rounding that made the pattern, if any
   const inspect::NumberText* typed = nullptr;  // the exact value it was rounded from, if any
   const inspect::SingleFromDouble* fromDouble = nullptr;
@@ -166,6 +167,7 @@ void SetAnswer(const Format& format, Pattern pattern, bool describe, Answer* ans
   answer->typed = nullptr;
   answer->fromDouble = nullptr;
   answer->finite = false;
+  answer->noEncoding = false;
   if (!describe) return;
   answer->fields = inspect::DescribeFields(format, pattern);
   using C = inspect::NumberClass;
@@ -206,6 +208,7 @@ bool AppendBytes(const Answer& a, bool littleEndian, std::string* out) {
 bool ValueBytesLe(const Answer& a, std::string* out) { return AppendBytes(a, true, out); }
 bool ValueBytesBe(const Answer& a, std::string* out) { return AppendBytes(a, false, out); }
 bool ValueSign(const Answer& a, std::string* out) {
+  if (!a.format->hasSign) return false;  // float8_e8m0fnu
   out->append(a.fields.negative ? "1" : "0");
   return true;
 }
@@ -566,8 +569,8 @@ Outcome ReadInteger(std::string_view text, int width, uint64_t* value) {
 
 // ---------------------------------------------------------------- one record
 
-// Every format at most once: a record has at most six blocks.
-constexpr size_t kMostBlocks = 6;
+// Every format at most once.
+constexpr size_t kMostBlocks = inspect::kFormatCount;
 
 // The blocks of one record: each format's answer, or the fixed answer.
 struct Blocks {
@@ -581,6 +584,7 @@ struct Blocks {
 Rejection RejectionOf(inspect::ReadError error) {
   // Rejection lists the reader's reasons first, in the reader's order.
   static_assert(static_cast<int>(Rejection::kWrongLength) == static_cast<int>(inspect::ReadError::kWrongLength));
+  static_assert(static_cast<int>(Rejection::kUnusedBits) == static_cast<int>(inspect::ReadError::kUnusedBits));
   return static_cast<Rejection>(static_cast<int>(error));
 }
 
@@ -650,10 +654,11 @@ void ComputeDecimal(const RecordOptions& options, const Plan& plan, std::string_
   for (size_t i = 0; i < plan.count; ++i) {
     const Format& format = *plan.formats[i];
     c->flags[i] = inspect::Flags();
-    Pattern pattern = inspect::RoundNumberText(c->typed, format, options.rounding, &c->flags[i]);
+    Pattern pattern = inspect::RoundNumberText(c->typed, format, options.rounding, &c->flags[i], options.saturate);
     Answer& answer = c->blocks.answers[i];
     SetAnswer(format, pattern, plan.describe, &answer);
     answer.flags = &c->flags[i];
+    answer.noEncoding = c->flags[i].noEncoding;
     answer.typed = &c->typed;
     if (fromDouble && format.id == inspect::FormatId::kBinary32) {
       c->fromDouble = inspect::CompareSingleReadings(c->typed);
@@ -679,10 +684,12 @@ void ComputePattern(const RecordOptions& options, const Plan& plan, std::string_
   if (finite && plan.count > 1) c->typed = NumberOfDecimal(inspect::ExactValue(source, read.pattern));
   for (size_t i = 1; i < plan.count; ++i) {
     c->flags[i] = inspect::Flags();
-    Pattern converted = inspect::ConvertPattern(source, read.pattern, *plan.formats[i], options.rounding, &c->flags[i]);
+    Pattern converted = inspect::ConvertPattern(source, read.pattern, *plan.formats[i], options.rounding, &c->flags[i],
+                                                options.saturate);
     Answer& answer = c->blocks.answers[i];
     SetAnswer(*plan.formats[i], converted, true, &answer);
     answer.flags = &c->flags[i];
+    answer.noEncoding = c->flags[i].noEncoding;
     if (finite) answer.typed = &c->typed;
     c->blocks.convertedFrom[i] = &source;
   }
@@ -719,8 +726,11 @@ void ForEachCell(const RecordOptions& options, const Plan& plan, const Blocks* b
     return;
   }
   for (const Plan::FormatCell& c : plan.cells) {
-    cell(plan.formats[c.block]->name, c.column->name, c.column->kind,
-         [&](std::string* out) { return c.column->value(blocks->answers[c.block], out); });
+    cell(plan.formats[c.block]->name, c.column->name, c.column->kind, [&](std::string* out) {
+      const Answer& answer = blocks->answers[c.block];
+      if (answer.noEncoding && c.column->value != ValueFlags) return false;
+      return c.column->value(answer, out);
+    });
   }
 }
 
@@ -849,6 +859,13 @@ void AppendHumanAnswer(const RecordOptions& options, const Answer& a, const Form
   }
   out->push_back('\n');
 
+  if (a.noEncoding) {
+    AppendRow(lang, Text::kPattern, Say(lang, Text::kNoEncoding), out);
+    std::string flags;
+    AppendFlags(*a.flags, &lang, &flags);
+    AppendRow(lang, Text::kFlags, flags, out);
+    return;
+  }
   AppendRow(lang, Text::kPattern, Get(ValuePattern, a), out);
   std::string literals;
   if (ValueLiteral(a, &literals)) literals += "  ";
@@ -857,9 +874,10 @@ void AppendHumanAnswer(const RecordOptions& options, const Answer& a, const Form
             Get(ValueBytesLe, a) + " (" + Say(lang, Text::kLittleEndian) + ")  " + Get(ValueBytesBe, a) + " (" +
                 Say(lang, Text::kBigEndian) + ")",
             out);
+  std::string sign;
+  if (ValueSign(a, &sign)) sign = std::string(Say(lang, Text::kSign)) + " " + sign + "  ";
   AppendRow(lang, Text::kFields,
-            std::string(Say(lang, Text::kSign)) + " " + Get(ValueSign, a) + "  " + Say(lang, Text::kExponent) +
-                " " + Get(ValueBiasedExponent, a) + " (" + Get(ValueExponent, a) + ")  " +
+            sign + Say(lang, Text::kExponent) + " " + Get(ValueBiasedExponent, a) + " (" + Get(ValueExponent, a) + ")  " +
                 Say(lang, Text::kFraction) + " " + Get(ValueFraction, a),
             out);
   std::string payload;
@@ -962,6 +980,7 @@ const RejectionName kRejectionNames[] = {
     {Rejection::kBadExponent, "bad-exponent", Text::kErrBadExponent},
     {Rejection::kBadPayload, "bad-payload", Text::kErrBadPayload},
     {Rejection::kWrongLength, "wrong-length", Text::kErrWrongLength},
+    {Rejection::kUnusedBits, "unused-bits", Text::kErrUnusedBits},
     {Rejection::kTooLong, "too-long", Text::kErrTooLong},
     {Rejection::kOutOfRange, "out-of-range", Text::kErrOutOfRange},
 };

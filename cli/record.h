@@ -60,13 +60,14 @@ struct RecordOptions {
   bool bytes = false;                            // kPattern: memory bytes, not hex digits
   bool littleEndian = true;                      // order of those bytes
   inspect::Rounding rounding = inspect::Rounding::kNearestEven;
+  bool saturate = false;                         // overflow and infinity give the largest finite value
   unsigned groups = kAllGroups;
   int intWidth = 32;                             // kInteger: 8, 16, 32 or 64
 };
 
 // Why an input was rejected; the machine formats carry the code.
 enum class Rejection { kNone, kEmpty, kNotANumber, kTrailing, kBadExponent, kBadPayload, kWrongLength,
-                       kTooLong, kOutOfRange };
+                       kUnusedBits, kTooLong, kOutOfRange };
 const char* RejectionCode(Rejection rejection);  // "not-a-number", "too-long", ...
 Text RejectionText(Rejection rejection);          // its words for a person
 
