@@ -185,7 +185,7 @@ Fields DescribeFields(const Format& format, Pattern pattern) {
 
   const bool top = bits.biased == MaxBiased(format);
   const bool zeroFraction = IsZero(fraction);
-  const bool quiet = TestBit(fraction, fractionBits - 1);
+  const bool quiet = fractionBits > 0 && TestBit(fraction, fractionBits - 1);  // float8_e8m0fnu has no fraction
   NumberClass numberClass;
   if (format.nan != NaNEncoding::kIeee) {
     // One NaN pattern (or none), no infinity, every other pattern finite.
