@@ -84,6 +84,8 @@ const kOwnCases = [
   { name: 'x87 patterns the hardware rejects', from: 'x87', to: 'double', inputs: ['7FFF0000000000000001', '00000000000000000001', '3FFF0000000000000000'] },
   { name: 'binary128 bytes, little-endian', from: 'binary128', bytes: true, to: 'x87',
     inputs: ['01 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00'] },
+  { name: 'the formats of machine learning', to: 'ml', inputs: ['448', '-0', 'nan', '-inf', '1e-40', '6e4'] },
+  { name: 'a tf32 word into FP8 E4M3', from: 'tf32', to: 'e4m3', inputs: ['43E00000', 'FF800000', '3F801000'] },
 ];
 
 describe('the inspector shows the command line\'s records', () => {
