@@ -310,8 +310,9 @@ ReadingError ErrorOfReading(const NumberText& typed, const Format& format, Patte
 // rounding. A signalling NaN comes out quiet with invalid raised; a NaN's
 // payload keeps its high bits (aligned below the quiet bit) and its sign.
 // The x87 encodings the hardware refuses as operands (pseudo-NaN,
-// pseudo-infinity, unnormal) give the default quiet NaN with their sign and
-// invalid raised; a pseudo-denormal converts by its value.
+// pseudo-infinity, unnormal) give the hardware's "indefinite", the negative
+// quiet NaN with no payload (binary64 0xFFF8000000000000), whatever their
+// sign, with invalid raised; a pseudo-denormal converts by its value.
 // Example: binary64 0x3FB999999999999A to binary32, nearest-even -> 0x3DCCCCCD.
 Pattern ConvertPattern(const Format& from, Pattern pattern, const Format& to, Rounding rounding, Flags* flags);
 

@@ -285,7 +285,9 @@ Pattern ConvertPattern(const Format& from, Pattern pattern, const Format& to, Ro
     case NumberClass::kPseudoNaN:
     case NumberClass::kPseudoInfinity:
     case NumberClass::kUnnormal:
-      result = PackNaN(to, fields.negative, true, UInt128());
+      // The hardware answers an operand it refuses with its "indefinite":
+      // the negative quiet NaN with no payload, whatever the sign was.
+      result = PackNaN(to, true, true, UInt128());
       raised.invalid = true;
       break;
     default: {

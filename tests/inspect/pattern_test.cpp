@@ -362,12 +362,13 @@ TEST(ConvertPatternTest, BetweenFormats) {
        false},
       {Double(), P(0, 0xFFF0000000000000), X87(), Rounding::kNearestEven, P(0xFFFF, 0x8000000000000000), false, false,
        false, false},
-      // The x87 encodings the hardware refuses become the default NaN, invalid.
-      {X87(), P(0x7FFF, 0x4000000000000000), Double(), Rounding::kNearestEven, P(0, 0x7FF8000000000000), false, false,
+      // The x87 encodings the hardware refuses become its indefinite (negative), invalid.
+      {X87(), P(0x7FFF, 0x4000000000000000), Double(), Rounding::kNearestEven, P(0, 0xFFF8000000000000), false, false,
        false, true},
-      {X87(), P(0x3FFF, 0x4000000000000000), Double(), Rounding::kNearestEven, P(0, 0x7FF8000000000000), false, false,
+      {X87(), P(0x3FFF, 0x4000000000000000), Double(), Rounding::kNearestEven, P(0, 0xFFF8000000000000), false, false,
        false, true},
-      {X87(), P(0xFFFF, 0), Single(), Rounding::kNearestEven, P(0, 0xFFC00000), false, false, false, true},
+      {X87(), P(0x7FFF, 0), Single(), Rounding::kNearestEven, P(0, 0xFFC00000), false, false, false, true},
+      {X87(), P(0x7FFF, 0), X87(), Rounding::kNearestEven, P(0xFFFF, 0xC000000000000000), false, false, false, true},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(PatternHex(c.from, c.pattern) + " " + c.from.name + " to " + c.to.name + " " + RoundingName(c.rounding));
