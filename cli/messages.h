@@ -19,7 +19,7 @@ enum class Text {
   // labels of the human output
   kPattern, kLiterals, kBytes, kFields, kClass, kPayload, kExact, kShortest, kError, kNeighbours,
   kUlp, kFlags, kFromDouble, kLittleEndian, kBigEndian, kSign, kExponent, kFraction, kDown, kUp,
-  kSame, kDiffers, kNone, kConvertedFrom,
+  kSame, kDiffers, kWindowReadsNearest, kNone, kConvertedFrom,
   // the window's fields
   kWindowSingle, kWindowDouble, kWindowReal, kWindowHex, kWindowDecimal, kWindowFieldHolds,
   kWindowDirect, kWindowSame, kWindowDiffers,

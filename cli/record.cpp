@@ -106,9 +106,10 @@ void AppendJsonString(std::string_view text, std::string* out) {
   out->push_back('"');
 }
 
-// Positional notation where it stays short, scientific beyond: one rule for
-// every decimal shown, human or machine. Example: 0.1 -> "0.1", 2^-1074 ->
-// "4.940656458412...e-324".
+// Positional notation where it stays short (the leading digit's power of ten
+// from -7 to 20), scientific beyond: one rule for every decimal shown, human
+// or machine. Example: 0.1 -> "0.1", 5e20 -> "500000000000000000000",
+// 2^-1074 -> "4.940656458412...e-324".
 std::string DecimalText(const inspect::Decimal& decimal) {
   if (decimal.exponent >= -7 && decimal.exponent <= 20) return inspect::ToPlain(decimal);
   return inspect::ToScientific(decimal);
@@ -509,7 +510,7 @@ FixedAnswer WindowAnswer(Mode mode, size_t fieldLimit, std::string_view input) {
       inspect::ParsedText parsed = inspect::ParseNumberText(held);
       if (parsed.error == inspect::ReadError::kNone && parsed.number.kind == inspect::NumberText::Kind::kFinite &&
           !parsed.number.hex) {
-        inspect::SingleFromDouble both = inspect::CompareSingleReadings(parsed.number);
+        inspect::SingleFromDouble both = inspect::CompareSingleReadings(parsed.number, inspect::Rounding::kNearestEven);
         std::string direct = inspect::PatternHex(inspect::GetFormat(inspect::FormatId::kBinary32), both.direct);
         std::memcpy(answer.direct, direct.c_str(), kSingleHexSize);
         answer.hasDirect = true;
@@ -646,6 +647,14 @@ void ComputeDecimal(const RecordOptions& options, const Plan& plan, std::string_
     return;
   }
   c->typed = std::move(parsed.number);
+  // A NaN's payload must fit every format it goes into: no bit is dropped unsaid.
+  for (size_t i = 0; i < plan.count; ++i) {
+    size_t stop = 0;
+    if (!inspect::PayloadFits(input, c->typed, *plan.formats[i], &stop)) {
+      c->outcome = {Rejection::kBadPayload, stop + 1};
+      return;
+    }
+  }
   bool fromDouble = plan.fromDouble && c->typed.kind == inspect::NumberText::Kind::kFinite;
   for (size_t i = 0; i < plan.count; ++i) {
     const Format& format = *plan.formats[i];
@@ -656,7 +665,10 @@ void ComputeDecimal(const RecordOptions& options, const Plan& plan, std::string_
     answer.flags = &c->flags[i];
     answer.typed = &c->typed;
     if (fromDouble && format.id == inspect::FormatId::kBinary32) {
-      c->fromDouble = inspect::CompareSingleReadings(c->typed);
+      // Compared with the pattern shown, which is read in the run's direction.
+      c->fromDouble.direct = pattern;
+      c->fromDouble.throughDouble = inspect::SingleThroughDouble(c->typed);
+      c->fromDouble.differ = c->fromDouble.direct != c->fromDouble.throughDouble;
       answer.fromDouble = &c->fromDouble;
     }
   }
@@ -704,6 +716,13 @@ void Compute(const RecordOptions& options, const Plan& plan, std::string_view in
 
 // ---------------------------------------------------------------- machine forms
 
+// A JSON number is read as a double, exact only to 2^53: a field whose values
+// can pass that is a string in every record, so each field keeps one type.
+// Only the 64-bit integers can; every other number field stays far below.
+Kind JsonKind(const RecordOptions& options, Kind kind) {
+  return kind == Kind::kNumber && options.mode == Mode::kInteger && options.intWidth > 53 ? Kind::kString : kind;
+}
+
 // Walks every cell of a record in column order, for the header and both
 // machine forms: cell(block, name, kind, write), where write(out) appends
 // the value and answers false where the value is not defined. blocks may be
@@ -713,7 +732,7 @@ void ForEachCell(const RecordOptions& options, const Plan& plan, const Blocks* b
   if (const FixedMode* fixed = FindFixedMode(options.mode)) {
     for (size_t i = 0; i < fixed->count; ++i) {
       const FixedColumn& column = fixed->columns[i];
-      cell(FixedBlockName(options), column.name, column.kind,
+      cell(FixedBlockName(options), column.name, JsonKind(options, column.kind),
            [&](std::string* out) { return column.value(blocks->fixed, out); });
     }
     return;
@@ -891,9 +910,9 @@ void AppendHumanAnswer(const RecordOptions& options, const Answer& a, const Form
     AppendRow(lang, Text::kFlags, flags.empty() ? Say(lang, Text::kNone) : flags, out);
   }
   if (a.fromDouble != nullptr) {
-    AppendRow(lang, Text::kFromDouble,
-              Get(ValueFromDouble, a) + " (" + Say(lang, a.fromDouble->differ ? Text::kDiffers : Text::kSame) + ")",
-              out);
+    std::string said = Say(lang, a.fromDouble->differ ? Text::kDiffers : Text::kSame);
+    if (options.rounding != inspect::Rounding::kNearestEven) said += std::string("; ") + Say(lang, Text::kWindowReadsNearest);
+    AppendRow(lang, Text::kFromDouble, Get(ValueFromDouble, a) + " (" + said + ")", out);
   }
 }
 

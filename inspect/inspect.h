@@ -150,15 +150,24 @@ void ParseNumberText(std::string_view text, ParsedText* parsed);
 // Rounds what a text says to format in direction rounding, with gradual
 // underflow and overflow to infinity or the largest finite value as the
 // direction says. A NaN keeps the text's sign; it is quiet unless the text
-// asked for a signalling one, and carries the payload given (cut to the bits
-// below the quiet bit) or none: "nan" is the default quiet NaN (binary32
+// asked for a signalling one, and carries the payload given or none (a
+// payload too wide for the format is for the caller to refuse, see
+// PayloadFits; given one all the same, its bits below the quiet bit are kept): "nan" is the default quiet NaN (binary32
 // 0x7FC00000), "1.#SNAN" the signalling NaN with payload 1 (0x7F800001).
 // Infinities and NaNs raise no flag. flags gets what the rounding raised (may
 // be nullptr).
 // Example: "0.1" as binary32, nearest-even -> 0x3DCCCCCD, inexact.
 Pattern RoundNumberText(const NumberText& number, const Format& format, Rounding rounding, Flags* flags);
 
-// ParseNumberText then RoundNumberText.
+// Whether the number read from text can be stored in format as it is
+// written: false only for a NaN whose payload is wider than the format's
+// payload bits (the fraction without its quiet bit), and then *stop is the
+// offset of the first byte inside the parentheses. The readers here and the
+// command line refuse such a text as kBadPayload rather than drop bits.
+// Example: "nan(0x400000)" fits binary64 but not binary32 (22 payload bits), stop 4.
+bool PayloadFits(std::string_view text, const NumberText& number, const Format& format, size_t* stop);
+
+// ParseNumberText, PayloadFits, then RoundNumberText.
 struct ReadResult {
   ReadError error = ReadError::kNone;
   size_t stop = 0;
@@ -206,8 +215,12 @@ const char* NumberClassName(NumberClass numberClass);
 struct Fields {
   bool negative = false;
   uint32_t biasedExponent = 0;
-  int32_t unbiasedExponent = 0;  // of the value's leading bit position: emin for zeros and subnormals
-                                 // (and x87 pseudo-denormals); emax + 1 for infinities and NaNs
+  // The exponent field minus the bias, or emin where the field is 0 (zeros,
+  // subnormals, x87 pseudo-denormals): the weight of the integer bit, and so
+  // the leading bit's position for normals; emax + 1 for infinities and NaNs.
+  // An x87 unnormal's integer bit is clear, so its leading bit lies lower:
+  // 0x3FFF4000000000000000 is 0.5 with exponent 0.
+  int32_t unbiasedExponent = 0;
   Pattern fraction;              // the stored fraction bits (x87: the 63 bits after the integer bit)
   Pattern significand;           // with the integer bit (implicit one made explicit)
   NumberClass numberClass = NumberClass::kZero;
@@ -259,7 +272,9 @@ std::string ToPlain(const Decimal& decimal);
 
 // The C99 hex-float text of a pattern: "0x1.99999ap-4", "-0x0p+0",
 // subnormals as "0x0.fffffep-126" in the format's emin; "inf", "-inf",
-// "nan" for the specials. Lowercase digits, trailing zero digits dropped.
+// "nan", "-nan" for the specials (a NaN keeps its sign; so do the x87
+// pseudo-NaNs and pseudo-infinities, spelt as NaNs). Lowercase digits,
+// trailing zero digits dropped.
 std::string HexFloatText(const Format& format, Pattern pattern);
 
 // The pattern as width*2 capital hex digits. Example: binary32 -> "3DCCCCCD".
@@ -316,15 +331,21 @@ ReadingError ErrorOfReading(const NumberText& typed, const Format& format, Patte
 // Example: binary64 0x3FB999999999999A to binary32, nearest-even -> 0x3DCCCCCD.
 Pattern ConvertPattern(const Format& from, Pattern pattern, const Format& to, Rounding rounding, Flags* flags);
 
-// A decimal text read to binary32 directly and through binary64 (as the
-// window reads it: the double first, then the single rounded from it, both
-// nearest-even). differ says the two disagree.
-// Example: "1.00000005960464477550" -> direct 0x3F800001, through 0x3F800000.
+// A text read to binary32 through binary64, as the window reads it: the
+// double first, then the single rounded from it, both nearest-even whatever
+// direction the rest of a reading takes.
+// Example: "1.00000005960464477550" -> 0x3F800000 (read directly: 0x3F800001).
+Pattern SingleThroughDouble(const NumberText& number);
+
+// A decimal text read to binary32 directly in direction direct and through
+// binary64 as above. differ says the two disagree.
+// Example: "1.00000005960464477550", nearest-even -> direct 0x3F800001,
+// through 0x3F800000; "1.3", up -> direct 0x3FA66667, through 0x3FA66666.
 struct SingleFromDouble {
   Pattern direct;
   Pattern throughDouble;
   bool differ = false;
 };
-SingleFromDouble CompareSingleReadings(const NumberText& number);
+SingleFromDouble CompareSingleReadings(const NumberText& number, Rounding direct);
 
 }  // namespace inspect

@@ -301,13 +301,16 @@ Pattern ConvertPattern(const Format& from, Pattern pattern, const Format& to, Ro
   return result;
 }
 
-SingleFromDouble CompareSingleReadings(const NumberText& number) {
-  const Format& single = GetFormat(FormatId::kBinary32);
+Pattern SingleThroughDouble(const NumberText& number) {
   const Format& dbl = GetFormat(FormatId::kBinary64);
-  SingleFromDouble result;
-  result.direct = RoundNumberText(number, single, Rounding::kNearestEven, nullptr);
   const Pattern wide = RoundNumberText(number, dbl, Rounding::kNearestEven, nullptr);
-  result.throughDouble = ConvertPattern(dbl, wide, single, Rounding::kNearestEven, nullptr);
+  return ConvertPattern(dbl, wide, GetFormat(FormatId::kBinary32), Rounding::kNearestEven, nullptr);
+}
+
+SingleFromDouble CompareSingleReadings(const NumberText& number, Rounding direct) {
+  SingleFromDouble result;
+  result.direct = RoundNumberText(number, GetFormat(FormatId::kBinary32), direct, nullptr);
+  result.throughDouble = SingleThroughDouble(number);
   result.differ = result.direct != result.throughDouble;
   return result;
 }

@@ -541,6 +541,15 @@ ParsedText ParseNumberText(std::string_view text) {
   return parsed;
 }
 
+bool PayloadFits(std::string_view text, const NumberText& number, const Format& format, size_t* stop) {
+  if (number.kind != NumberText::Kind::kNaN || !number.hasPayload ||
+      BitLength(ToWide(number.payload)) <= PayloadBits(format))
+    return true;
+  // Only "nan(...)" gives a payload: it starts after the parenthesis.
+  *stop = text.find('(') + 1;
+  return false;
+}
+
 Pattern RoundNumberText(const NumberText& number, const Format& format, Rounding rounding, Flags* flags) {
   return RoundParsed(number, nullptr, format, rounding, flags);
 }
@@ -552,10 +561,8 @@ void ReadNumber(std::string_view text, const Format& format, Rounding rounding, 
   result->pattern = Pattern();
   if (result->error != ReadError::kNone) return;
   const NumberText& number = result->number;
-  if (number.kind == NumberText::Kind::kNaN && number.hasPayload &&
-      BitLength(ToWide(number.payload)) > PayloadBits(format)) {
+  if (!PayloadFits(text, number, format, &result->stop)) {
     result->error = ReadError::kBadPayload;
-    result->stop = text.find('(') + 1;
     return;
   }
   result->pattern = RoundParsed(number, &scanned, format, rounding, &result->flags);

@@ -411,14 +411,28 @@ TEST(ConvertPatternTest, AgreesWithReadingTheValue) {
 }
 
 TEST(CompareSingleReadingsTest, DirectAndThroughTheDouble) {
-  SingleFromDouble both = CompareSingleReadings(ParseNumberText("1.00000005960464477550").number);
-  EXPECT_EQ(both.direct, P(0, 0x3F800001));
-  EXPECT_EQ(both.throughDouble, P(0, 0x3F800000));
-  EXPECT_TRUE(both.differ);
-  both = CompareSingleReadings(ParseNumberText("0.1").number);
-  EXPECT_EQ(both.direct, P(0, 0x3DCCCCCD));
-  EXPECT_EQ(both.throughDouble, P(0, 0x3DCCCCCD));
-  EXPECT_FALSE(both.differ);
+  const struct {
+    const char* text;
+    Rounding direct;
+    Pattern directPattern, throughDouble;
+    bool differ;
+  } kCases[] = {
+      {"1.00000005960464477550", Rounding::kNearestEven, P(0, 0x3F800001), P(0, 0x3F800000), true},
+      {"0.1", Rounding::kNearestEven, P(0, 0x3DCCCCCD), P(0, 0x3DCCCCCD), false},
+      // The direct reading takes the direction; the double and the single
+      // from it are read to nearest all the same.
+      {"1.3", Rounding::kUp, P(0, 0x3FA66667), P(0, 0x3FA66666), true},
+      {"1.3", Rounding::kTowardZero, P(0, 0x3FA66666), P(0, 0x3FA66666), false},
+      {"-9E9", Rounding::kNearestAway, P(0, 0xD0061C47), P(0, 0xD0061C46), true},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.text);
+    const SingleFromDouble both = CompareSingleReadings(ParseNumberText(c.text).number, c.direct);
+    EXPECT_EQ(both.direct, c.directPattern) << PatternHex(Single(), both.direct);
+    EXPECT_EQ(both.throughDouble, c.throughDouble) << PatternHex(Single(), both.throughDouble);
+    EXPECT_EQ(both.differ, c.differ);
+    EXPECT_EQ(SingleThroughDouble(ParseNumberText(c.text).number), c.throughDouble);
+  }
 }
 
 }  // namespace
