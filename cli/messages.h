@@ -33,6 +33,8 @@ enum class Text {
   // why an input was rejected, in the order of the error codes (record.h)
   kErrEmpty, kErrNotANumber, kErrTrailing, kErrBadExponent, kErrBadPayload, kErrWrongLength,
   kErrTooLong, kErrOutOfRange,
+  // a pattern of the wrong length: {found}, {format} and {wanted} are filled in
+  kErrDigits, kErrOneDigit, kErrBytes, kErrOneByte, kErrHalfByte,
   // messages of the program
   kRejectedAt, kLine, kArgument, kReadFailed, kTryHelp, kHelp,
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "converter_form.h"
@@ -680,7 +681,7 @@ void ComputePattern(const RecordOptions& options, const Plan& plan, std::string_
   inspect::PatternResult read = options.bytes ? inspect::ReadPatternBytes(input, source, options.littleEndian)
                                               : inspect::ReadPatternHex(input, source);
   if (read.error != inspect::ReadError::kNone) {
-    c->outcome = {RejectionOf(read.error), read.stop + 1};
+    c->outcome = {RejectionOf(read.error), read.stop + 1, &source, read.digits, options.bytes};
     return;
   }
   // The source's exact value stands as the "typed" value of each conversion.
@@ -926,7 +927,7 @@ void AppendHuman(const RecordOptions& options, uint64_t line, std::string_view i
     out->append("  ");
     out->append(Say(lang, Text::kError));
     out->append(": ");
-    out->append(Say(lang, RejectionText(outcome.rejection)));
+    out->append(RejectionWords(lang, outcome));
     out->append(" (");
     out->append(Say(lang, Text::kRejectedAt));
     out->push_back(' ');
@@ -989,6 +990,25 @@ const RejectionName kRejectionNames[] = {
 
 const char* RejectionCode(Rejection rejection) { return kRejectionNames[static_cast<size_t>(rejection)].code; }
 Text RejectionText(Rejection rejection) { return kRejectionNames[static_cast<size_t>(rejection)].text; }
+
+std::string RejectionWords(Language language, const Outcome& outcome) {
+  if (outcome.rejection != Rejection::kWrongLength || outcome.format == nullptr)
+    return Say(language, RejectionText(outcome.rejection));
+  if (outcome.bytes && outcome.digits % 2 != 0) return Say(language, Text::kErrHalfByte);
+  const int found = outcome.bytes ? outcome.digits / 2 : outcome.digits;
+  const int wanted = outcome.bytes ? outcome.format->widthBytes : 2 * outcome.format->widthBytes;
+  const Text text = outcome.bytes ? (found == 1 ? Text::kErrOneByte : Text::kErrBytes)
+                                  : (found == 1 ? Text::kErrOneDigit : Text::kErrDigits);
+  // The words hold {found}, {format} and {wanted}, in their language's order.
+  std::string words = Say(language, text);
+  const std::pair<const char*, std::string> fills[] = {
+      {"{found}", std::to_string(found)}, {"{format}", outcome.format->name}, {"{wanted}", std::to_string(wanted)}};
+  for (const auto& fill : fills) {
+    size_t at = words.find(fill.first);
+    if (at != std::string::npos) words.replace(at, std::strlen(fill.first), fill.second);
+  }
+  return words;
+}
 
 bool FindFieldGroups(std::string_view list, unsigned* groups) {
   unsigned found = 0;

@@ -112,7 +112,7 @@ enum class ReadError {
   kTrailing,        // a number, then bytes that do not belong to it
   kBadExponent,     // an exponent letter with no digits after it
   kBadPayload,      // a NaN payload that is not a number, or too wide for the format
-  kWrongLength,     // a pattern with more digits or bytes than the format holds
+  kWrongLength,     // a pattern with more digits or bytes than the format holds, or fewer, or half a byte
 };
 
 // Reads text strictly: it must be wholly one number. The grammar: white
@@ -181,23 +181,31 @@ ReadResult ReadNumber(std::string_view text, const Format& format, Rounding roun
 // texts then allocates nothing once the longest has been seen.
 void ReadNumber(std::string_view text, const Format& format, Rounding rounding, ReadResult* result);
 
-// Reads a bit pattern: white space around it, an optional "0x", hex digits
-// with '_', '\'' or white space allowed between them; at most the format's
-// width in digits (fewer are zero-padded on the left). A digit too many is
-// kWrongLength at that digit; a separator before the first digit or after
-// the last one is an error at it.
-// Example: "0x3DCC_CCCD" as binary32 -> 0x3DCCCCCD.
+// Reads a bit pattern: white space around it, hex digits with '_', '\'' or
+// white space allowed between them. Bare digits must be exactly the
+// format's width (8 for binary32); after "0x" or "0X" fewer are allowed and
+// zero-padded on the left, as in a C integer literal, which may also end in
+// an integer suffix ("u", "ul", "ull", "llu", any case). Too many digits are
+// kWrongLength at the first one past the width; too few bare digits are
+// kWrongLength at the end of the digits; digits tells how many there are. A
+// separator before the first digit or after the last one is an error at it.
+// Example: "0x3DCC_CCCD" as binary32 -> 0x3DCCCCCD; "0x1u" -> 0x00000001;
+//          "3FB999999999999" as binary64 -> kWrongLength, stop 15, digits 15.
 struct PatternResult {
   ReadError error = ReadError::kNone;
   size_t stop = 0;
   Pattern pattern;
+  int digits = 0;  // the hex digits the text holds, all of them (set when it is one run of them)
 };
 PatternResult ReadPatternHex(std::string_view text, const Format& format);
 
 // Reads exactly widthBytes bytes of two hex digits each, in memory order,
 // white space between them allowed ("CDCCCC3D" too): littleEndian means the
-// first byte is the lowest. Too few or too many bytes are kWrongLength.
-// Example: "CD CC CC 3D", binary32, little-endian -> 0x3DCCCCCD.
+// first byte is the lowest. Too few bytes are kWrongLength at the end, too
+// many at the first byte past the width, a digit alone (half a byte) at
+// that digit; digits counts the hex digits, so digits / 2 is the bytes.
+// Example: "CD CC CC 3D", binary32, little-endian -> 0x3DCCCCCD;
+//          "CD CC CC 3" -> kWrongLength, stop 9, digits 7.
 PatternResult ReadPatternBytes(std::string_view text, const Format& format, bool littleEndian);
 
 // ---------------------------------------------------------------- describing a pattern

@@ -127,7 +127,8 @@ enum class SseOp { kSingleToDouble, kDoubleToSingle, kHalfToSingle, kSingleToHal
 
 // One SSE or F16C conversion, every exception masked, no flush to zero,
 // rounding direction rc in MXCSR (vcvtps2ph is told to use it); MXCSR's flags.
-Hardware SseConvert(SseOp op, Pattern pattern, unsigned rc) {
+// The i686 build does not assume SSE: this function may name its registers.
+__attribute__((target("sse2"))) Hardware SseConvert(SseOp op, Pattern pattern, unsigned rc) {
   alignas(16) unsigned char in[16], out[16] = {};
   ToMemory(pattern, in);
   uint32_t saved = 0, after = 0;
