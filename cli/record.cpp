@@ -195,6 +195,18 @@ bool ValueLiteral(const Answer& a, std::string* out) {
   out->append(bits > 32 ? "ull" : "u");
   return true;
 }
+// The hex float as a C literal: a double constant holds every binary16,
+// bfloat16, binary32 and binary64 value exactly, and the wider two need a
+// suffix: "L" for x87 (long double on x86) and C23's "f128" for binary128.
+// Infinities and NaNs are no literal: their words stay bare.
+// Example: x87 0.1 -> "0x1.999999999999999ap-4L".
+std::string HexFloatLiteral(const Answer& a) {
+  std::string text = inspect::HexFloatText(*a.format, a.pattern);
+  if (!a.finite) return text;
+  if (a.format->id == inspect::FormatId::kX87) return text + "L";
+  if (a.format->id == inspect::FormatId::kBinary128) return text + "f128";
+  return text;
+}
 bool AppendBytes(const Answer& a, bool littleEndian, std::string* out) {
   bool first = true;
   for (uint8_t byte : inspect::PatternBytes(*a.format, a.pattern, littleEndian)) {
@@ -872,7 +884,7 @@ void AppendHumanAnswer(const RecordOptions& options, const Answer& a, const Form
   AppendRow(lang, Text::kPattern, Get(ValuePattern, a), out);
   std::string literals;
   if (ValueLiteral(a, &literals)) literals += "  ";
-  AppendRow(lang, Text::kLiterals, literals + Get(ValueHexFloat, a), out);
+  AppendRow(lang, Text::kLiterals, literals + HexFloatLiteral(a), out);
   AppendRow(lang, Text::kBytes,
             Get(ValueBytesLe, a) + " (" + Say(lang, Text::kLittleEndian) + ")  " + Get(ValueBytesBe, a) + " (" +
                 Say(lang, Text::kBigEndian) + ")",

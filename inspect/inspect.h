@@ -121,6 +121,11 @@ enum class ReadError {
 //            exponent 'E'/'e'/'D'/'d' with a sign and digits;
 //   hex float: "0x"/"0X", hex digits with one optional '.', an optional
 //            binary exponent 'p'/'P' with a sign and decimal digits;
+//   either one then an optional C suffix, 'f', 'F', 'l', 'L', 'q', 'Q',
+//            "f128" or "F128" (a hex float's only after its exponent, as
+//            in C: "0x1.8f" ends in a digit). It changes nothing: the digits
+//            are read into whatever format is asked for, so "0.1f" read
+//            as binary64 is 0x3FB999999999999A, not the float 0.1f widened;
 //   "inf", "infinity", "nan", "nan(...)" (letters in any case); inside
 //   the parentheses nothing, "ind", "snan", "0x" and hex digits, or
 //   decimal digits (leading zeros are decimal, not octal), at most 128 bits;
