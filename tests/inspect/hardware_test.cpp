@@ -185,13 +185,23 @@ struct Pair {
   SseOp op;
 };
 
-// Runs count random conversions of a pair; answers the number compared.
-int Compare(const Pair& pair, int count, SplitMix64& random) {
+struct Compared {
+  int conversions = 0;
+  int nans = 0;     // of them from a NaN
+  int refused = 0;  // from an x87 pseudo-NaN, pseudo-infinity or unnormal
+};
+
+// Runs count random conversions of a pair, adding them to *compared.
+void Compare(const Pair& pair, int count, SplitMix64& random, Compared* compared) {
   const Format& from = GetFormat(pair.from);
   const Format& to = GetFormat(pair.to);
   int mismatches = 0;
   for (int i = 0; i < count; ++i) {
     const Pattern pattern = RandomPattern(from, random);
+    using C = NumberClass;
+    const C c = DescribeFields(from, pattern).numberClass;
+    compared->nans += c == C::kQuietNaN || c == C::kSignallingNaN;
+    compared->refused += c == C::kPseudoNaN || c == C::kPseudoInfinity || c == C::kUnnormal;
     const unsigned rc = static_cast<unsigned>(random.Below(4));
     const Hardware hardware = pair.x87 ? X87Convert(from.widthBytes, pattern, to.widthBytes, rc)
                                        : SseConvert(pair.op, pattern, rc);
@@ -210,7 +220,7 @@ int Compare(const Pair& pair, int count, SplitMix64& random) {
     }
   }
   EXPECT_EQ(mismatches, 0) << from.name << " to " << to.name;
-  return count;
+  compared->conversions += count;
 }
 
 TEST(HardwareTest, ConversionsAgreeWithTheMachine) {
@@ -233,17 +243,19 @@ TEST(HardwareTest, ConversionsAgreeWithTheMachine) {
   };
   constexpr int kEach = 100000;
   SplitMix64 random{16};
-  int x87 = 0, sse = 0, f16c = 0;
-  for (const Pair& pair : kX87Pairs) x87 += Compare(pair, kEach, random);
+  Compared x87, sse, f16c;
+  for (const Pair& pair : kX87Pairs) Compare(pair, kEach, random, &x87);
   if (HasSse2()) {
-    for (const Pair& pair : kSsePairs) sse += Compare(pair, kEach, random);
+    for (const Pair& pair : kSsePairs) Compare(pair, kEach, random, &sse);
   }
   const bool hasF16c = HasF16c();
   if (hasF16c) {
-    for (const Pair& pair : kF16cPairs) f16c += Compare(pair, kEach, random);
+    for (const Pair& pair : kF16cPairs) Compare(pair, kEach, random, &f16c);
   }
-  std::printf("compared with the machine: %d x87, %d SSE, %d F16C conversions%s\n", x87, sse, f16c,
-              hasF16c ? "" : " (no F16C here)");
+  std::printf("compared with the machine: x87 %d (%d from NaNs, %d from refused encodings), SSE %d (%d from NaNs), "
+              "F16C %d (%d from NaNs)%s\n",
+              x87.conversions, x87.nans, x87.refused, sse.conversions, sse.nans, f16c.conversions, f16c.nans,
+              hasF16c ? "" : ", no F16C here");
 }
 
 // The refused x87 encodings by name: the unit stores its indefinite, and so
