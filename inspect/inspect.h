@@ -63,6 +63,8 @@ struct Format {
   NaNEncoding nan;
   bool hasSign;              // false for float8_e8m0fnu, a scale of positive powers of two
   bool hasSubnormals;        // false: the exponent field 0 is an ordinary binade and there is no zero
+                             // (float8_e8m0fnu; with one significant bit the rounding then has only
+                             // zero below the smallest value, and a zero has no pattern)
   int padBits;               // zero bits below the fraction in the pattern: 13 for tf32, else 0
 };
 
