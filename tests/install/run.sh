@@ -97,7 +97,7 @@ options=$(LC_ALL=C "$d/usr/bin/quenvar-cli" --help | grep -oE -- '--[a-z][a-z0-9
 check "the man page names every option of --help" bash -c "for o in $(echo $options); do
   grep -q -- \"\$o\" '$run/man.txt' || { echo \"missing \$o\"; exit 1; }; done"
 check "the man page dates from the commit" \
-  grep -q "^\\.TH QUENVAR-CLI \"1\" \"$(date -u -d "@$(git log -1 --format=%ct)" '+%B %Y')\"" "$man_page"
+  grep -q "^\\.TH QUENVAR-CLI \"1\" \"$(LC_ALL=C date -u -d "@${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}" '+%B %Y')\"" "$man_page"
 
 # ---------------------------------------------------------------- 3. the .zip
 echo "== the .zip"
@@ -108,8 +108,10 @@ check "the .zip holds the two programs, README and LICENSE" \
   bash -c "cd '$z' && find . -type f -printf '%P\n' | sort | xargs"
 check "the .zip's quenvar.exe is a 32-bit Windows GUI program" \
   bash -c "file '$z/quenvar-$version-win32/quenvar.exe' | grep -q 'PE32 executable (GUI) Intel 80386'"
-export WINEPREFIX="$work/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree=;mshtml="
+# The prefix tests/cli/run-wine.sh makes for the same program (1.3 GB each).
+export WINEPREFIX="$root/build/win32/cli-wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree=;mshtml="
 unset DISPLAY
+mkdir -p "$(dirname "$WINEPREFIX")"
 [ -d "$WINEPREFIX" ] || wineboot -i > /dev/null 2>&1
 check "the .zip's quenvar-cli.exe under Wine: 0.1 is binary32 3DCCCCCD" \
   same $'line\tinput\tstatus\terror\tbyte\tbinary32_pattern\n1\t0.1\tok\t\t\t3DCCCCCD' \
