@@ -12,7 +12,8 @@
 #      and under the unpacked .deb's /usr, and through pkg-config;
 #   6. the bash completion loads (alone and through bash-completion's loader),
 #      offers every option of --help and no other, values the program takes;
-#      the zsh completion loads through compinit.
+#      the zsh completion loads through compinit and lists values in a zsh
+#      on a pseudo-terminal (zsh_complete.zsh).
 # Prints "ok -"/"FAIL -" lines and "install: N passed, N failed"; non-zero on
 # any failure.
 #
@@ -205,6 +206,17 @@ check "every language offered after --lang is taken" values_taken "--lang " --la
 check "the zsh completion loads through compinit" same "_quenvar-cli" \
   zsh -f -c "fpath=('$d/usr/share/zsh/site-functions' \$fpath); autoload -Uz compinit;
     compinit -u -d '$run/zcompdump'; print -r -- \$_comps[quenvar-cli]"
+while IFS='|' read -r line expected; do
+  check "zsh lists for '$line' '$expected'" same "$expected" \
+    bash -c "timeout 60 zsh -f tests/install/zsh_complete.zsh '$d/usr/share/zsh/site-functions' '$line' | xargs"
+done << 'EOF_CASES'
+quenvar-cli -t bi|binary128 binary16 binary32 binary64
+quenvar-cli -f b|bfloat16 binary128 binary16 binary32 binary64
+quenvar-cli -r n|nearest-away nearest-even
+quenvar-cli -o |json text tsv
+quenvar-cli --u32 |dec hex
+quenvar-cli --lang |en zh
+EOF_CASES
 check "the zsh completion names every long option of --help" bash -c "for o in $(echo $options); do
   grep -q -- \"\$o[]=[}+]\" '$d/usr/share/zsh/site-functions/_quenvar-cli' || { echo \"missing \$o\"; exit 1; }; done"
 
