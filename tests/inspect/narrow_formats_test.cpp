@@ -4,7 +4,8 @@
 // by choosing between the two neighbouring values of the format.
 //
 // Every pattern of every format of 8 bits or fewer: class, exact value,
-// shortest text (which must read back), neighbours. Every binary16 and
+// shortest text (which must read back), neighbours, and its conversion back
+// up into binary32. Every binary16 and
 // bfloat16 pattern and a million binary32 patterns weighted to the edges,
 // converted into each of them in the five directions, saturating and not:
 // pattern and flags. tf32 against binary32 rounded to 10 fraction bits.
@@ -523,6 +524,18 @@ TEST(NarrowFormatTest, EveryPatternAgainstTheModel) {
         }
       }
       ok = ok && inspect::NextUp(format, pattern) == up && inspect::NextDown(format, pattern) == down;
+      // Back up into binary32, which holds every value of these exactly: the
+      // same value and no flag; a NaN a quiet NaN of its sign, an infinity one.
+      inspect::Flags upFlags;
+      const inspect::Format& single = inspect::GetFormat(FormatId::kBinary32);
+      const inspect::Pattern wide = inspect::ConvertPattern(format, pattern, single, Rounding::kNearestEven, &upFlags);
+      const std::string wideClass = inspect::NumberClassName(inspect::DescribeFields(single, wide).numberClass);
+      const bool nan = d.kind != Kind::kFinite && d.kind != Kind::kInfinity;
+      ok = ok && !upFlags.inexact && !upFlags.underflow && !upFlags.overflow && !upFlags.noEncoding &&
+           upFlags.invalid == (d.kind == Kind::kSignallingNaN) &&
+           (wide.low >> 31 != 0) == d.negative &&
+           (d.kind == Kind::kFinite ? Text(inspect::ExactValue(single, wide)) == Text(ExactDecimal(d.negative, v))
+                                    : wideClass == (nan ? "quiet-nan" : "infinity"));
       if (!ok && ++mismatches <= 5) {
         ADD_FAILURE() << std::hex << "pattern 0x" << p << ": class " << inspect::NumberClassName(fields.numberClass)
                       << " model " << ClassName(d, v) << " " << modelText << ", exact " << Text(exact) << ", shortest "
