@@ -5,10 +5,10 @@
 //
 // Every pattern of every format of 8 bits or fewer: class, exact value,
 // shortest text (which must read back), neighbours, and its conversion back
-// up into binary32. Every binary16 and
-// bfloat16 pattern and a million binary32 patterns weighted to the edges,
-// converted into each of them in the five directions, saturating and not:
-// pattern and flags. tf32 against binary32 rounded to 10 fraction bits.
+// up into binary32. Every binary16 and bfloat16 pattern and a million
+// binary32 patterns weighted to the edges, converted into each of them in
+// the five directions, saturating and not: pattern and flags. tf32 against
+// binary32 rounded to 10 fraction bits.
 #include <gmpxx.h>
 #include <gtest/gtest.h>
 
