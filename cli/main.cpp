@@ -6,6 +6,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 #include "console.h"
@@ -18,6 +19,14 @@ namespace {
 constexpr int kExitConverted = 0;
 constexpr int kExitRejected = 1;
 constexpr int kExitUsage = 2;
+constexpr int kExitStreamFailed = 3;
+// The status a shell shows for a program that SIGPIPE ended: the same whether
+// or not the signal was ignored, and on Windows.
+constexpr int kExitReaderGone = 141;
+
+// More threads than this gain nothing (batches are small and few in flight)
+// and cost a stack each; a larger -j is cut to it, with a notice.
+constexpr unsigned kMostJobs = 64;
 
 // Longer lines are skipped with an error record. 16 MiB holds every number
 // any format can use many times over (the longest exact binary128 value has
@@ -29,9 +38,9 @@ struct Choices {
   std::vector<std::string> inputs;
   std::vector<std::string> to;
   std::string from, round = "nearest-even", format = "text", fields = "all", u32, lang;
-  bool bytes = false, le = false, be = false, window = false, help = false, version = false;
+  bool bytes = false, le = false, be = false, window = false, help = false, version = false, quiet = false;
   int intWidth = 0;
-  int jobs = 0;
+  std::string jobs;
 };
 
 struct UsageError {
@@ -119,6 +128,41 @@ std::string RejectionMessage(Language lang, Text where, uint64_t line, const Out
 // a hundred microseconds of work or more, against a few for handing it over.
 constexpr size_t kBatchBytes = size_t{1} << 14;
 constexpr size_t kBatchLines = 256;
+// The input bytes of all batches in flight together stay under this, so a
+// run of long lines cannot take memory a worker each; a batch larger than it
+// goes when none is in flight.
+constexpr size_t kBytesInFlight = size_t{4} << 20;
+// A line longer than this is converted alone, once every record before it is
+// written, and its record is written as it is made: the line is held once,
+// in the reader, and its copy in the record (escaped, up to four times as
+// long) never is.
+constexpr size_t kLongLine = size_t{1} << 20;
+// The pieces a long line's copy in its record is written in.
+constexpr size_t kEchoPiece = size_t{1} << 16;
+
+// How many threads convert standard input.
+struct Jobs {
+  unsigned count = 1;
+  bool cut = false;   // the user asked for more than kMostJobs
+  std::string asked;  // what the user gave -j, for the notice
+};
+
+// Reads -j: decimal digits alone, 1 or more; a value past kMostJobs, however
+// many digits it has, is kMostJobs with cut set.
+// Example: "4" -> 4; "2147483648" -> 64, cut; "0", "", "-1", "2x" -> usage error.
+Jobs ReadJobs(const std::string& text) {
+  Jobs jobs;
+  jobs.asked = text;
+  uint64_t value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') throw UsageError{"--jobs takes a number of threads, 1 or more: '" + text + "'"};
+    value = std::min<uint64_t>(value * 10 + static_cast<unsigned>(c - '0'), uint64_t{kMostJobs} + 1);
+  }
+  if (text.empty() || value == 0) throw UsageError{"--jobs takes a number of threads, 1 or more: '" + text + "'"};
+  jobs.cut = value > kMostJobs;
+  jobs.count = static_cast<unsigned>(std::min<uint64_t>(value, kMostJobs));
+  return jobs;
+}
 
 // A run of inputs that one worker converts, and their records.
 struct Batch {
@@ -157,15 +201,20 @@ void ConvertBatch(RecordWriter& writer, Batch* batch) {
 // Converts batches and writes their records in order. With one job it
 // converts each batch as it comes; with more, workers convert the batches
 // side by side and a writer thread hands out each as soon as it and all
-// before it are done, so a slow pipe's lines still come back at once.
+// before it are done, so a slow pipe's lines still come back at once. Once
+// a stream fails, nothing more is converted or written.
 class Pipeline {
  public:
-  Pipeline(const RecordOptions& options, Text where, unsigned jobs)
-      : options_(options), where_(where), jobs_(jobs), writer_(options) {
+  // Starts jobs.count threads, or as many as the system lets it (at least
+  // the calling one), saying so on standard error when that is fewer than
+  // the user asked for.
+  Pipeline(const RecordOptions& options, Text where, const Jobs& jobs, bool quiet)
+      : options_(options), where_(where), quiet_(quiet), writer_(options) {
     WriteOut(writer_.Header());
-    if (jobs_ == 1) return;
-    for (unsigned i = 0; i < jobs_; ++i) workers_.emplace_back([this] { Work(); });
-    emitter_ = std::thread([this] { EmitInOrder(); });
+    unsigned started = StartThreads(jobs.count);
+    if (started < jobs.count || jobs.cut)
+      WriteError(std::string("quenvar-cli: --jobs ") + jobs.asked + ": " + Say(options.language, Text::kJobsCappedUsing) +
+                 ' ' + std::to_string(started) + ' ' + Say(options.language, Text::kJobsCappedThreads) + '\n');
   }
 
   // Converts and writes what was submitted; no batch may follow.
@@ -214,28 +263,97 @@ class Pipeline {
       return;
     }
     std::unique_lock<std::mutex> lock(mutex_);
-    // A bounded number of batches in flight keeps memory flat.
-    roomFree_.wait(lock, [&] { return inFlight_.size() < jobs_ + 2; });
+    size_t size = batch->bytes.size();
+    roomFree_.wait(lock, [&] {
+      return inFlight_.empty() || (inFlight_.size() < jobs_ + 2 && bytesInFlight_ + size <= kBytesInFlight);
+    });
+    bytesInFlight_ += size;
     inFlight_.push_back(std::move(batch));
     todo_.push_back(inFlight_.back().get());
     lock.unlock();
     workReady_.notify_one();
   }
 
+  // Converts the long input of line and writes its record, after every
+  // record before it and before any after it.
+  void WriteLong(uint64_t line, std::string_view input) {
+    if (jobs_ > 1) {
+      std::unique_lock<std::mutex> lock(mutex_);
+      roomFree_.wait(lock, [&] { return inFlight_.empty(); });
+    }
+    if (StreamFailed()) return;
+    // A writer of its own, whose working memory (the digits, up to the
+    // whole line) goes with it.
+    RecordWriter writer(options_);
+    std::string out;
+    size_t inputAt = 0;
+    Outcome outcome = writer.Append(line, input, &out, &inputAt);
+    bool ok = WriteOut(std::string_view(out).substr(0, inputAt));
+    std::string piece;
+    for (size_t at = 0; ok && at < input.size(); at += kEchoPiece) {
+      piece.clear();
+      writer.AppendInput(input.substr(at, kEchoPiece), &piece);
+      ok = WriteOut(piece);
+    }
+    if (ok) ok = WriteOut(std::string_view(out).substr(inputAt));
+    if (outcome.rejection != Rejection::kNone) {
+      ++rejected_;
+      if (ok && !quiet_) WriteError(RejectionMessage(options_.language, where_, line, outcome));
+    }
+  }
+
   bool AnyRejected() const { return rejected_ != 0; }
 
  private:
+  // Starts the emitter and up to jobs workers; answers how many threads
+  // convert (1: the caller's, when none could start).
+  unsigned StartThreads(unsigned jobs) {
+    if (jobs == 1) return 1;
+    try {
+      emitter_ = std::thread([this] { EmitInOrder(); });
+      while (workers_.size() < jobs) workers_.emplace_back([this] { Work(); });
+    } catch (const std::system_error&) {
+      // No more threads: go on with those there are.
+    }
+    if (workers_.empty()) {
+      if (emitter_.joinable()) {
+        {
+          std::lock_guard<std::mutex> lock(mutex_);
+          finished_ = true;
+        }
+        frontDone_.notify_all();
+        emitter_.join();
+        finished_ = false;
+      }
+      return 1;
+    }
+    jobs_ = static_cast<unsigned>(workers_.size());
+    return jobs_;
+  }
+
+  // Writes a batch's records and, unless quiet, a message for each rejected
+  // one. A terminal shows each message right after its record; a file or a
+  // pipe gets the batch's records in one write and its messages in another.
   void Emit(const Batch& batch) {
+    rejected_ += batch.rejected.size();
+    if (quiet_ || batch.rejected.empty()) {
+      WriteOut(batch.out);
+      return;
+    }
+    if (!interleave_) {
+      std::string messages;
+      for (const Batch::Rejected& r : batch.rejected)
+        messages += RejectionMessage(options_.language, where_, r.line, r.outcome);
+      if (WriteOut(batch.out)) WriteError(messages);
+      return;
+    }
     size_t at = 0;
     for (const Batch::Rejected& r : batch.rejected) {
-      // The records so far go first, so a terminal shows each message after
-      // the record it speaks of.
-      WriteOut(std::string_view(batch.out).substr(at, r.outEnd - at));
-      WriteError(RejectionMessage(options_.language, where_, r.line, r.outcome));
+      if (!WriteOut(std::string_view(batch.out).substr(at, r.outEnd - at))) return;
+      if (!WriteError(RejectionMessage(options_.language, where_, r.line, r.outcome))) return;
       at = r.outEnd;
     }
     WriteOut(std::string_view(batch.out).substr(at));
-    rejected_ += batch.rejected.size();
   }
 
   void Work() {
@@ -247,7 +365,8 @@ class Pipeline {
       Batch* batch = todo_.front();
       todo_.pop_front();
       lock.unlock();
-      ConvertBatch(writer, batch);
+      // Records nobody can read are not worth making.
+      if (!StreamFailed()) ConvertBatch(writer, batch);
       lock.lock();
       batch->done = true;
       // Only the oldest batch can be written next.
@@ -260,11 +379,17 @@ class Pipeline {
     while (true) {
       frontDone_.wait(lock, [&] { return (!inFlight_.empty() && inFlight_.front()->done) || (finished_ && inFlight_.empty()); });
       if (inFlight_.empty()) return;
+      // The batch stays in flight while it is written: a long line waits
+      // for its last byte.
+      Batch* front = inFlight_.front().get();
+      lock.unlock();
+      if (!StreamFailed()) Emit(*front);
+      lock.lock();
       std::unique_ptr<Batch> batch = std::move(inFlight_.front());
       inFlight_.pop_front();
+      bytesInFlight_ -= batch->bytes.size();
       lock.unlock();
-      roomFree_.notify_one();
-      Emit(*batch);
+      roomFree_.notify_all();
       Recycle(std::move(batch));
       lock.lock();
     }
@@ -279,15 +404,18 @@ class Pipeline {
 
   const RecordOptions& options_;
   Text where_;
-  unsigned jobs_;
+  unsigned jobs_ = 1;
+  bool quiet_;
+  bool interleave_ = OutputIsTerminal();
   RecordWriter writer_;  // the header, and every batch when there is one job
-  uint64_t rejected_ = 0;
+  uint64_t rejected_ = 0;  // counted by the thread that writes
 
   std::mutex mutex_;
   std::condition_variable workReady_;  // a batch to convert, or the end
   std::condition_variable frontDone_;  // the oldest batch is converted, or the end
-  std::condition_variable roomFree_;   // a batch fewer in flight
+  std::condition_variable roomFree_;   // a batch written: room in flight
   std::deque<std::unique_ptr<Batch>> inFlight_;  // in input order
+  size_t bytesInFlight_ = 0;                     // their input bytes
   std::deque<Batch*> todo_;                      // not yet taken by a worker
   std::vector<std::unique_ptr<Batch>> spare_;    // written, for reuse
   bool finished_ = false;
@@ -295,24 +423,60 @@ class Pipeline {
   std::thread emitter_;
 };
 
+// What a run ends with once a stream failed: the reason on standard error
+// and status 3, or, for a reader that went away, no word and 141.
+int StreamFailureStatus(Language lang) {
+  struct ReasonText {
+    FailureReason reason;
+    Text text;
+  };
+  static const ReasonText kReasonTexts[] = {
+      {FailureReason::kNoSpace, Text::kNoSpace},           {FailureReason::kQuota, Text::kQuota},
+      {FailureReason::kTooLarge, Text::kTooLarge},         {FailureReason::kBadDescriptor, Text::kBadDescriptor},
+      {FailureReason::kIsDirectory, Text::kIsDirectory},   {FailureReason::kPermission, Text::kPermission},
+      {FailureReason::kIo, Text::kIoError},                {FailureReason::kInvalid, Text::kInvalidArgument},
+  };
+  Failure failure = StreamFailure();
+  if (failure.reason == FailureReason::kReaderGone) return kExitReaderGone;
+  std::string reason = std::string(Say(lang, Text::kSystemError)) + ' ' + std::to_string(failure.code);
+  for (const ReasonText& r : kReasonTexts)
+    if (r.reason == failure.reason) reason = Say(lang, r.text);
+  WriteError(std::string("quenvar-cli: ") + Say(lang, failure.stream) + ": " + reason + '\n');
+  return kExitStreamFailed;
+}
 
-int ConvertAll(const RecordOptions& options, const std::vector<std::string>& inputs, unsigned jobs) {
+// The status of a run that has written what it could: a failed stream
+// first, then a rejected input.
+int RunStatus(Language lang, bool anyRejected) {
+  if (StreamFailed()) return StreamFailureStatus(lang);
+  return anyRejected ? kExitRejected : kExitConverted;
+}
+
+int ConvertAll(const RecordOptions& options, const std::vector<std::string>& inputs, const Jobs& jobs, bool quiet) {
   if (!inputs.empty()) {
-    Pipeline pipeline(options, Text::kArgument, 1);
+    Pipeline pipeline(options, Text::kArgument, Jobs(), quiet);
     std::unique_ptr<Batch> batch = pipeline.NewBatch(1);
     for (const std::string& input : inputs) {
       batch->bytes += input;
       batch->spans.push_back({batch->bytes.size(), false});
     }
     pipeline.Submit(std::move(batch));
-    return pipeline.AnyRejected() ? kExitRejected : kExitConverted;
+    return RunStatus(options.language, pipeline.AnyRejected());
   }
-  Pipeline pipeline(options, Text::kLine, jobs);
+  Pipeline pipeline(options, Text::kLine, jobs, quiet);
   auto reader = std::make_unique<LineReader>(ReadInput, nullptr, kMaxLineLength);
   std::unique_ptr<Batch> batch = pipeline.NewBatch(1);
   Line line;
   uint64_t number = 1;
-  while (reader->Next(&line)) {
+  while (!StreamFailed() && reader->Next(&line)) {
+    if (line.text.size() > kLongLine) {
+      // Converted from the reader's own copy, which stays valid until the
+      // next line is read.
+      if (!batch->spans.empty()) pipeline.Submit(std::move(batch));
+      pipeline.WriteLong(number, line.text);
+      batch = pipeline.NewBatch(++number);
+      continue;
+    }
     batch->bytes.append(line.text.data(), line.text.size());
     batch->spans.push_back({batch->bytes.size(), line.tooLong});
     ++number;
@@ -321,13 +485,9 @@ int ConvertAll(const RecordOptions& options, const std::vector<std::string>& inp
       batch = pipeline.NewBatch(number);
     }
   }
-  if (!batch->spans.empty()) pipeline.Submit(std::move(batch));
+  if (!batch->spans.empty() && !StreamFailed()) pipeline.Submit(std::move(batch));
   pipeline.Finish();
-  if (InputFailed()) {
-    WriteError(std::string("quenvar-cli: ") + Say(options.language, Text::kReadFailed) + '\n');
-    return kExitRejected;
-  }
-  return pipeline.AnyRejected() ? kExitRejected : kExitConverted;
+  return RunStatus(options.language, pipeline.AnyRejected());
 }
 
 int UsageFailure(Language lang, const std::string& message) {
@@ -358,6 +518,7 @@ int RunCli(const std::vector<std::string>& args) {
   app.add_option("--int", c.intWidth);
   app.add_option("--lang", c.lang);
   app.add_option("-j,--jobs", c.jobs);
+  app.add_flag("-q,--quiet", c.quiet);
   app.add_option("inputs", c.inputs);
 
   Language lang = UserLanguage();
@@ -369,22 +530,23 @@ int RunCli(const std::vector<std::string>& args) {
     if (c.lang == "en" || c.lang == "zh") lang = LanguageOfLocale(c.lang);
     if (c.help) {
       WriteOut(Say(lang, Text::kHelp));
-      return kExitConverted;
+      return RunStatus(lang, false);
     }
     if (c.version) {
       WriteOut("quenvar-cli " QUENVAR_VERSION "\n");
-      return kExitConverted;
+      return RunStatus(lang, false);
     }
     options = Resolve(c);
+    // Every processor this process may run on, up to eight, unless told.
+    Jobs jobs;
+    jobs.count = std::min(8u, UsableProcessors());
+    if (app.count("--jobs") != 0) jobs = ReadJobs(c.jobs);
+    return ConvertAll(options, c.inputs, jobs, c.quiet);
   } catch (const CLI::ParseError& e) {
     return UsageFailure(lang, e.what());
   } catch (const UsageError& e) {
     return UsageFailure(lang, e.message);
   }
-  if (c.jobs < 0) return UsageFailure(lang, "--jobs takes a number of threads, 1 or more");
-  // As sort does: every processor, up to eight, unless told.
-  unsigned jobs = c.jobs > 0 ? static_cast<unsigned>(c.jobs) : std::min(8u, std::max(1u, std::thread::hardware_concurrency()));
-  return ConvertAll(options, c.inputs, jobs);
 }
 
 }  // namespace cli
