@@ -15,7 +15,7 @@ Failure first;
 }  // namespace
 
 void NoteFailure(Text stream, long code, const CodeReason* reasons, size_t count) {
-  FailureReason reason = FailureReason::kOther;
+  FailureReason reason = reasons == nullptr ? FailureReason::kNoMemory : FailureReason::kOther;
   for (size_t i = 0; i < count; ++i)
     if (reasons[i].code == code) reason = reasons[i].reason;
   std::lock_guard<std::mutex> lock(failureMutex);
@@ -23,6 +23,8 @@ void NoteFailure(Text stream, long code, const CodeReason* reasons, size_t count
   first = Failure{reason, stream, code};
   failed.store(true, std::memory_order_release);
 }
+
+void NoteOutOfMemory() { NoteFailure(Text::kStandardOutput, 0, nullptr, 0); }
 
 Failure StreamFailure() {
   std::lock_guard<std::mutex> lock(failureMutex);

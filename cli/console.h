@@ -36,6 +36,7 @@ enum class FailureReason {
   kNone,
   kReaderGone,  // EPIPE, ERROR_BROKEN_PIPE, ERROR_NO_DATA: said by the exit status alone
   kNoSpace, kQuota, kTooLarge, kBadDescriptor, kIsDirectory, kPermission, kIo, kInvalid, kOther,
+  kNoMemory,  // no stream's: the program could not get the memory it needed
 };
 
 struct Failure {
@@ -48,6 +49,9 @@ struct Failure {
 Failure StreamFailure();
 // Whether some stream has failed: the cheap check a loop makes.
 bool StreamFailed();
+// Keeps the failure to get memory (std::bad_alloc), which stops the run as
+// a failed stream does.
+void NoteOutOfMemory();
 
 // How many processors this process may run on (its affinity mask), at
 // least 1. Example: under taskset -c 0 -> 1.

@@ -8,6 +8,10 @@
 
 #include "console_failure.h"
 
+#ifdef __GLIBC__  // defined by the headers above
+#include <malloc.h>
+#endif
+
 namespace cli {
 namespace {
 
@@ -84,4 +88,12 @@ Language UserLanguage() {
 
 }  // namespace cli
 
-int main(int argc, char** argv) { return cli::RunCli(std::vector<std::string>(argv, argv + argc)); }
+int main(int argc, char** argv) {
+#ifdef __GLIBC__
+  // Each thread would get a malloc arena of its own, 64 MiB of address space
+  // apiece: two keep the workers' memory within a limit (ulimit -v) that
+  // holds their stacks and batches.
+  mallopt(M_ARENA_MAX, 2);
+#endif
+  return cli::RunCli(std::vector<std::string>(argv, argv + argc));
+}

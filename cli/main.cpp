@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <deque>
 #include <memory>
+#include <new>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -164,6 +165,21 @@ Jobs ReadJobs(const std::string& text) {
   return jobs;
 }
 
+// The room a new worker must leave free: the batches in flight, their
+// records (kilobytes a line with every field) and the worker's own memory.
+constexpr size_t kThreadRoom = size_t{64} << 20;
+
+// Runs work; memory that runs out stops the run (NoteOutOfMemory) instead
+// of ending the program.
+template <typename Work>
+void Guarded(Work work) {
+  try {
+    work();
+  } catch (const std::bad_alloc&) {
+    NoteOutOfMemory();
+  }
+}
+
 // A run of inputs that one worker converts, and their records.
 struct Batch {
   uint64_t firstLine = 1;
@@ -201,25 +217,28 @@ void ConvertBatch(RecordWriter& writer, Batch* batch) {
 // Converts batches and writes their records in order. With one job it
 // converts each batch as it comes; with more, workers convert the batches
 // side by side and a writer thread hands out each as soon as it and all
-// before it are done, so a slow pipe's lines still come back at once. Once
-// a stream fails, nothing more is converted or written.
+// before it are done, so a slow pipe's lines still come back at once. A
+// worker starts when a batch finds every worker busy, up to the jobs asked
+// for: a person typing, or lines long enough to go alone, keep one. Once a
+// stream fails, nothing more is converted or written.
 class Pipeline {
  public:
-  // Starts jobs.count threads, or as many as the system lets it (at least
-  // the calling one), saying so on standard error when that is fewer than
-  // the user asked for.
+  // Up to jobs.count threads, or as many as the system lets it start (at
+  // least the calling one), saying so on standard error when that is fewer
+  // than the user asked for.
   Pipeline(const RecordOptions& options, Text where, const Jobs& jobs, bool quiet)
-      : options_(options), where_(where), quiet_(quiet), writer_(options) {
+      : options_(options), where_(where), quiet_(quiet), writer_(options), asked_(jobs.asked) {
     WriteOut(writer_.Header());
-    unsigned started = StartThreads(jobs.count);
-    if (started < jobs.count || jobs.cut)
-      WriteError(std::string("quenvar-cli: --jobs ") + jobs.asked + ": " + Say(options.language, Text::kJobsCappedUsing) +
-                 ' ' + std::to_string(started) + ' ' + Say(options.language, Text::kJobsCappedThreads) + '\n');
+    if (jobs.cut) SayThreads(jobs.count);
+    if (jobs.count > 1) StartThreads(jobs.count);
   }
+
+  // Whatever ends the run, the threads end with it.
+  ~Pipeline() { Finish(); }
 
   // Converts and writes what was submitted; no batch may follow.
   void Finish() {
-    if (jobs_ == 1) return;
+    if (!emitter_.joinable()) return;
     {
       std::lock_guard<std::mutex> lock(mutex_);
       finished_ = true;
@@ -265,13 +284,16 @@ class Pipeline {
     std::unique_lock<std::mutex> lock(mutex_);
     size_t size = batch->bytes.size();
     roomFree_.wait(lock, [&] {
-      return inFlight_.empty() || (inFlight_.size() < jobs_ + 2 && bytesInFlight_ + size <= kBytesInFlight);
+      return inFlight_.empty() ||
+             (inFlight_.size() < workers_.size() + 2 && bytesInFlight_ + size <= kBytesInFlight);
     });
     bytesInFlight_ += size;
     inFlight_.push_back(std::move(batch));
     todo_.push_back(inFlight_.back().get());
+    bool another = idle_ == 0 && workers_.size() < jobs_ && !noMoreThreads_;
     lock.unlock();
     workReady_.notify_one();
+    if (another) StartWorker();
   }
 
   // Converts the long input of line and writes its record, after every
@@ -305,30 +327,55 @@ class Pipeline {
   bool AnyRejected() const { return rejected_ != 0; }
 
  private:
-  // Starts the emitter and up to jobs workers; answers how many threads
-  // convert (1: the caller's, when none could start).
-  unsigned StartThreads(unsigned jobs) {
-    if (jobs == 1) return 1;
+  void SayThreads(size_t threads) {
+    WriteError(std::string("quenvar-cli: --jobs ") + asked_ + ": " + Say(options_.language, Text::kJobsCappedUsing) + ' ' +
+               std::to_string(threads) + ' ' + Say(options_.language, Text::kJobsCappedThreads) + '\n');
+  }
+
+  // Starts the writer thread and the first worker, the others as batches
+  // need them; where even these two cannot start, the caller's thread
+  // converts and writes alone.
+  void StartThreads(unsigned jobs) {
     try {
+      LeaveRoom();
       emitter_ = std::thread([this] { EmitInOrder(); });
-      while (workers_.size() < jobs) workers_.emplace_back([this] { Work(); });
+      workers_.emplace_back([this] { Work(); });
+      jobs_ = jobs;
+      return;
     } catch (const std::system_error&) {
-      // No more threads: go on with those there are.
     }
-    if (workers_.empty()) {
-      if (emitter_.joinable()) {
-        {
-          std::lock_guard<std::mutex> lock(mutex_);
-          finished_ = true;
-        }
-        frontDone_.notify_all();
-        emitter_.join();
-        finished_ = false;
+    if (emitter_.joinable()) {
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        finished_ = true;
       }
-      return 1;
+      frontDone_.notify_all();
+      emitter_.join();
+      finished_ = false;
     }
-    jobs_ = static_cast<unsigned>(workers_.size());
-    return jobs_;
+    SayThreads(1);
+  }
+
+  // Throws std::system_error unless there is address space for the batches
+  // beside one more thread: taken and given back untouched, so that a
+  // thread's stack never takes the last of it.
+  static void LeaveRoom() {
+    std::unique_ptr<char[]> room(new (std::nothrow) char[kThreadRoom]);
+    if (room == nullptr) throw std::system_error(std::make_error_code(std::errc::not_enough_memory));
+  }
+
+  // One more worker, where the system starts one and leaves room beside it
+  // for the batches in flight; else the workers there are go on, and the
+  // user is told once. Called by the submitting thread alone.
+  void StartWorker() {
+    try {
+      LeaveRoom();
+      workers_.emplace_back([this] { Work(); });
+    } catch (const std::system_error&) {
+      std::lock_guard<std::mutex> lock(mutex_);
+      noMoreThreads_ = true;
+    }
+    if (noMoreThreads_) SayThreads(workers_.size());
   }
 
   // Writes a batch's records and, unless quiet, a message for each rejected
@@ -357,16 +404,19 @@ class Pipeline {
   }
 
   void Work() {
-    RecordWriter writer(options_);  // a writer keeps working memory: one a thread
+    std::unique_ptr<RecordWriter> writer;  // a writer keeps working memory: one a thread
+    Guarded([&] { writer = std::make_unique<RecordWriter>(options_); });
     std::unique_lock<std::mutex> lock(mutex_);
     while (true) {
+      ++idle_;
       workReady_.wait(lock, [&] { return !todo_.empty() || finished_; });
+      --idle_;
       if (todo_.empty()) return;
       Batch* batch = todo_.front();
       todo_.pop_front();
       lock.unlock();
       // Records nobody can read are not worth making.
-      if (!StreamFailed()) ConvertBatch(writer, batch);
+      if (!StreamFailed() && writer != nullptr) Guarded([&] { ConvertBatch(*writer, batch); });
       lock.lock();
       batch->done = true;
       // Only the oldest batch can be written next.
@@ -383,7 +433,7 @@ class Pipeline {
       // for its last byte.
       Batch* front = inFlight_.front().get();
       lock.unlock();
-      if (!StreamFailed()) Emit(*front);
+      if (!StreamFailed()) Guarded([&] { Emit(*front); });
       lock.lock();
       std::unique_ptr<Batch> batch = std::move(inFlight_.front());
       inFlight_.pop_front();
@@ -399,15 +449,16 @@ class Pipeline {
     // A batch that held a long line gives its memory back instead.
     if (batch->bytes.capacity() > 4 * kBatchBytes || batch->out.capacity() > 64 * kBatchBytes) return;
     std::lock_guard<std::mutex> lock(mutex_);
-    spare_.push_back(std::move(batch));
+    Guarded([&] { spare_.push_back(std::move(batch)); });
   }
 
   const RecordOptions& options_;
   Text where_;
-  unsigned jobs_ = 1;
+  unsigned jobs_ = 1;  // the most workers: 1, no threads at all
   bool quiet_;
   bool interleave_ = OutputIsTerminal();
   RecordWriter writer_;  // the header, and every batch when there is one job
+  std::string asked_;    // the -j the user gave, for the notice
   uint64_t rejected_ = 0;  // counted by the thread that writes
 
   std::mutex mutex_;
@@ -419,7 +470,9 @@ class Pipeline {
   std::deque<Batch*> todo_;                      // not yet taken by a worker
   std::vector<std::unique_ptr<Batch>> spare_;    // written, for reuse
   bool finished_ = false;
-  std::vector<std::thread> workers_;
+  unsigned idle_ = 0;            // workers waiting for a batch
+  bool noMoreThreads_ = false;   // the system refused one
+  std::vector<std::thread> workers_;  // changed by the submitting thread alone
   std::thread emitter_;
 };
 
@@ -438,6 +491,10 @@ int StreamFailureStatus(Language lang) {
   };
   Failure failure = StreamFailure();
   if (failure.reason == FailureReason::kReaderGone) return kExitReaderGone;
+  if (failure.reason == FailureReason::kNoMemory) {
+    WriteError(std::string("quenvar-cli: ") + Say(lang, Text::kNoMemory) + '\n');
+    return kExitStreamFailed;
+  }
   std::string reason = std::string(Say(lang, Text::kSystemError)) + ' ' + std::to_string(failure.code);
   for (const ReasonText& r : kReasonTexts)
     if (r.reason == failure.reason) reason = Say(lang, r.text);
@@ -541,7 +598,12 @@ int RunCli(const std::vector<std::string>& args) {
     Jobs jobs;
     jobs.count = std::min(8u, UsableProcessors());
     if (app.count("--jobs") != 0) jobs = ReadJobs(c.jobs);
-    return ConvertAll(options, c.inputs, jobs, c.quiet);
+    try {
+      return ConvertAll(options, c.inputs, jobs, c.quiet);
+    } catch (const std::bad_alloc&) {
+      NoteOutOfMemory();
+      return RunStatus(options.language, false);
+    }
   } catch (const CLI::ParseError& e) {
     return UsageFailure(lang, e.what());
   } catch (const UsageError& e) {

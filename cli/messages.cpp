@@ -121,8 +121,9 @@ const Words kWords[] = {
      "\n"
      "Exit status: 0 if every input converted, 1 if some input was rejected\n"
      "(the others still convert), 2 for a usage error, 3 if standard input could\n"
-     "not be read or an output could not be written (the reason on standard\n"
-     "error), 141 if the reader of the output went away (a closed pipe).\n",
+     "not be read, an output could not be written or memory ran out (the reason\n"
+     "on standard error), 141 if the reader of the output went away (a closed\n"
+     "pipe).\n",
      "用法：quenvar-cli [选项]... [输入]...\n"
      "显示每个输入的精确二进制浮点答案；没有输入参数时，\n"
      "从标准输入逐行读取。\n"
@@ -162,7 +163,8 @@ const Words kWords[] = {
      "  quenvar-cli -o tsv < numbers.txt > answers.tsv\n"
      "\n"
      "退出状态：全部输入都转换成功为 0；有输入被拒绝为 1（其余照常转换）；\n"
-     "用法错误为 2；无法读取标准输入或无法写出输出为 3（原因写在标准错误上）；\n"
+     "用法错误为 2；无法读取标准输入、无法写出输出或内存不足为 3（原因写在标准\n"
+     "错误上）；\n"
      "输出的读取方已离开（管道已关闭）为 141。\n"},
     {Text::kStandardInput, "standard input", "标准输入"},
     {Text::kStandardOutput, "standard output", "标准输出"},
@@ -176,6 +178,7 @@ const Words kWords[] = {
     {Text::kIoError, "Input/output error", "输入/输出错误"},
     {Text::kInvalidArgument, "Invalid argument", "无效的参数"},
     {Text::kSystemError, "system error", "系统错误"},
+    {Text::kNoMemory, "Cannot allocate memory", "内存不足"},
     {Text::kJobsCappedUsing, "using", "使用"},
     {Text::kJobsCappedThreads, "threads, the most it runs", "个线程（可运行的上限）"},
 };

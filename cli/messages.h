@@ -39,7 +39,7 @@ enum class Text {
   kRejectedAt, kLine, kArgument, kTryHelp, kHelp,
   // a stream that failed, and why ("standard output: No space left on device")
   kStandardInput, kStandardOutput, kStandardError, kNoSpace, kQuota, kTooLarge, kBadDescriptor,
-  kIsDirectory, kPermission, kIoError, kInvalidArgument, kSystemError,
+  kIsDirectory, kPermission, kIoError, kInvalidArgument, kSystemError, kNoMemory,
   // "--jobs 100000: using 64 threads, the most it runs"
   kJobsCappedUsing, kJobsCappedThreads,
 };

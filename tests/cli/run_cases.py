@@ -305,16 +305,23 @@ def run_streams(runner, checks):
                          "nothing said", got[1] == b"141\n" and got[2] == b"", f"{got[1]!r} {show(got[2])!r}")
 
 
-def count_threads(runner, cpus):
-    """Starts the program on the given processors, waits for its first
-    record and answers how many threads it runs."""
-    command = ["taskset", "-c", ",".join(map(str, cpus))] + runner.command() + ["-o", "tsv", "-F", "pattern"]
-    process = subprocess.Popen(command, stdin=subprocess.PIPE, stdout=subprocess.PIPE, env=runner.environment())
+# Lines enough that the reader gets far ahead of a worker converting every
+# field: each batch then finds the workers busy and starts one more, up to
+# the most the program runs.
+BURST = b"".join(b"%d.%d\n" % (n, n) for n in range(1, 30001))
+
+
+def count_threads(command, environment):
+    """Runs command on the burst, waits for its last record while its input
+    is still open and answers how many threads it then runs."""
+    process = subprocess.Popen(command + ["-o", "tsv"], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                               env=environment)
+    writer = threading.Thread(target=lambda: (process.stdin.write(BURST), process.stdin.flush()))
+    writer.start()
     try:
-        process.stdin.write(b"1\n")
-        process.stdin.flush()
-        process.stdout.readline()  # the header
-        process.stdout.readline()  # the record: every thread has started
+        for _ in range(BURST.count(b"\n") + 1):  # the header, then one record a line
+            process.stdout.readline()
+        writer.join()
         return len(os.listdir(f"/proc/{process.pid}/task"))
     finally:
         process.stdin.close()
@@ -326,19 +333,19 @@ def run_jobs(runner, checks):
     the process may use, and a -j more than the system can start is cut to
     what it can (Linux only: taskset, /proc and prlimit)."""
     cpus = sorted(os.sched_getaffinity(0))
-    threads = count_threads(runner, cpus[:1])
+    on = lambda few: ["taskset", "-c", ",".join(map(str, few))] + runner.command()
+    threads = count_threads(on(cpus[:1]), runner.environment())
     checks.check("on one processor the default is one thread", threads == 1, f"{threads} threads")
     if len(cpus) >= 2:
-        threads = count_threads(runner, cpus[:2])
+        threads = count_threads(on(cpus[:2]), runner.environment())
         checks.check("on two processors the default is two workers and the writer", threads == 4,
                      f"{threads} threads")
-    # Each thread's stack takes address space: 200 MB holds a few dozen.
-    stdin = b"1\n2\n"
-    want = runner.run(["-o", "tsv", "-F", "pattern", "-j", "1"], stdin)[1]
-    got = runner.shell('prlimit --as=200000000 "$@" -o tsv -F pattern -j 64', stdin)
-    notice = re.fullmatch(rb"quenvar-cli: --jobs 64: using (\d+) threads, the most it runs\n", got[2])
-    checks.check("-j 64 in 200 MB of address space: the threads it can start, said once, the same records",
-                 got[0] == 0 and got[1] == want and notice is not None and 1 <= int(notice.group(1)) < 64,
+    # 50 MB of address space holds the program but not the room it leaves
+    # beside its threads: it converts on its own thread and says so.
+    want = runner.run(["-o", "tsv", "-j", "1"], BURST)[1]
+    got = runner.shell('prlimit --as=50000000 "$@" -o tsv -j 64', BURST)
+    checks.check("-j 64 in 50 MB of address space: one thread, said once, the same records",
+                 got == (0, want, b"quenvar-cli: --jobs 64: using 1 threads, the most it runs\n"),
                  f"status {got[0]}, standard error {show(got[2])!r}")
 
 
