@@ -5,7 +5,9 @@
 #include <condition_variable>
 #include <deque>
 #include <memory>
+#include <new>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 #include "console.h"
@@ -18,6 +20,14 @@ namespace {
 constexpr int kExitConverted = 0;
 constexpr int kExitRejected = 1;
 constexpr int kExitUsage = 2;
+constexpr int kExitStreamFailed = 3;
+// The status a shell shows for a program that SIGPIPE ended: the same whether
+// or not the signal was ignored, and on Windows.
+constexpr int kExitReaderGone = 141;
+
+// More threads than this gain nothing (batches are small and few in flight)
+// and cost a stack each; a larger -j is cut to it, with a notice.
+constexpr unsigned kMostJobs = 64;
 
 // Longer lines are skipped with an error record. 16 MiB holds every number
 // any format can use many times over (the longest exact binary128 value has
@@ -29,9 +39,9 @@ struct Choices {
   std::vector<std::string> inputs;
   std::vector<std::string> to;
   std::string from, round = "nearest-even", format = "text", fields = "all", u32, lang;
-  bool bytes = false, le = false, be = false, window = false, help = false, version = false, saturate = false;
+  bool bytes = false, le = false, be = false, window = false, help = false, version = false, saturate = false, quiet = false;
   int intWidth = 0;
-  int jobs = 0;
+  std::string jobs;
 };
 
 struct UsageError {
@@ -123,6 +133,56 @@ std::string RejectionMessage(Language lang, Text where, uint64_t line, const Out
 // a hundred microseconds of work or more, against a few for handing it over.
 constexpr size_t kBatchBytes = size_t{1} << 14;
 constexpr size_t kBatchLines = 256;
+// The input bytes of all batches in flight together stay under this, so a
+// run of long lines cannot take memory a worker each; a batch larger than it
+// goes when none is in flight.
+constexpr size_t kBytesInFlight = size_t{4} << 20;
+// A line longer than this is converted alone, once every record before it is
+// written, and its record is written as it is made: the line is held once,
+// in the reader, and its copy in the record (escaped, up to four times as
+// long) never is.
+constexpr size_t kLongLine = size_t{1} << 20;
+// The pieces a long line's copy in its record is written in.
+constexpr size_t kEchoPiece = size_t{1} << 16;
+
+// How many threads convert standard input.
+struct Jobs {
+  unsigned count = 1;
+  bool cut = false;   // the user asked for more than kMostJobs
+  std::string asked;  // what the user gave -j, for the notice
+};
+
+// Reads -j: decimal digits alone, 1 or more; a value past kMostJobs, however
+// many digits it has, is kMostJobs with cut set.
+// Example: "4" -> 4; "2147483648" -> 64, cut; "0", "", "-1", "2x" -> usage error.
+Jobs ReadJobs(const std::string& text) {
+  Jobs jobs;
+  jobs.asked = text;
+  uint64_t value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') throw UsageError{"--jobs takes a number of threads, 1 or more: '" + text + "'"};
+    value = std::min<uint64_t>(value * 10 + static_cast<unsigned>(c - '0'), uint64_t{kMostJobs} + 1);
+  }
+  if (text.empty() || value == 0) throw UsageError{"--jobs takes a number of threads, 1 or more: '" + text + "'"};
+  jobs.cut = value > kMostJobs;
+  jobs.count = static_cast<unsigned>(std::min<uint64_t>(value, kMostJobs));
+  return jobs;
+}
+
+// The room a new worker must leave free: the batches in flight, their
+// records (kilobytes a line with every field) and the worker's own memory.
+constexpr size_t kThreadRoom = size_t{64} << 20;
+
+// Runs work; memory that runs out stops the run (NoteOutOfMemory) instead
+// of ending the program.
+template <typename Work>
+void Guarded(Work work) {
+  try {
+    work();
+  } catch (const std::bad_alloc&) {
+    NoteOutOfMemory();
+  }
+}
 
 // A run of inputs that one worker converts, and their records.
 struct Batch {
@@ -161,20 +221,28 @@ void ConvertBatch(RecordWriter& writer, Batch* batch) {
 // Converts batches and writes their records in order. With one job it
 // converts each batch as it comes; with more, workers convert the batches
 // side by side and a writer thread hands out each as soon as it and all
-// before it are done, so a slow pipe's lines still come back at once.
+// before it are done, so a slow pipe's lines still come back at once. A
+// worker starts when a batch finds every worker busy, up to the jobs asked
+// for: a person typing, or lines long enough to go alone, keep one. Once a
+// stream fails, nothing more is converted or written.
 class Pipeline {
  public:
-  Pipeline(const RecordOptions& options, Text where, unsigned jobs)
-      : options_(options), where_(where), jobs_(jobs), writer_(options) {
+  // Up to jobs.count threads, or as many as the system lets it start (at
+  // least the calling one), saying so on standard error when that is fewer
+  // than the user asked for.
+  Pipeline(const RecordOptions& options, Text where, const Jobs& jobs, bool quiet)
+      : options_(options), where_(where), quiet_(quiet), writer_(options), asked_(jobs.asked) {
     WriteOut(writer_.Header());
-    if (jobs_ == 1) return;
-    for (unsigned i = 0; i < jobs_; ++i) workers_.emplace_back([this] { Work(); });
-    emitter_ = std::thread([this] { EmitInOrder(); });
+    if (jobs.cut) SayThreads(jobs.count);
+    if (jobs.count > 1) StartThreads(jobs.count);
   }
+
+  // Whatever ends the run, the threads end with it.
+  ~Pipeline() { Finish(); }
 
   // Converts and writes what was submitted; no batch may follow.
   void Finish() {
-    if (jobs_ == 1) return;
+    if (!emitter_.joinable()) return;
     {
       std::lock_guard<std::mutex> lock(mutex_);
       finished_ = true;
@@ -218,40 +286,141 @@ class Pipeline {
       return;
     }
     std::unique_lock<std::mutex> lock(mutex_);
-    // A bounded number of batches in flight keeps memory flat.
-    roomFree_.wait(lock, [&] { return inFlight_.size() < jobs_ + 2; });
+    size_t size = batch->bytes.size();
+    roomFree_.wait(lock, [&] {
+      return inFlight_.empty() ||
+             (inFlight_.size() < workers_.size() + 2 && bytesInFlight_ + size <= kBytesInFlight);
+    });
+    bytesInFlight_ += size;
     inFlight_.push_back(std::move(batch));
     todo_.push_back(inFlight_.back().get());
+    bool another = idle_ == 0 && workers_.size() < jobs_ && !noMoreThreads_;
     lock.unlock();
     workReady_.notify_one();
+    if (another) StartWorker();
+  }
+
+  // Converts the long input of line and writes its record, after every
+  // record before it and before any after it.
+  void WriteLong(uint64_t line, std::string_view input) {
+    if (jobs_ > 1) {
+      std::unique_lock<std::mutex> lock(mutex_);
+      roomFree_.wait(lock, [&] { return inFlight_.empty(); });
+    }
+    if (StreamFailed()) return;
+    // A writer of its own, whose working memory (the digits, up to the
+    // whole line) goes with it.
+    RecordWriter writer(options_);
+    std::string out;
+    size_t inputAt = 0;
+    Outcome outcome = writer.Append(line, input, &out, &inputAt);
+    bool ok = WriteOut(std::string_view(out).substr(0, inputAt));
+    std::string piece;
+    for (size_t at = 0; ok && at < input.size(); at += kEchoPiece) {
+      piece.clear();
+      writer.AppendInput(input.substr(at, kEchoPiece), &piece);
+      ok = WriteOut(piece);
+    }
+    if (ok) ok = WriteOut(std::string_view(out).substr(inputAt));
+    if (outcome.rejection != Rejection::kNone) {
+      ++rejected_;
+      if (ok && !quiet_) WriteError(RejectionMessage(options_.language, where_, line, outcome));
+    }
   }
 
   bool AnyRejected() const { return rejected_ != 0; }
 
  private:
+  void SayThreads(size_t threads) {
+    WriteError(std::string("quenvar-cli: --jobs ") + asked_ + ": " + Say(options_.language, Text::kJobsCappedUsing) + ' ' +
+               std::to_string(threads) + ' ' + Say(options_.language, Text::kJobsCappedThreads) + '\n');
+  }
+
+  // Starts the writer thread and the first worker, the others as batches
+  // need them; where even these two cannot start, the caller's thread
+  // converts and writes alone.
+  void StartThreads(unsigned jobs) {
+    try {
+      LeaveRoom();
+      emitter_ = std::thread([this] { EmitInOrder(); });
+      workers_.emplace_back([this] { Work(); });
+      jobs_ = jobs;
+      return;
+    } catch (const std::system_error&) {
+    }
+    if (emitter_.joinable()) {
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        finished_ = true;
+      }
+      frontDone_.notify_all();
+      emitter_.join();
+      finished_ = false;
+    }
+    SayThreads(1);
+  }
+
+  // Throws std::system_error unless there is address space for the batches
+  // beside one more thread: taken and given back untouched, so that a
+  // thread's stack never takes the last of it.
+  static void LeaveRoom() {
+    std::unique_ptr<char[]> room(new (std::nothrow) char[kThreadRoom]);
+    if (room == nullptr) throw std::system_error(std::make_error_code(std::errc::not_enough_memory));
+  }
+
+  // One more worker, where the system starts one and leaves room beside it
+  // for the batches in flight; else the workers there are go on, and the
+  // user is told once. Called by the submitting thread alone.
+  void StartWorker() {
+    try {
+      LeaveRoom();
+      workers_.emplace_back([this] { Work(); });
+    } catch (const std::system_error&) {
+      std::lock_guard<std::mutex> lock(mutex_);
+      noMoreThreads_ = true;
+    }
+    if (noMoreThreads_) SayThreads(workers_.size());
+  }
+
+  // Writes a batch's records and, unless quiet, a message for each rejected
+  // one. A terminal shows each message right after its record; a file or a
+  // pipe gets the batch's records in one write and its messages in another.
   void Emit(const Batch& batch) {
+    rejected_ += batch.rejected.size();
+    if (quiet_ || batch.rejected.empty()) {
+      WriteOut(batch.out);
+      return;
+    }
+    if (!interleave_) {
+      std::string messages;
+      for (const Batch::Rejected& r : batch.rejected)
+        messages += RejectionMessage(options_.language, where_, r.line, r.outcome);
+      if (WriteOut(batch.out)) WriteError(messages);
+      return;
+    }
     size_t at = 0;
     for (const Batch::Rejected& r : batch.rejected) {
-      // The records so far go first, so a terminal shows each message after
-      // the record it speaks of.
-      WriteOut(std::string_view(batch.out).substr(at, r.outEnd - at));
-      WriteError(RejectionMessage(options_.language, where_, r.line, r.outcome));
+      if (!WriteOut(std::string_view(batch.out).substr(at, r.outEnd - at))) return;
+      if (!WriteError(RejectionMessage(options_.language, where_, r.line, r.outcome))) return;
       at = r.outEnd;
     }
     WriteOut(std::string_view(batch.out).substr(at));
-    rejected_ += batch.rejected.size();
   }
 
   void Work() {
-    RecordWriter writer(options_);  // a writer keeps working memory: one a thread
+    std::unique_ptr<RecordWriter> writer;  // a writer keeps working memory: one a thread
+    Guarded([&] { writer = std::make_unique<RecordWriter>(options_); });
     std::unique_lock<std::mutex> lock(mutex_);
     while (true) {
+      ++idle_;
       workReady_.wait(lock, [&] { return !todo_.empty() || finished_; });
+      --idle_;
       if (todo_.empty()) return;
       Batch* batch = todo_.front();
       todo_.pop_front();
       lock.unlock();
-      ConvertBatch(writer, batch);
+      // Records nobody can read are not worth making.
+      if (!StreamFailed() && writer != nullptr) Guarded([&] { ConvertBatch(*writer, batch); });
       lock.lock();
       batch->done = true;
       // Only the oldest batch can be written next.
@@ -264,11 +433,17 @@ class Pipeline {
     while (true) {
       frontDone_.wait(lock, [&] { return (!inFlight_.empty() && inFlight_.front()->done) || (finished_ && inFlight_.empty()); });
       if (inFlight_.empty()) return;
+      // The batch stays in flight while it is written: a long line waits
+      // for its last byte.
+      Batch* front = inFlight_.front().get();
+      lock.unlock();
+      if (!StreamFailed()) Guarded([&] { Emit(*front); });
+      lock.lock();
       std::unique_ptr<Batch> batch = std::move(inFlight_.front());
       inFlight_.pop_front();
+      bytesInFlight_ -= batch->bytes.size();
       lock.unlock();
-      roomFree_.notify_one();
-      Emit(*batch);
+      roomFree_.notify_all();
       Recycle(std::move(batch));
       lock.lock();
     }
@@ -278,45 +453,91 @@ class Pipeline {
     // A batch that held a long line gives its memory back instead.
     if (batch->bytes.capacity() > 4 * kBatchBytes || batch->out.capacity() > 64 * kBatchBytes) return;
     std::lock_guard<std::mutex> lock(mutex_);
-    spare_.push_back(std::move(batch));
+    Guarded([&] { spare_.push_back(std::move(batch)); });
   }
 
   const RecordOptions& options_;
   Text where_;
-  unsigned jobs_;
+  unsigned jobs_ = 1;  // the most workers: 1, no threads at all
+  bool quiet_;
+  bool interleave_ = OutputIsTerminal();
   RecordWriter writer_;  // the header, and every batch when there is one job
-  uint64_t rejected_ = 0;
+  std::string asked_;    // the -j the user gave, for the notice
+  uint64_t rejected_ = 0;  // counted by the thread that writes
 
   std::mutex mutex_;
   std::condition_variable workReady_;  // a batch to convert, or the end
   std::condition_variable frontDone_;  // the oldest batch is converted, or the end
-  std::condition_variable roomFree_;   // a batch fewer in flight
+  std::condition_variable roomFree_;   // a batch written: room in flight
   std::deque<std::unique_ptr<Batch>> inFlight_;  // in input order
+  size_t bytesInFlight_ = 0;                     // their input bytes
   std::deque<Batch*> todo_;                      // not yet taken by a worker
   std::vector<std::unique_ptr<Batch>> spare_;    // written, for reuse
   bool finished_ = false;
-  std::vector<std::thread> workers_;
+  unsigned idle_ = 0;            // workers waiting for a batch
+  bool noMoreThreads_ = false;   // the system refused one
+  std::vector<std::thread> workers_;  // changed by the submitting thread alone
   std::thread emitter_;
 };
 
+// What a run ends with once a stream failed: the reason on standard error
+// and status 3, or, for a reader that went away, no word and 141.
+int StreamFailureStatus(Language lang) {
+  struct ReasonText {
+    FailureReason reason;
+    Text text;
+  };
+  static const ReasonText kReasonTexts[] = {
+      {FailureReason::kNoSpace, Text::kNoSpace},           {FailureReason::kQuota, Text::kQuota},
+      {FailureReason::kTooLarge, Text::kTooLarge},         {FailureReason::kBadDescriptor, Text::kBadDescriptor},
+      {FailureReason::kIsDirectory, Text::kIsDirectory},   {FailureReason::kPermission, Text::kPermission},
+      {FailureReason::kIo, Text::kIoError},                {FailureReason::kInvalid, Text::kInvalidArgument},
+  };
+  Failure failure = StreamFailure();
+  if (failure.reason == FailureReason::kReaderGone) return kExitReaderGone;
+  if (failure.reason == FailureReason::kNoMemory) {
+    WriteError(std::string("quenvar-cli: ") + Say(lang, Text::kNoMemory) + '\n');
+    return kExitStreamFailed;
+  }
+  std::string reason = std::string(Say(lang, Text::kSystemError)) + ' ' + std::to_string(failure.code);
+  for (const ReasonText& r : kReasonTexts)
+    if (r.reason == failure.reason) reason = Say(lang, r.text);
+  WriteError(std::string("quenvar-cli: ") + Say(lang, failure.stream) + ": " + reason + '\n');
+  return kExitStreamFailed;
+}
 
-int ConvertAll(const RecordOptions& options, const std::vector<std::string>& inputs, unsigned jobs) {
+// The status of a run that has written what it could: a failed stream
+// first, then a rejected input.
+int RunStatus(Language lang, bool anyRejected) {
+  if (StreamFailed()) return StreamFailureStatus(lang);
+  return anyRejected ? kExitRejected : kExitConverted;
+}
+
+int ConvertAll(const RecordOptions& options, const std::vector<std::string>& inputs, const Jobs& jobs, bool quiet) {
   if (!inputs.empty()) {
-    Pipeline pipeline(options, Text::kArgument, 1);
+    Pipeline pipeline(options, Text::kArgument, Jobs(), quiet);
     std::unique_ptr<Batch> batch = pipeline.NewBatch(1);
     for (const std::string& input : inputs) {
       batch->bytes += input;
       batch->spans.push_back({batch->bytes.size(), false});
     }
     pipeline.Submit(std::move(batch));
-    return pipeline.AnyRejected() ? kExitRejected : kExitConverted;
+    return RunStatus(options.language, pipeline.AnyRejected());
   }
-  Pipeline pipeline(options, Text::kLine, jobs);
+  Pipeline pipeline(options, Text::kLine, jobs, quiet);
   auto reader = std::make_unique<LineReader>(ReadInput, nullptr, kMaxLineLength);
   std::unique_ptr<Batch> batch = pipeline.NewBatch(1);
   Line line;
   uint64_t number = 1;
-  while (reader->Next(&line)) {
+  while (!StreamFailed() && reader->Next(&line)) {
+    if (line.text.size() > kLongLine) {
+      // Converted from the reader's own copy, which stays valid until the
+      // next line is read.
+      if (!batch->spans.empty()) pipeline.Submit(std::move(batch));
+      pipeline.WriteLong(number, line.text);
+      batch = pipeline.NewBatch(++number);
+      continue;
+    }
     batch->bytes.append(line.text.data(), line.text.size());
     batch->spans.push_back({batch->bytes.size(), line.tooLong});
     ++number;
@@ -325,13 +546,9 @@ int ConvertAll(const RecordOptions& options, const std::vector<std::string>& inp
       batch = pipeline.NewBatch(number);
     }
   }
-  if (!batch->spans.empty()) pipeline.Submit(std::move(batch));
+  if (!batch->spans.empty() && !StreamFailed()) pipeline.Submit(std::move(batch));
   pipeline.Finish();
-  if (InputFailed()) {
-    WriteError(std::string("quenvar-cli: ") + Say(options.language, Text::kReadFailed) + '\n');
-    return kExitRejected;
-  }
-  return pipeline.AnyRejected() ? kExitRejected : kExitConverted;
+  return RunStatus(options.language, pipeline.AnyRejected());
 }
 
 int UsageFailure(Language lang, const std::string& message) {
@@ -363,6 +580,7 @@ int RunCli(const std::vector<std::string>& args) {
   app.add_option("--int", c.intWidth);
   app.add_option("--lang", c.lang);
   app.add_option("-j,--jobs", c.jobs);
+  app.add_flag("-q,--quiet", c.quiet);
   app.add_option("inputs", c.inputs);
 
   Language lang = UserLanguage();
@@ -374,22 +592,28 @@ int RunCli(const std::vector<std::string>& args) {
     if (c.lang == "en" || c.lang == "zh") lang = LanguageOfLocale(c.lang);
     if (c.help) {
       WriteOut(Say(lang, Text::kHelp));
-      return kExitConverted;
+      return RunStatus(lang, false);
     }
     if (c.version) {
       WriteOut("quenvar-cli " QUENVAR_VERSION "\n");
-      return kExitConverted;
+      return RunStatus(lang, false);
     }
     options = Resolve(c);
+    // Every processor this process may run on, up to eight, unless told.
+    Jobs jobs;
+    jobs.count = std::min(8u, UsableProcessors());
+    if (app.count("--jobs") != 0) jobs = ReadJobs(c.jobs);
+    try {
+      return ConvertAll(options, c.inputs, jobs, c.quiet);
+    } catch (const std::bad_alloc&) {
+      NoteOutOfMemory();
+      return RunStatus(options.language, false);
+    }
   } catch (const CLI::ParseError& e) {
     return UsageFailure(lang, e.what());
   } catch (const UsageError& e) {
     return UsageFailure(lang, e.message);
   }
-  if (c.jobs < 0) return UsageFailure(lang, "--jobs takes a number of threads, 1 or more");
-  // As sort does: every processor, up to eight, unless told.
-  unsigned jobs = c.jobs > 0 ? static_cast<unsigned>(c.jobs) : std::min(8u, std::max(1u, std::thread::hardware_concurrency()));
-  return ConvertAll(options, c.inputs, jobs);
 }
 
 }  // namespace cli

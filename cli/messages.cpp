@@ -82,7 +82,6 @@ const Words kWords[] = {
     {Text::kRejectedAt, "byte", "字节"},
     {Text::kLine, "line", "行"},
     {Text::kArgument, "argument", "参数"},
-    {Text::kReadFailed, "cannot read standard input", "无法读取标准输入"},
     {Text::kTryHelp, "Try 'quenvar-cli --help' for more information.", "请用 'quenvar-cli --help' 查看用法。"},
     {Text::kHelp,
      "Usage: quenvar-cli [OPTION]... [INPUT]...\n"
@@ -109,7 +108,9 @@ const Words kWords[] = {
      "      --int WIDTH           integers of 8, 16, 32 or 64 bits\n"
      "      --lang LANGUAGE       en or zh (default: from the locale)\n"
      "  -j, --jobs N              threads for standard input (default: the\n"
-     "                            processors, at most 8)\n"
+     "                            processors it may run on, at most 8)\n"
+     "  -q, --quiet               no message on standard error for a rejected\n"
+     "                            input (its record still says why)\n"
      "  -h, --help                show this help and exit\n"
      "  -V, --version             show the version and exit\n"
      "\n"
@@ -129,7 +130,10 @@ const Words kWords[] = {
      "  quenvar-cli -o tsv < numbers.txt > answers.tsv\n"
      "\n"
      "Exit status: 0 if every input converted, 1 if some input was rejected\n"
-     "(the others still convert), 2 for a usage error.\n",
+     "(the others still convert), 2 for a usage error, 3 if standard input could\n"
+     "not be read, an output could not be written or memory ran out (the reason\n"
+     "on standard error), 141 if the reader of the output went away (a closed\n"
+     "pipe).\n",
      "用法：quenvar-cli [选项]... [输入]...\n"
      "显示每个输入的精确二进制浮点答案；没有输入参数时，\n"
      "从标准输入逐行读取。\n"
@@ -151,8 +155,10 @@ const Words kWords[] = {
      "                            整数字段\n"
      "      --int 宽度            8、16、32 或 64 位整数\n"
      "      --lang 语言           en 或 zh（默认由区域设置决定）\n"
-     "  -j, --jobs N              处理标准输入的线程数（默认为处理器数，\n"
+     "  -j, --jobs N              处理标准输入的线程数（默认为可用的处理器数，\n"
      "                            最多 8）\n"
+     "  -q, --quiet               输入被拒绝时不在标准错误上提示（记录中\n"
+     "                            仍写明原因）\n"
      "  -h, --help                显示本帮助并退出\n"
      "  -V, --version             显示版本并退出\n"
      "\n"
@@ -172,7 +178,24 @@ const Words kWords[] = {
      "  quenvar-cli -o tsv < numbers.txt > answers.tsv\n"
      "\n"
      "退出状态：全部输入都转换成功为 0；有输入被拒绝为 1（其余照常转换）；\n"
-     "用法错误为 2。\n"},
+     "用法错误为 2；无法读取标准输入、无法写出输出或内存不足为 3（原因写在标准\n"
+     "错误上）；\n"
+     "输出的读取方已离开（管道已关闭）为 141。\n"},
+    {Text::kStandardInput, "standard input", "标准输入"},
+    {Text::kStandardOutput, "standard output", "标准输出"},
+    {Text::kStandardError, "standard error", "标准错误"},
+    {Text::kNoSpace, "No space left on device", "设备上没有空间"},
+    {Text::kQuota, "Disk quota exceeded", "超出磁盘配额"},
+    {Text::kTooLarge, "File too large", "文件过大"},
+    {Text::kBadDescriptor, "Bad file descriptor", "文件描述符无效"},
+    {Text::kIsDirectory, "Is a directory", "是一个目录"},
+    {Text::kPermission, "Permission denied", "权限不够"},
+    {Text::kIoError, "Input/output error", "输入/输出错误"},
+    {Text::kInvalidArgument, "Invalid argument", "无效的参数"},
+    {Text::kSystemError, "system error", "系统错误"},
+    {Text::kNoMemory, "Cannot allocate memory", "内存不足"},
+    {Text::kJobsCappedUsing, "using", "使用"},
+    {Text::kJobsCappedThreads, "threads, the most it runs", "个线程（可运行的上限）"},
 };
 
 }  // namespace

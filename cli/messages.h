@@ -38,7 +38,12 @@ enum class Text {
   // a result the format has no pattern for
   kNoEncoding,
   // messages of the program
-  kRejectedAt, kLine, kArgument, kReadFailed, kTryHelp, kHelp,
+  kRejectedAt, kLine, kArgument, kTryHelp, kHelp,
+  // a stream that failed, and why ("standard output: No space left on device")
+  kStandardInput, kStandardOutput, kStandardError, kNoSpace, kQuota, kTooLarge, kBadDescriptor,
+  kIsDirectory, kPermission, kIoError, kInvalidArgument, kSystemError, kNoMemory,
+  // "--jobs 100000: using 64 threads, the most it runs"
+  kJobsCappedUsing, kJobsCappedThreads,
 };
 
 // The text in language. Example: Say(kChinese, Text::kExact) -> "精确值".

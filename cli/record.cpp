@@ -766,11 +766,23 @@ void ForEachCell(const RecordOptions& options, const Plan& plan, const Blocks* b
   }
 }
 
+// The input as a record shows it; where inputAt is given, only the place it
+// goes, for the caller to write it there in pieces (RecordWriter::AppendInput).
+void EchoInput(const RecordOptions& options, std::string_view input, size_t* inputAt, std::string* out) {
+  if (inputAt != nullptr) {
+    *inputAt = out->size();
+  } else if (options.output == OutputFormat::kJson) {
+    AppendEscapedWith(input, EscapeForJson, out);
+  } else {
+    AppendEscaped(input, out);
+  }
+}
+
 void AppendTsv(const RecordOptions& options, const Plan& plan, uint64_t line, std::string_view input, const Outcome& outcome,
-               const Blocks* blocks, std::string* out) {
+               const Blocks* blocks, size_t* inputAt, std::string* out) {
   AppendUnsigned(line, out);
   out->push_back('\t');
-  AppendEscaped(input, out);
+  EchoInput(options, input, inputAt, out);
   bool ok = outcome.rejection == Rejection::kNone;
   if (ok) {
     out->append("\tok\t\t");
@@ -795,11 +807,12 @@ void AppendTsv(const RecordOptions& options, const Plan& plan, uint64_t line, st
 }
 
 void AppendJson(const RecordOptions& options, const Plan& plan, uint64_t line, std::string_view input, const Outcome& outcome,
-                const Blocks* blocks, std::string* out) {
+                const Blocks* blocks, size_t* inputAt, std::string* out) {
   out->append("{\"line\":");
   AppendUnsigned(line, out);
-  out->append(",\"input\":");
-  AppendJsonString(input, out);
+  out->append(",\"input\":\"");
+  EchoInput(options, input, inputAt, out);
+  out->push_back('"');
   if (outcome.rejection != Rejection::kNone) {
     out->append(",\"status\":\"rejected\",\"error\":\"");
     out->append(RejectionCode(outcome.rejection));
@@ -948,10 +961,10 @@ void AppendHumanAnswer(const RecordOptions& options, const Answer& a, const Form
 }
 
 void AppendHuman(const RecordOptions& options, uint64_t line, std::string_view input, const Outcome& outcome,
-                 const Blocks* blocks, std::string* out) {
+                 const Blocks* blocks, size_t* inputAt, std::string* out) {
   Language lang = options.language;
   if (line > 1) out->push_back('\n');
-  AppendEscaped(input, out);
+  EchoInput(options, input, inputAt, out);
   out->push_back('\n');
   if (outcome.rejection != Rejection::kNone) {
     out->append("  ");
@@ -988,14 +1001,14 @@ void AppendHuman(const RecordOptions& options, uint64_t line, std::string_view i
 }
 
 void AppendForm(const RecordOptions& options, const Plan& plan, uint64_t line, std::string_view input, const Outcome& outcome,
-                const Blocks* blocks, std::string* out) {
+                const Blocks* blocks, size_t* inputAt, std::string* out) {
   switch (options.output) {
     case OutputFormat::kTsv:
-      return AppendTsv(options, plan, line, input, outcome, blocks, out);
+      return AppendTsv(options, plan, line, input, outcome, blocks, inputAt, out);
     case OutputFormat::kJson:
-      return AppendJson(options, plan, line, input, outcome, blocks, out);
+      return AppendJson(options, plan, line, input, outcome, blocks, inputAt, out);
     default:
-      return AppendHuman(options, line, input, outcome, blocks, out);
+      return AppendHuman(options, line, input, outcome, blocks, inputAt, out);
   }
 }
 
@@ -1082,16 +1095,20 @@ std::string RecordWriter::Header() const {
   return header + '\n';
 }
 
-Outcome RecordWriter::Append(uint64_t line, std::string_view input, std::string* out) {
+Outcome RecordWriter::Append(uint64_t line, std::string_view input, std::string* out, size_t* inputAt) {
   Computed& computed = state_->computed;
   Compute(state_->options, state_->plan, input, &computed);
-  AppendForm(state_->options, state_->plan, line, input, computed.outcome, &computed.blocks, out);
+  AppendForm(state_->options, state_->plan, line, input, computed.outcome, &computed.blocks, inputAt, out);
   return computed.outcome;
+}
+
+void RecordWriter::AppendInput(std::string_view piece, std::string* out) const {
+  EchoInput(state_->options, piece, nullptr, out);
 }
 
 void RecordWriter::AppendTooLong(uint64_t line, size_t maxLength, std::string* out) {
   Outcome outcome{Rejection::kTooLong, maxLength + 1};
-  AppendForm(state_->options, state_->plan, line, std::string_view(), outcome, nullptr, out);
+  AppendForm(state_->options, state_->plan, line, std::string_view(), outcome, nullptr, nullptr, out);
 }
 
 }  // namespace cli

@@ -102,8 +102,17 @@ class RecordWriter {
   std::string Header() const;
 
   // Appends the record of input (numbered line, from 1) to out and answers
-  // whether it was rejected, and where.
-  Outcome Append(uint64_t line, std::string_view input, std::string* out);
+  // whether it was rejected, and where. With inputAt, the record leaves out
+  // its copy of the input and *inputAt tells where it goes: a long input is
+  // then written in pieces, each through AppendInput, and never held twice.
+  // Example (TSV, pattern): Append(7, "0.1", &out, &at) appends
+  // "7\t\tok\t\t\t3DCCCCCD\n" and sets at to 2.
+  Outcome Append(uint64_t line, std::string_view input, std::string* out, size_t* inputAt = nullptr);
+
+  // Appends a piece of an input as this writer's records show it (escaped
+  // for the form): pieces cut anywhere give, one after another, the whole.
+  // Example (TSV): AppendInput("a\tb", &out) appends "a\\tb".
+  void AppendInput(std::string_view piece, std::string* out) const;
 
   // Appends the error record of a line too long to read (its bytes are not
   // kept: input shows empty, byte is one past the longest line read).

@@ -44,7 +44,7 @@ _quenvar_cli() {
   done
   if [[ $cur == -* ]]; then
     COMPREPLY=($(compgen -W "-t --to -f --from --bytes --le --be -r --round --saturate -o --format -F --fields --window
-      --u32 --int --lang -j --jobs -h --help -V --version" -- "$cur"))
+      --u32 --int --lang -j --jobs -q --quiet -h --help -V --version" -- "$cur"))
   else
     COMPREPLY=()
   fi

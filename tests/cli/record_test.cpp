@@ -14,7 +14,7 @@ using cli::Language;
 using cli::Text;
 
 TEST(Messages, EveryTextInBothLanguages) {
-  for (int t = 0; t <= static_cast<int>(Text::kHelp); ++t) {
+  for (int t = 0; t <= static_cast<int>(Text::kJobsCappedThreads); ++t) {
     for (Language language : {Language::kEnglish, Language::kChinese}) {
       std::string words = cli::Say(language, static_cast<Text>(t));
       EXPECT_NE(words, "?") << "text " << t << " is out of the table's order";
@@ -73,6 +73,35 @@ TEST(Record, EveryRowHasTheHeadersColumns) {
     }
     writer.AppendTooLong(3, 100, &tooLong);
     EXPECT_EQ(Tabs(tooLong), Tabs(header));
+  }
+}
+
+// A long input's record is written around the input, the input in pieces:
+// cut anywhere, the pieces give the very bytes of the record made whole.
+TEST(Record, InputWrittenInPiecesGivesTheSameRecord) {
+  const std::string kInputs[] = {std::string("1.5\t\\\"\x01\xff\r", 9), "12ab", "0x1p-3", ""};
+  for (cli::OutputFormat output : {cli::OutputFormat::kText, cli::OutputFormat::kTsv, cli::OutputFormat::kJson}) {
+    cli::RecordOptions options;
+    options.output = output;
+    options.targets = {&inspect::GetFormat(inspect::FormatId::kBinary32)};
+    cli::RecordWriter writer(options);
+    for (const std::string& input : kInputs) {
+      std::string whole;
+      cli::Outcome wholeOutcome = writer.Append(2, input, &whole);
+      for (size_t cut = 0; cut <= input.size(); ++cut) {
+        std::string around;
+        size_t inputAt = 0;
+        cli::Outcome outcome = writer.Append(2, input, &around, &inputAt);
+        ASSERT_LE(inputAt, around.size());
+        std::string joined = around.substr(0, inputAt);
+        writer.AppendInput(std::string_view(input).substr(0, cut), &joined);
+        writer.AppendInput(std::string_view(input).substr(cut), &joined);
+        joined += around.substr(inputAt);
+        EXPECT_EQ(joined, whole) << "form " << static_cast<int>(output) << ", cut at " << cut;
+        EXPECT_EQ(outcome.rejection, wholeOutcome.rejection);
+        EXPECT_EQ(outcome.byte, wholeOutcome.byte);
+      }
+    }
   }
 }
 
