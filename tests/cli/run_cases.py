@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""Runs quenvar-cli as a user would, on the case table, a batch fixture and
-the window's conversion table, and prints one line per check and a closing
-"cli: N passed, N failed".
+"""Runs quenvar-cli as a user would, on the case table, the table of usage
+errors (usage_errors.txt), a batch fixture and the window's conversion
+table, and prints one line per check and a closing "cli: N passed, N failed".
 
     run_cases.py --version VERSION [--wine] [--same-as OTHER] [--window-dump DUMP] PROGRAM
 
@@ -127,6 +127,21 @@ def run_table(runner, other, checks, version):
             other_status, other_out, _ = other.run(case["args"], stdin, case["env"])
             checks.check(f"{case['name']}: both builds give the same bytes",
                          other_out == out and other_status == status)
+
+
+def run_usage_errors(runner, checks):
+    """The table of usage errors (usage_errors.txt): each row's sentence in
+    English under an English locale and in Chinese under a Chinese one."""
+    hints = {"en": "Try 'quenvar-cli --help' for more information.", "zh": "请用 'quenvar-cli --help' 查看用法。"}
+    locales = {"en": "C.UTF-8", "zh": "zh_CN.UTF-8"}
+    with open(os.path.join(HERE, "usage_errors.txt"), encoding="utf-8") as table:
+        rows = [line.rstrip("\n").split("\t") for line in table if line.strip() and not line.startswith("#")]
+    for args, *sentences in rows:
+        for lang, sentence in zip(("en", "zh"), sentences):
+            status, out, err = runner.run(shlex.split(args), env={"LC_ALL": locales[lang]})
+            want = f"quenvar-cli: {sentence}\n{hints[lang]}\n".encode("utf-8")
+            checks.check(f"usage error ({lang}): {args}", status == 2 and out == b"" and err == want,
+                         f"status {status}\n" + show(err) + "\nexpected:\n" + show(want))
 
 
 def run_help(runner, checks):
@@ -312,6 +327,7 @@ def main(argv):
     runner = Runner(program, wine)
     checks = Checks()
     run_table(runner, other, checks, version)
+    run_usage_errors(runner, checks)
     run_help(runner, checks)
     run_batch(runner, other, checks)
     run_slow_pipe(runner, checks)
