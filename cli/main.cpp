@@ -176,20 +176,14 @@ Normalised Normalise(const CLI::App& app, const std::vector<std::string>& args) 
   return n;
 }
 
-// What the parser held when it stopped, so that CLI11's errors are worded
-// here: the option and value in hand, and the sentence that fits them.
-struct Stop {
-  UsageError error;
-};
-
 // A value check that words its own refusal: accept may rewrite the value to
 // its canonical spelling and says whether it is one of choices.
-CLI::Validator Checked(Stop* stop, const std::string& option, const std::string& choices,
+CLI::Validator Checked(UsageError* stop, const std::string& option, const std::string& choices,
                        std::function<bool(std::string&)> accept) {
   return CLI::Validator(
       [=](std::string& value) -> std::string {
         if (accept(value)) return "";
-        stop->error = {Text::kUsageBadValue, {option, value, "", choices}};
+        *stop = {Text::kUsageBadValue, {option, value, "", choices}};
         return "refused";
       },
       "", "");
@@ -197,14 +191,14 @@ CLI::Validator Checked(Stop* stop, const std::string& option, const std::string&
 
 // A value from names, in any case, as CLI11's own IsMember finds it; the
 // value becomes the name's spelling. Example: "JSON" -> "json".
-CLI::Validator OneOf(Stop* stop, Language lang, const std::string& option, const std::vector<std::string>& names) {
+CLI::Validator OneOf(UsageError* stop, Language lang, const std::string& option, const std::vector<std::string>& names) {
   CLI::Validator member = CLI::IsMember(names, CLI::ignore_case);
   return Checked(stop, option, JoinNames(lang, names), [member](std::string& value) { return member(value).empty(); });
 }
 
 // A format by any name inspect knows (or "all" where allowAll), rewritten
 // to its canonical name. Example: "Single" -> "binary32".
-CLI::Validator FormatName(Stop* stop, Language lang, const std::string& option, bool allowAll) {
+CLI::Validator FormatName(UsageError* stop, Language lang, const std::string& option, bool allowAll) {
   std::vector<std::string> names;
   for (const inspect::Format& f : inspect::kFormats) names.push_back(f.name);
   if (allowAll) names.push_back("all");
@@ -217,7 +211,7 @@ CLI::Validator FormatName(Stop* stop, Language lang, const std::string& option, 
 }
 
 // Defines the options, their checks and the rules between them.
-void DefineOptions(CLI::App& app, Choices& c, Stop* stop, Language lang) {
+void DefineOptions(CLI::App& app, Choices& c, UsageError* stop, Language lang) {
   app.set_help_flag();  // the help text is the program's own, in both languages
   // Given twice, a single-valued option keeps the last, as the GNU tools do.
   app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
@@ -225,7 +219,10 @@ void DefineOptions(CLI::App& app, Choices& c, Stop* stop, Language lang) {
   app.add_flag("-V,--version", c.version);
   // A comma list a -t; repeated ones add up. Left to itself CLI11 would take
   // the arguments after a list as more of it.
-  app.add_option("-t,--to", c.to)->allow_extra_args(false)->delimiter(',')->transform(FormatName(stop, lang, "--to", true));
+  app.add_option("-t,--to", c.to)
+      ->allow_extra_args(false)
+      ->delimiter(',')
+      ->transform(FormatName(stop, lang, "--to", true));
   app.add_option("-f,--from", c.from)->transform(FormatName(stop, lang, "--from", false));
   CLI::Option* bytes = app.add_flag("--bytes", c.bytes);
   CLI::Option* le = app.add_flag("--le", c.le);
@@ -240,10 +237,14 @@ void DefineOptions(CLI::App& app, Choices& c, Stop* stop, Language lang) {
         return true;
       }));
   app.add_option("-o,--format", c.format)->transform(OneOf(stop, lang, "--format", {"text", "tsv", "json"}));
-  app.add_option("-F,--fields", c.fields)->allow_extra_args(false)->delimiter(',')->transform(OneOf(stop, lang, "--fields", FieldGroupNames()));
+  app.add_option("-F,--fields", c.fields)
+      ->allow_extra_args(false)
+      ->delimiter(',')
+      ->transform(OneOf(stop, lang, "--fields", FieldGroupNames()));
   CLI::Option* window = app.add_flag("--window", c.window);
   CLI::Option* u32 = app.add_option("--u32", c.u32)->transform(OneOf(stop, lang, "--u32", {"dec", "hex"}));
-  CLI::Option* width = app.add_option("--int", c.intWidth)->transform(OneOf(stop, lang, "--int", {"8", "16", "32", "64"}));
+  CLI::Option* width =
+      app.add_option("--int", c.intWidth)->transform(OneOf(stop, lang, "--int", {"8", "16", "32", "64"}));
   app.add_option("--lang", c.lang)->transform(OneOf(stop, lang, "--lang", {"en", "zh"}));
   app.add_option("-j,--jobs", c.jobs);
   app.add_option("inputs", c.inputs);
@@ -264,9 +265,9 @@ void DefineOptions(CLI::App& app, Choices& c, Stop* stop, Language lang) {
     std::string name = LongName(*option);
     option->transform(CLI::Validator(
         [stop, name](std::string& value) -> std::string {
-          stop->error = {Text::kUsageOther, {name, value, "", ""}};
+          *stop = {Text::kUsageOther, {name, value, "", ""}};
           if (!value.empty()) return "";
-          stop->error.text = Text::kUsageEmptyValue;
+          stop->text = Text::kUsageEmptyValue;
           return "empty";
         },
         "", ""));
@@ -562,7 +563,9 @@ int UsageFailure(Language lang, const UsageError& error) {
 
 int RunCli(const std::vector<std::string>& args) {
   Choices c;
-  Stop stop;
+  // What the parser held when it stopped, so that CLI11's errors are worded
+  // here: the option and value in hand, and the sentence that fits them.
+  UsageError stop;
   // The language comes first: every message, the option parser's included,
   // is worded in it.
   CLI::App scan{"quenvar-cli"};
@@ -601,11 +604,11 @@ int RunCli(const std::vector<std::string>& args) {
     return UsageFailure(language, RuleBroken(app, false));
   } catch (const CLI::ConversionError&) {
     // Only a number's value is converted after its check: it is not one.
-    stop.error.text = Text::kUsageNotNumber;
-    return UsageFailure(language, stop.error);
+    stop.text = Text::kUsageNotNumber;
+    return UsageFailure(language, stop);
   } catch (const CLI::ParseError&) {
     // A value refused by its check, or another fault of the value in hand.
-    return UsageFailure(language, stop.error);
+    return UsageFailure(language, stop);
   } catch (const UsageError& e) {
     return UsageFailure(language, e);
   }
