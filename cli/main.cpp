@@ -98,14 +98,14 @@ Normalised Normalise(const CLI::App& app, const std::vector<std::string>& args) 
   auto take = [&](const CLI::Option* option, bool attached, const std::string& value, size_t* i) {
     std::string name = LongName(*option);
     if (IsFlag(*option)) {
-      if (attached) fail(Text::kUsageFlagValue, {name, value, "", ""});
+      if (attached) fail(Text::kUsageFlagValue, {{"option", name}, {"value", value}});
       n.args.push_back(name);
       return;
     }
     std::string v = value;
     if (!attached) {
       if (*i + 1 >= args.size()) {
-        fail(Text::kUsageNeedsValue, {name, "", "", ""});
+        fail(Text::kUsageNeedsValue, {{"option", name}});
         return;
       }
       v = args[++*i];
@@ -114,9 +114,9 @@ Normalised Normalise(const CLI::App& app, const std::vector<std::string>& args) 
     // A list's empty item too ("-t single,"): CLI11 would drop it.
     char comma = option->get_delimiter();
     if (v.empty())
-      fail(Text::kUsageEmptyValue, {name, "", "", ""});
+      fail(Text::kUsageEmptyValue, {{"option", name}});
     else if (comma != '\0' && (v.front() == comma || v.back() == comma || v.find(std::string(2, comma)) != std::string::npos))
-      fail(Text::kUsageEmptyItem, {name, v, "", ""});
+      fail(Text::kUsageEmptyItem, {{"option", name}, {"value", v}});
     if (name == "--lang") n.lang = v;
     n.args.push_back(name + "=" + v);
   };
@@ -144,11 +144,11 @@ Normalised Normalise(const CLI::App& app, const std::vector<std::string>& args) 
       if (matches.size() == 1) {
         take(matches[0], equals != std::string::npos, equals == std::string::npos ? "" : arg.substr(equals + 1), &i);
       } else if (matches.empty()) {
-        fail(Text::kUsageUnknownOption, {arg.substr(0, equals), "", "", ""});
+        fail(Text::kUsageUnknownOption, {{"option", arg.substr(0, equals)}});
       } else {
         std::string names;
         for (const CLI::Option* option : matches) names += (names.empty() ? "" : " ") + LongName(*option);  // joined later
-        fail(Text::kUsageAmbiguous, {arg.substr(0, equals), "", "", names});
+        fail(Text::kUsageAmbiguous, {{"option", arg.substr(0, equals)}, {"choices", names}});
       }
     } else {
       for (size_t at = 1; at < arg.size(); ++at) {
@@ -157,7 +157,7 @@ Normalised Normalise(const CLI::App& app, const std::vector<std::string>& args) 
           for (const std::string& s : option->get_snames())
             if (s.size() == 1 && s[0] == arg[at]) found = option;
         if (found == nullptr) {
-          fail(Text::kUsageUnknownOption, {std::string("-") + arg[at], "", "", ""});
+          fail(Text::kUsageUnknownOption, {{"option", std::string("-") + arg[at]}});
           break;
         }
         if (IsFlag(*found)) {
@@ -183,7 +183,7 @@ CLI::Validator Checked(UsageError* stop, const std::string& option, const std::s
   return CLI::Validator(
       [=](std::string& value) -> std::string {
         if (accept(value)) return "";
-        *stop = {Text::kUsageBadValue, {option, value, "", choices}};
+        *stop = {Text::kUsageBadValue, {{"option", option}, {"value", value}, {"choices", choices}}};
         return "refused";
       },
       "", "");
@@ -265,7 +265,7 @@ void DefineOptions(CLI::App& app, Choices& c, UsageError* stop, Language lang) {
     std::string name = LongName(*option);
     option->transform(CLI::Validator(
         [stop, name](std::string& value) -> std::string {
-          *stop = {Text::kUsageOther, {name, value, "", ""}};
+          *stop = {Text::kUsageOther, {{"option", name}, {"value", value}}};
           if (!value.empty()) return "";
           stop->text = Text::kUsageEmptyValue;
           return "empty";
@@ -281,7 +281,7 @@ UsageError RuleBroken(const CLI::App& app, bool excludes) {
     if (option->count() == 0) continue;
     for (const CLI::Option* other : excludes ? option->get_excludes() : option->get_needs()) {
       if ((other->count() != 0) == excludes)
-        return {excludes ? Text::kUsageExclude : Text::kUsageNeeds, {LongName(*option), "", LongName(*other), ""}};
+        return {excludes ? Text::kUsageExclude : Text::kUsageNeeds, {{"option", LongName(*option)}, {"other", LongName(*other)}}};
     }
   }
   return {};
@@ -314,7 +314,7 @@ RecordOptions Resolve(const Choices& c, Language lang) {
     if (!c.u32.empty()) {
       options.mode = c.u32 == "dec" ? Mode::kWindowDecimal : Mode::kWindowHex;
     } else if (!c.from.empty()) {
-      if (c.from != "binary32") throw UsageError{Text::kUsageWindowSingle, {"--from", c.from, "", ""}};
+      if (c.from != "binary32") throw UsageError{Text::kUsageWindowSingle, {{"option", "--from"}, {"value", c.from}}};
       options.mode = Mode::kWindowSingle;
     } else {
       options.mode = Mode::kWindowReal;
@@ -334,7 +334,7 @@ RecordOptions Resolve(const Choices& c, Language lang) {
 std::string RejectionMessage(Language lang, Text where, uint64_t line, const Outcome& outcome) {
   return std::string("quenvar-cli: ") + Say(lang, where) + ' ' + std::to_string(line) + ": " +
          Say(lang, Text::kRejectedAt) + ' ' + std::to_string(outcome.byte) + ": " +
-         Say(lang, RejectionText(outcome.rejection)) + '\n';
+         RejectionWords(lang, outcome) + '\n';
 }
 
 // A batch closes at this size or this many lines, or where the next read
@@ -575,10 +575,13 @@ int RunCli(const std::vector<std::string>& args) {
   std::string lang = CLI::detail::to_lower(normalised.lang);
   Language language = lang == "en" || lang == "zh" ? LanguageOfLocale(lang) : UserLanguage();
   if (normalised.failed) {
-    std::string& names = normalised.error.blanks.choices;  // an ambiguous prefix's options
+    // An ambiguous prefix's options, joined in the language's way.
     std::string separator = Say(language, Text::kListSeparator);
-    for (size_t at = names.find(' '); at != std::string::npos; at = names.find(' ', at + separator.size()))
-      names.replace(at, 1, separator);
+    for (auto& [name, names] : normalised.error.blanks) {
+      if (name != "choices") continue;
+      for (size_t at = names.find(' '); at != std::string::npos; at = names.find(' ', at + separator.size()))
+        names.replace(at, 1, separator);
+    }
     return UsageFailure(language, normalised.error);
   }
 
@@ -612,7 +615,7 @@ int RunCli(const std::vector<std::string>& args) {
   } catch (const UsageError& e) {
     return UsageFailure(language, e);
   }
-  if (c.jobs < 0) return UsageFailure(language, {Text::kUsageJobs, {"--jobs", std::to_string(c.jobs), "", ""}});
+  if (c.jobs < 0) return UsageFailure(language, {Text::kUsageJobs, {{"option", "--jobs"}, {"value", std::to_string(c.jobs)}}});
   if (c.inputs.size() == 1 && c.inputs[0] == "-") c.inputs.clear();  // standard input, as with no input
   // As sort does: every processor, up to eight, unless told.
   unsigned jobs = c.jobs > 0 ? static_cast<unsigned>(c.jobs) : std::min(8u, std::max(1u, std::thread::hardware_concurrency()));
