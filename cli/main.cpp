@@ -115,7 +115,8 @@ Normalised Normalise(const CLI::App& app, const std::vector<std::string>& args) 
     char comma = option->get_delimiter();
     if (v.empty())
       fail(Text::kUsageEmptyValue, {{"option", name}});
-    else if (comma != '\0' && (v.front() == comma || v.back() == comma || v.find(std::string(2, comma)) != std::string::npos))
+    else if (comma != '\0' &&
+             (v.front() == comma || v.back() == comma || v.find(std::string(2, comma)) != std::string::npos))
       fail(Text::kUsageEmptyItem, {{"option", name}, {"value", v}});
     if (name == "--lang") n.lang = v;
     n.args.push_back(name + "=" + v);
@@ -147,7 +148,8 @@ Normalised Normalise(const CLI::App& app, const std::vector<std::string>& args) 
         fail(Text::kUsageUnknownOption, {{"option", arg.substr(0, equals)}});
       } else {
         std::string names;
-        for (const CLI::Option* option : matches) names += (names.empty() ? "" : " ") + LongName(*option);  // joined later
+        // Joined by spaces here, in the language's way once it is known.
+        for (const CLI::Option* option : matches) names += (names.empty() ? "" : " ") + LongName(*option);
         fail(Text::kUsageAmbiguous, {{"option", arg.substr(0, equals)}, {"choices", names}});
       }
     } else {
@@ -191,7 +193,8 @@ CLI::Validator Checked(UsageError* stop, const std::string& option, const std::s
 
 // A value from names, in any case, as CLI11's own IsMember finds it; the
 // value becomes the name's spelling. Example: "JSON" -> "json".
-CLI::Validator OneOf(UsageError* stop, Language lang, const std::string& option, const std::vector<std::string>& names) {
+CLI::Validator OneOf(UsageError* stop, Language lang, const std::string& option,
+                     const std::vector<std::string>& names) {
   CLI::Validator member = CLI::IsMember(names, CLI::ignore_case);
   return Checked(stop, option, JoinNames(lang, names), [member](std::string& value) { return member(value).empty(); });
 }
@@ -281,7 +284,8 @@ UsageError RuleBroken(const CLI::App& app, bool excludes) {
     if (option->count() == 0) continue;
     for (const CLI::Option* other : excludes ? option->get_excludes() : option->get_needs()) {
       if ((other->count() != 0) == excludes)
-        return {excludes ? Text::kUsageExclude : Text::kUsageNeeds, {{"option", LongName(*option)}, {"other", LongName(*other)}}};
+        return {excludes ? Text::kUsageExclude : Text::kUsageNeeds,
+                {{"option", LongName(*option)}, {"other", LongName(*other)}}};
     }
   }
   return {};
@@ -615,7 +619,8 @@ int RunCli(const std::vector<std::string>& args) {
   } catch (const UsageError& e) {
     return UsageFailure(language, e);
   }
-  if (c.jobs < 0) return UsageFailure(language, {Text::kUsageJobs, {{"option", "--jobs"}, {"value", std::to_string(c.jobs)}}});
+  if (c.jobs < 0)
+    return UsageFailure(language, {Text::kUsageJobs, {{"option", "--jobs"}, {"value", std::to_string(c.jobs)}}});
   if (c.inputs.size() == 1 && c.inputs[0] == "-") c.inputs.clear();  // standard input, as with no input
   // As sort does: every processor, up to eight, unless told.
   unsigned jobs = c.jobs > 0 ? static_cast<unsigned>(c.jobs) : std::min(8u, std::max(1u, std::thread::hardware_concurrency()));

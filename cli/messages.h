@@ -47,8 +47,8 @@ enum class Text {
   // messages of the program
   kRejectedAt, kLine, kArgument, kReadFailed, kTryHelp,
   // usage errors: one sentence each, filled in by Fill
-  kUsageUnknownOption, kUsageAmbiguous, kUsageNeedsValue, kUsageEmptyValue, kUsageEmptyItem, kUsageFlagValue, kUsageBadValue,
-  kUsageNotNumber, kUsageExclude, kUsageNeeds, kUsageStdinMixed, kUsageWindowSingle, kUsageJobs, kUsageOther,
+  kUsageUnknownOption, kUsageAmbiguous, kUsageNeedsValue, kUsageEmptyValue, kUsageEmptyItem, kUsageFlagValue,
+  kUsageBadValue, kUsageNotNumber, kUsageExclude, kUsageNeeds, kUsageStdinMixed, kUsageWindowSingle, kUsageJobs, kUsageOther,
   kListSeparator,
   kHelp,
 };
