@@ -12,6 +12,8 @@
 #include <malloc.h>
 #endif
 
+#include "charset.h"
+
 namespace cli {
 namespace {
 
@@ -50,10 +52,32 @@ bool WriteAll(int fd, Text stream, std::string_view text) {
   return true;
 }
 
+// The character set the locale's name asks for (LC_ALL, LC_CTYPE, LANG: the
+// first set and not empty) is GB18030's, so text must be converted.
+bool NeedsGb18030() {
+  static const bool needs = [] {
+    for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+      const char* value = std::getenv(name);
+      if (value != nullptr && *value != '\0') return LocaleIsGb18030(value);
+    }
+    return false;
+  }();
+  return needs;
+}
+
+// Writes text in the locale's character set. The machine formats are ASCII
+// and go through as they are, as does any other text without a UTF-8 byte.
+bool WriteText(int fd, Text stream, std::string_view text) {
+  bool ascii = true;
+  for (char c : text) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+  if (ascii || !NeedsGb18030()) return WriteAll(fd, stream, text);
+  return WriteAll(fd, stream, Utf8ToGb18030(text));
+}
+
 }  // namespace
 
-bool WriteOut(std::string_view text) { return WriteAll(STDOUT_FILENO, Text::kStandardOutput, text); }
-bool WriteError(std::string_view text) { return WriteAll(STDERR_FILENO, Text::kStandardError, text); }
+bool WriteOut(std::string_view text) { return WriteText(STDOUT_FILENO, Text::kStandardOutput, text); }
+bool WriteError(std::string_view text) { return WriteText(STDERR_FILENO, Text::kStandardError, text); }
 
 bool OutputIsTerminal() { return isatty(STDOUT_FILENO) == 1; }
 

@@ -968,7 +968,7 @@ void AppendHuman(const RecordOptions& options, uint64_t line, std::string_view i
   out->push_back('\n');
   if (outcome.rejection != Rejection::kNone) {
     out->append("  ");
-    out->append(Say(lang, Text::kError));
+    out->append(Say(lang, Text::kRejected));
     out->append(": ");
     out->append(RejectionWords(lang, outcome));
     out->append(" (");
@@ -1044,14 +1044,8 @@ std::string RejectionWords(Language language, const Outcome& outcome) {
   const Text text = outcome.bytes ? (found == 1 ? Text::kErrOneByte : Text::kErrBytes)
                                   : (found == 1 ? Text::kErrOneDigit : Text::kErrDigits);
   // The words hold {found}, {format} and {wanted}, in their language's order.
-  std::string words = Say(language, text);
-  const std::pair<const char*, std::string> fills[] = {
-      {"{found}", std::to_string(found)}, {"{format}", outcome.format->name}, {"{wanted}", std::to_string(wanted)}};
-  for (const auto& fill : fills) {
-    size_t at = words.find(fill.first);
-    if (at != std::string::npos) words.replace(at, std::strlen(fill.first), fill.second);
-  }
-  return words;
+  return Fill(Say(language, text),
+              {{"found", std::to_string(found)}, {"format", outcome.format->name}, {"wanted", std::to_string(wanted)}});
 }
 
 bool FindFieldGroups(std::string_view list, unsigned* groups) {
@@ -1072,6 +1066,12 @@ bool FindFieldGroups(std::string_view list, unsigned* groups) {
   }
   *groups = found;
   return true;
+}
+
+std::vector<std::string> FieldGroupNames() {
+  std::vector<std::string> names;
+  for (const GroupName& g : kGroupNames) names.push_back(g.name);
+  return names;
 }
 
 struct RecordWriter::State {
