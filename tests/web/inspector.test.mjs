@@ -40,15 +40,18 @@ function withoutLine(record) {
   return rest;
 }
 
-// The address that shows input with the options, as a user's link would.
+// The address that shows input with the options, as a user's link would
+// (percent-encoded: a '+' in a link is a plus).
 function hashOf(options, input) {
-  const address = new URLSearchParams({ v: input });
+  const address = new Map([['v', input]]);
   if (options.to) address.set('t', options.to);
-  if (options.from) address.set('f', options.from);
+  // Without --from the command line reads a decimal text; the page's own
+  // default reads what the characters say, so the link says decimal.
+  address.set('f', options.from ?? 'decimal');
   if (options.round) address.set('r', options.round);
   if (options.bytes) address.set('b', '1');
   if (options.bigEndian) address.set('o', 'be');
-  return address.toString();
+  return [...address].map(([name, value]) => `${name}=${encodeURIComponent(value)}`).join('&');
 }
 
 // Records are compared field by field; a failure names the first fields
@@ -118,7 +121,7 @@ describe('what the user does to a view', () => {
     await card(page, 'binary32').locator('.bit[data-bit="31"]').click();
     assert.equal(await field(page, 'binary32', 'pattern'), 'BF800000');
     assertSameRecord(await pageRecord(page), cliRecords({ from: 'binary32', to: 'single', inputs: ['BF800000'] })[0]);
-    assert.match(page.url(), /#v=BF800000&f=binary32/);
+    assert.match(page.url(), /#v=BF800000&p=binary32/);
     // By keys: Right moves to bit 30, Space flips it: BF800000 -> FF800000 (-inf).
     await card(page, 'binary32').locator('.bit[data-bit="31"]').focus();
     await page.keyboard.press('ArrowRight');
@@ -220,7 +223,7 @@ describe('what the user does to a view', () => {
   });
 
   test('a rejected input says where it stops being a number', async () => {
-    const page = await openPage(shared.browser, shared.site.url, { hash: 'v=12ab&t=single&lang=en' });
+    const page = await openPage(shared.browser, shared.site.url, { hash: 'v=12ab&f=decimal&t=single&lang=en' });
     assert.match(await page.textContent('.rejected'), /byte 3/);
     assertSameRecord(await pageRecord(page), cliRecords({ to: 'single', inputs: ['12ab'] })[0]);
   });

@@ -84,6 +84,44 @@ extern "C" __attribute__((export_name("toggle_bit"))) const char* QuenvarToggleB
   return Answer();
 }
 
+// The significand of the pattern of format written as hex digits in the
+// input (its first length bytes), exactly, in plain decimal: the factor m of
+// value = sign * 2^exponent * m, where exponent is the record's unbiased
+// exponent (emin for zeros and subnormals); 1 <= m < 2 for a normal number.
+// An infinity, a NaN or an input that is no pattern answers "".
+// Example: binary32 "3DCCCCCD" -> "1.60000002384185791015625"; "00000001" -> "0.00000011920928955078125".
+extern "C" __attribute__((export_name("significand"))) const char* QuenvarSignificand(int format, size_t length) {
+  const inspect::Format& f = inspect::kFormats[format % 6];
+  inspect::PatternResult read = inspect::ReadPatternHex(std::string_view(input.data(), length), f);
+  output.clear();
+  if (read.error != inspect::ReadError::kNone) return Answer();
+  const inspect::Fields fields = inspect::DescribeFields(f, read.pattern);
+  using inspect::NumberClass;
+  if (fields.numberClass == NumberClass::kInfinity || fields.numberClass == NumberClass::kQuietNaN ||
+      fields.numberClass == NumberClass::kSignallingNaN || fields.numberClass == NumberClass::kPseudoNaN ||
+      fields.numberClass == NumberClass::kPseudoInfinity)
+    return Answer();
+  // The same bits with the sign cleared and the exponent field at the bias
+  // are worth the significand itself (1.f, or x87's stored int.f); sign and
+  // exponent share one 64-bit word in every format.
+  const int width = inspect::FormatWidthBits(f);
+  const int exponentShift = width - 1 - f.exponentBits;
+  uint64_t* word = exponentShift >= 64 ? &read.pattern.high : &read.pattern.low;
+  const int shift = exponentShift % 64;
+  const uint64_t fieldMask = ((uint64_t{1} << (f.exponentBits + 1)) - 1) << shift;  // exponent and sign
+  *word = (*word & ~fieldMask) | (static_cast<uint64_t>(inspect::FormatBias(f)) << shift);
+  inspect::Decimal m = inspect::ExactValue(f, read.pattern);
+  // Without a stored integer bit, zeros and subnormals lead with 0, not 1:
+  // their significand is the 1.f just read less one.
+  if (!f.explicitIntegerBit && (fields.numberClass == NumberClass::kZero || fields.numberClass == NumberClass::kSubnormal)) {
+    output = m.digits.size() > 1 ? "0." + m.digits.substr(1) : "0";
+    return Answer();
+  }
+  m.negative = false;
+  output = inspect::ToPlain(m);
+  return Answer();
+}
+
 // The six formats and five directions, as the page draws them: each
 // format's name, width, exponent and stored fraction bits and whether its
 // integer bit is stored; the directions' names in their order.
