@@ -386,12 +386,13 @@ export class Inspector {
       let nibble = null;
       for (let k = 0; k < count; ++k, ++i) {
         const bit = format.width - 1 - i;
-        const label = s.bitLabel(bit, s.part[part], bits[i]);
-        const button = element('button', { type: 'button', className: `bit ${part}`, tabIndex: i === 0 ? 0 : -1 }, bits[i]);
+        const label = s.bitLabel(bit, s.part[part]);
+        // Its name: which bit, then the digit it shows.
+        const button = element('button', { type: 'button', className: `bit ${part}`, tabIndex: i === 0 ? 0 : -1 },
+          element('span', { className: 'visually-hidden' }, `${label}: `), bits[i]);
         button.dataset.bit = bit;
         button.dataset.focusKey = `${format.name}-bit-${bit}`;
         button.setAttribute('aria-pressed', bits[i] === '1' ? 'true' : 'false');
-        button.setAttribute('aria-label', label);
         button.title = label;
         button.addEventListener('click', () => this.toggle(format.name, pattern, bit));
         button.addEventListener('focus', () => {
@@ -419,8 +420,8 @@ export class Inspector {
     if (!pattern) return null;
     const shortest = this.neighbourShortest(name, pattern);
     const button = element('button', { type: 'button', className: `step ${className}` },
-      `${arrow} ${pattern}`, shortest ? element('span', { className: 'step-value' }, shortest) : '');
-    button.setAttribute('aria-label', `${label}: ${pattern}${shortest ? ` ${shortest}` : ''}`);
+      element('span', { className: 'visually-hidden' }, `${label}: `), `${arrow} ${pattern}`,
+      ...(shortest ? [' ', element('span', { className: 'step-value' }, shortest)] : []));
     button.dataset.focusKey = `${name}-${className}`;
     button.addEventListener('click', () => this.show({ input: pattern, shown: name }));
     return button;
