@@ -125,7 +125,8 @@ describe('answers on each key', () => {
     assert.equal(await page.inputValue('#inspect-input'), '12.5');
     assert.equal(await page.evaluate(() => document.getElementById('inspect-input').selectionStart), 1);
     assert.equal((await record(page)).input, '12.5');
-    assert.match(page.url(), /#v=12\.5&/);
+    // The address follows once the keys pause.
+    await page.waitForFunction(() => location.hash.startsWith('#v=12.5&'), null, { timeout: 2000 });
     assert.equal(await page.evaluate(() => history.length), entries + 1);
   });
 });

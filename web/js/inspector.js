@@ -18,6 +18,9 @@ const kFoldShown = 24;
 
 const utf8 = new TextEncoder();
 const ascii = new TextDecoder();
+// Characters as the user sees them (a letter and its accents are one);
+// made once, as making one costs more than a redraw.
+let graphemes = null;
 
 export class Inspector {
   // root: the element to draw into; onChange(state, { typing }) is told of
@@ -278,7 +281,8 @@ export class Inspector {
   rejection(record) {
     const s = this.strings;
     const before = ascii.decode(utf8.encode(this.state.input).subarray(0, Math.max(0, record.byte - 1)));
-    const at = [...new Intl.Segmenter().segment(before)].length + 1;
+    graphemes ??= new Intl.Segmenter();
+    const at = [...graphemes.segment(before)].length + 1;
     return s.rejected(record.error, at, this.current.reading);
   }
 

@@ -15,7 +15,9 @@ import { ConverterWindow } from './window.js';
 const compiling = loadModule();
 compiling.catch(() => {});  // its failure is reported where it is awaited
 
-const page = { language: browserLanguage(), window: null, inspector: null, followed: null, typingRun: false };
+const page = { language: browserLanguage(), window: null, inspector: null, followed: null, typingRun: false, addressTimer: 0 };
+// Milliseconds without a key after which the address catches up with the input.
+const kTypingPause = 200;
 
 function applyLanguage(language) {
   page.language = browserLanguage([language]);
@@ -75,8 +77,19 @@ function viewOf(address) {
 }
 
 // Keeps the view in the address: a history entry for each thing the user
-// does, one for a run of keys in the input (each key replaces it).
+// does, one for a run of keys in the input. Within a run the address
+// follows once the keys pause (a change of address costs a few
+// milliseconds, more than the answer's redraw).
 function writeAddress(state, { typing = false } = {}) {
+  clearTimeout(page.addressTimer);
+  if (typing && page.typingRun) {
+    page.addressTimer = setTimeout(() => writeAddressNow(state, { typing }), kTypingPause);
+    return;
+  }
+  writeAddressNow(state, { typing });
+}
+
+function writeAddressNow(state, { typing }) {
   const { input, choice, shown, targets, rounding, bigEndian } = state;
   const inspector = page.inspector;
   const address = [['v', input]];
@@ -105,6 +118,7 @@ function writeAddress(state, { typing = false } = {}) {
 function followAddress() {
   if (location.hash === page.followed) return;
   page.followed = location.hash;
+  clearTimeout(page.addressTimer);
   page.typingRun = false;
   const address = readAddress();
   if (address.has('lang') && browserLanguage([address.get('lang')]) !== page.language) applyLanguage(address.get('lang'));
