@@ -2,7 +2,9 @@
 // line, from standard input, each turned into one record.
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <condition_variable>
+#include <functional>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -27,80 +29,301 @@ constexpr size_t kMaxLineLength = size_t{16} << 20;
 
 struct Choices {
   std::vector<std::string> inputs;
-  std::vector<std::string> to;
-  std::string from, round = "nearest-even", format = "text", fields = "all", u32, lang;
+  std::vector<std::string> to, fields;
+  std::string from, round = "nearest-even", format = "text", u32, lang;
   bool bytes = false, le = false, be = false, window = false, help = false, version = false;
   int intWidth = 0;
   int jobs = 0;
 };
 
+// A usage error: the catalogue's sentence and what fills its blanks, worded
+// in the user's language when it is shown.
 struct UsageError {
-  std::string message;
+  Text text = Text::kUsageOther;
+  Blanks blanks;
 };
 
-const inspect::Format& FormatNamed(const std::string& name) {
-  const inspect::Format* format = inspect::FindFormat(name);
-  if (format == nullptr) throw UsageError{"unknown format '" + name + "'"};
-  return *format;
+// Names joined for a sentence: "text, tsv, json"; "text、tsv、json".
+std::string JoinNames(Language lang, const std::vector<std::string>& names) {
+  std::string out;
+  for (const std::string& name : names) out += (out.empty() ? "" : Say(lang, Text::kListSeparator)) + name;
+  return out;
 }
 
-// Turns what the user chose into the record's options, or says what is wrong.
-RecordOptions Resolve(const Choices& c) {
-  RecordOptions options;
-  options.language = c.lang.empty() ? UserLanguage() : LanguageOfLocale(c.lang);
-  if (!c.lang.empty() && c.lang != "en" && c.lang != "zh") throw UsageError{"--lang takes en or zh"};
+std::string LongName(const CLI::Option& option) { return "--" + option.get_lnames().front(); }
 
-  struct OutputName {
-    const char* name;
-    OutputFormat output;
+bool IsFlag(const CLI::Option& option) { return option.get_items_expected_max() == 0; }
+
+// A negative number, not an option: "-2.5", "-.5", "-1e5", "-inf",
+// "-Infinity", "-nan", "-nan(123)", "-snan". Example: "-x" -> false.
+bool IsNegativeNumber(const std::string& arg) {
+  if (arg.size() < 2 || arg[0] != '-') return false;
+  if ((arg[1] >= '0' && arg[1] <= '9') || arg[1] == '.') return true;
+  std::string rest = CLI::detail::to_lower(arg.substr(1));
+  for (const char* word : {"inf", "infinity", "snan", "qnan", "ind"})
+    if (rest == word) return true;
+  return rest.compare(0, 3, "nan") == 0;
+}
+
+// The command line as CLI11 is to read it, and the language it asks for.
+struct Normalised {
+  std::vector<std::string> args;  // args[0] the program, the options, "--", the inputs
+  std::string lang;               // the last --lang value, as given
+  bool failed = false;
+  UsageError error;               // the first fault, when failed
+};
+
+// Rewrites the arguments the way the GNU tools read them, for CLI11 to
+// check: each option by its full long name, a value joined to it with '='
+// (so a value may begin with '-' or be empty), and the inputs, in order,
+// after a closing "--". A long option may be shortened to any prefix no
+// other long option shares; a short option's value may follow it, be
+// attached ("-tsingle") or attached after '=' ("-o=json", as Python's
+// argparse reads it); short flags cluster ("-hV"); a negative number and a
+// lone "-" are inputs. The first fault is kept, and the scan goes on for
+// --lang, so that the fault is worded in the language asked for.
+// Example: {"quenvar-cli", "--fo", "JSON", "-2", "-t", "single"} ->
+//   {"quenvar-cli", "--format=JSON", "--to=single", "--", "-2"}.
+Normalised Normalise(const CLI::App& app, const std::vector<std::string>& args) {
+  Normalised n;
+  std::vector<std::string> inputs;
+  n.args.push_back(args.empty() ? "quenvar-cli" : args[0]);
+  auto fail = [&n](Text text, Blanks blanks) {
+    if (!n.failed) n.failed = true, n.error = {text, std::move(blanks)};
   };
-  static const OutputName kOutputs[] = {
-      {"text", OutputFormat::kText}, {"tsv", OutputFormat::kTsv}, {"json", OutputFormat::kJson}};
-  bool known = false;
-  for (const OutputName& o : kOutputs)
-    if (c.format == o.name) options.output = o.output, known = true;
-  if (!known) throw UsageError{"--format takes text, tsv or json"};
+  std::vector<const CLI::Option*> options;
+  for (const CLI::Option* option : app.get_options())
+    if (option->nonpositional() && !option->get_lnames().empty()) options.push_back(option);
+  // An option with its value, or the fault of one without.
+  auto take = [&](const CLI::Option* option, bool attached, const std::string& value, size_t* i) {
+    std::string name = LongName(*option);
+    if (IsFlag(*option)) {
+      if (attached) fail(Text::kUsageFlagValue, {name, value, "", ""});
+      n.args.push_back(name);
+      return;
+    }
+    std::string v = value;
+    if (!attached) {
+      if (*i + 1 >= args.size()) {
+        fail(Text::kUsageNeedsValue, {name, "", "", ""});
+        return;
+      }
+      v = args[++*i];
+    }
+    // CLI11 reads "--from=" as "--from" alone, taking the next argument.
+    // A list's empty item too ("-t single,"): CLI11 would drop it.
+    char comma = option->get_delimiter();
+    if (v.empty())
+      fail(Text::kUsageEmptyValue, {name, "", "", ""});
+    else if (comma != '\0' && (v.front() == comma || v.back() == comma || v.find(std::string(2, comma)) != std::string::npos))
+      fail(Text::kUsageEmptyItem, {name, v, "", ""});
+    if (name == "--lang") n.lang = v;
+    n.args.push_back(name + "=" + v);
+  };
 
-  if (!inspect::FindRounding(c.round, &options.rounding)) throw UsageError{"unknown rounding direction '" + c.round + "'"};
-  if (!FindFieldGroups(c.fields, &options.groups)) throw UsageError{"unknown field group in '" + c.fields + "'"};
-
-  for (const std::string& list : c.to) {
-    for (const std::string& name : CLI::detail::split(list, ',')) {
-      if (name == "all") {
-        for (const inspect::Format& f : inspect::kFormats) options.targets.push_back(&f);
+  for (size_t i = 1; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg == "--") {
+      inputs.insert(inputs.end(), args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
+      break;
+    }
+    if (arg.size() < 2 || arg[0] != '-' || IsNegativeNumber(arg)) {
+      inputs.push_back(arg);
+    } else if (arg[1] == '-') {
+      size_t equals = arg.find('=');
+      std::string name = arg.substr(2, equals == std::string::npos ? std::string::npos : equals - 2);
+      std::vector<const CLI::Option*> matches;
+      for (const CLI::Option* option : options) {
+        const std::string& full = option->get_lnames().front();
+        if (full == name) {
+          matches = {option};
+          break;
+        }
+        if (!name.empty() && full.compare(0, name.size(), name) == 0) matches.push_back(option);
+      }
+      if (matches.size() == 1) {
+        take(matches[0], equals != std::string::npos, equals == std::string::npos ? "" : arg.substr(equals + 1), &i);
+      } else if (matches.empty()) {
+        fail(Text::kUsageUnknownOption, {arg.substr(0, equals), "", "", ""});
       } else {
-        options.targets.push_back(&FormatNamed(name));
+        std::string names;
+        for (const CLI::Option* option : matches) names += (names.empty() ? "" : " ") + LongName(*option);  // joined later
+        fail(Text::kUsageAmbiguous, {arg.substr(0, equals), "", "", names});
+      }
+    } else {
+      for (size_t at = 1; at < arg.size(); ++at) {
+        const CLI::Option* found = nullptr;
+        for (const CLI::Option* option : options)
+          for (const std::string& s : option->get_snames())
+            if (s.size() == 1 && s[0] == arg[at]) found = option;
+        if (found == nullptr) {
+          fail(Text::kUsageUnknownOption, {std::string("-") + arg[at], "", "", ""});
+          break;
+        }
+        if (IsFlag(*found)) {
+          take(found, false, "", &i);
+          continue;
+        }
+        bool attached = at + 1 < arg.size();
+        std::string value = attached ? arg.substr(at + (arg[at + 1] == '=' ? 2 : 1)) : "";
+        take(found, attached, value, &i);
+        break;
       }
     }
   }
-  if (c.le && c.be) throw UsageError{"--le and --be exclude each other"};
-  if ((c.le || c.be) && !c.bytes) throw UsageError{"--le and --be go with --bytes"};
-  if (c.bytes && c.from.empty()) throw UsageError{"--bytes goes with --from"};
-  if (!c.u32.empty() && !c.window) throw UsageError{"--u32 goes with --window"};
+  n.args.push_back("--");
+  n.args.insert(n.args.end(), inputs.begin(), inputs.end());
+  return n;
+}
+
+// What the parser held when it stopped, so that CLI11's errors are worded
+// here: the option and value in hand, and the sentence that fits them.
+struct Stop {
+  UsageError error;
+};
+
+// A value check that words its own refusal: accept may rewrite the value to
+// its canonical spelling and says whether it is one of choices.
+CLI::Validator Checked(Stop* stop, const std::string& option, const std::string& choices,
+                       std::function<bool(std::string&)> accept) {
+  return CLI::Validator(
+      [=](std::string& value) -> std::string {
+        if (accept(value)) return "";
+        stop->error = {Text::kUsageBadValue, {option, value, "", choices}};
+        return "refused";
+      },
+      "", "");
+}
+
+// A value from names, in any case, as CLI11's own IsMember finds it; the
+// value becomes the name's spelling. Example: "JSON" -> "json".
+CLI::Validator OneOf(Stop* stop, Language lang, const std::string& option, const std::vector<std::string>& names) {
+  CLI::Validator member = CLI::IsMember(names, CLI::ignore_case);
+  return Checked(stop, option, JoinNames(lang, names), [member](std::string& value) { return member(value).empty(); });
+}
+
+// A format by any name inspect knows (or "all" where allowAll), rewritten
+// to its canonical name. Example: "Single" -> "binary32".
+CLI::Validator FormatName(Stop* stop, Language lang, const std::string& option, bool allowAll) {
+  std::vector<std::string> names;
+  for (const inspect::Format& f : inspect::kFormats) names.push_back(f.name);
+  if (allowAll) names.push_back("all");
+  return Checked(stop, option, JoinNames(lang, names), [allowAll](std::string& value) {
+    if (allowAll && CLI::detail::to_lower(value) == "all") return value = "all", true;
+    const inspect::Format* format = inspect::FindFormat(value);
+    if (format != nullptr) value = format->name;
+    return format != nullptr;
+  });
+}
+
+// Defines the options, their checks and the rules between them.
+void DefineOptions(CLI::App& app, Choices& c, Stop* stop, Language lang) {
+  app.set_help_flag();  // the help text is the program's own, in both languages
+  // Given twice, a single-valued option keeps the last, as the GNU tools do.
+  app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  app.add_flag("-h,--help", c.help);
+  app.add_flag("-V,--version", c.version);
+  // A comma list a -t; repeated ones add up. Left to itself CLI11 would take
+  // the arguments after a list as more of it.
+  app.add_option("-t,--to", c.to)->allow_extra_args(false)->delimiter(',')->transform(FormatName(stop, lang, "--to", true));
+  app.add_option("-f,--from", c.from)->transform(FormatName(stop, lang, "--from", false));
+  CLI::Option* bytes = app.add_flag("--bytes", c.bytes);
+  CLI::Option* le = app.add_flag("--le", c.le);
+  CLI::Option* be = app.add_flag("--be", c.be);
+  std::vector<std::string> roundings;
+  for (int r = 0; r < 5; ++r) roundings.push_back(inspect::RoundingName(static_cast<inspect::Rounding>(r)));
+  app.add_option("-r,--round", c.round)
+      ->transform(Checked(stop, "--round", JoinNames(lang, roundings), [](std::string& value) {
+        inspect::Rounding rounding;
+        if (!inspect::FindRounding(value, &rounding)) return false;
+        value = inspect::RoundingName(rounding);
+        return true;
+      }));
+  app.add_option("-o,--format", c.format)->transform(OneOf(stop, lang, "--format", {"text", "tsv", "json"}));
+  app.add_option("-F,--fields", c.fields)->allow_extra_args(false)->delimiter(',')->transform(OneOf(stop, lang, "--fields", FieldGroupNames()));
+  CLI::Option* window = app.add_flag("--window", c.window);
+  CLI::Option* u32 = app.add_option("--u32", c.u32)->transform(OneOf(stop, lang, "--u32", {"dec", "hex"}));
+  CLI::Option* width = app.add_option("--int", c.intWidth)->transform(OneOf(stop, lang, "--int", {"8", "16", "32", "64"}));
+  app.add_option("--lang", c.lang)->transform(OneOf(stop, lang, "--lang", {"en", "zh"}));
+  app.add_option("-j,--jobs", c.jobs);
+  app.add_option("inputs", c.inputs);
+
+  le->excludes(be);
+  le->needs(bytes);
+  be->needs(bytes);
+  bytes->needs("--from");
+  u32->needs(window);
+  u32->excludes("--from");
+  window->excludes(width)->excludes("--to")->excludes(bytes);
+  width->excludes("--from")->excludes("--to");
+
+  // Every value: an empty one is refused, and the option and value in hand
+  // are noted first, for the words of any error CLI11 finds in it.
+  for (CLI::Option* option : app.get_options()) {
+    if (!option->nonpositional() || IsFlag(*option)) continue;
+    std::string name = LongName(*option);
+    option->transform(CLI::Validator(
+        [stop, name](std::string& value) -> std::string {
+          stop->error = {Text::kUsageOther, {name, value, "", ""}};
+          if (!value.empty()) return "";
+          stop->error.text = Text::kUsageEmptyValue;
+          return "empty";
+        },
+        "", ""));
+  }
+}
+
+// The first two given options of which one excludes the other, or the first
+// given that lacks one it needs: the pair CLI11 stopped at.
+UsageError RuleBroken(const CLI::App& app, bool excludes) {
+  for (const CLI::Option* option : app.get_options()) {
+    if (option->count() == 0) continue;
+    for (const CLI::Option* other : excludes ? option->get_excludes() : option->get_needs()) {
+      if ((other->count() != 0) == excludes)
+        return {excludes ? Text::kUsageExclude : Text::kUsageNeeds, {LongName(*option), "", LongName(*other), ""}};
+    }
+  }
+  return {};
+}
+
+// Turns what the user chose into the record's options, or says what is
+// wrong. The values are checked and in their canonical spelling already.
+RecordOptions Resolve(const Choices& c, Language lang) {
+  RecordOptions options;
+  options.language = lang;
+  options.output = c.format == "json" ? OutputFormat::kJson : c.format == "tsv" ? OutputFormat::kTsv : OutputFormat::kText;
+  inspect::FindRounding(c.round, &options.rounding);
+  std::string fields;
+  for (const std::string& group : c.fields) fields += (fields.empty() ? "" : ",") + group;
+  FindFieldGroups(fields.empty() ? "all" : fields, &options.groups);
+
+  for (const std::string& name : c.to) {
+    if (name == "all") {
+      for (const inspect::Format& f : inspect::kFormats) options.targets.push_back(&f);
+    } else {
+      options.targets.push_back(inspect::FindFormat(name));
+    }
+  }
   options.bytes = c.bytes;
   options.littleEndian = !c.be;
+  if (c.inputs.size() > 1 && std::find(c.inputs.begin(), c.inputs.end(), "-") != c.inputs.end())
+    throw UsageError{Text::kUsageStdinMixed, {}};
 
   if (c.window) {
-    if (c.intWidth != 0 || !c.to.empty() || c.bytes) throw UsageError{"--window shows the window's own fields only"};
     if (!c.u32.empty()) {
-      if (!c.from.empty()) throw UsageError{"--u32 and --from exclude each other"};
-      if (c.u32 != "dec" && c.u32 != "hex") throw UsageError{"--u32 takes dec or hex"};
       options.mode = c.u32 == "dec" ? Mode::kWindowDecimal : Mode::kWindowHex;
     } else if (!c.from.empty()) {
-      if (FormatNamed(c.from).id != inspect::FormatId::kBinary32) throw UsageError{"the window reads single patterns only"};
+      if (c.from != "binary32") throw UsageError{Text::kUsageWindowSingle, {"--from", c.from, "", ""}};
       options.mode = Mode::kWindowSingle;
     } else {
       options.mode = Mode::kWindowReal;
     }
   } else if (c.intWidth != 0) {
-    if (c.intWidth != 8 && c.intWidth != 16 && c.intWidth != 32 && c.intWidth != 64)
-      throw UsageError{"--int takes 8, 16, 32 or 64"};
-    if (!c.from.empty() || !c.to.empty()) throw UsageError{"--int converts integers, not floating-point formats"};
     options.mode = Mode::kInteger;
     options.intWidth = c.intWidth;
   } else if (!c.from.empty()) {
     options.mode = Mode::kPattern;
-    options.source = &FormatNamed(c.from);
+    options.source = inspect::FindFormat(c.from);
   } else if (options.targets.empty()) {
     options.targets = {&inspect::GetFormat(inspect::FormatId::kBinary32), &inspect::GetFormat(inspect::FormatId::kBinary64)};
   }
@@ -330,8 +553,8 @@ int ConvertAll(const RecordOptions& options, const std::vector<std::string>& inp
   return pipeline.AnyRejected() ? kExitRejected : kExitConverted;
 }
 
-int UsageFailure(Language lang, const std::string& message) {
-  WriteError("quenvar-cli: " + message + '\n' + Say(lang, Text::kTryHelp) + '\n');
+int UsageFailure(Language lang, const UsageError& error) {
+  WriteError("quenvar-cli: " + Fill(Say(lang, error.text), error.blanks) + '\n' + Say(lang, Text::kTryHelp) + '\n');
   return kExitUsage;
 }
 
@@ -339,49 +562,55 @@ int UsageFailure(Language lang, const std::string& message) {
 
 int RunCli(const std::vector<std::string>& args) {
   Choices c;
-  CLI::App app{"quenvar-cli"};
-  app.set_help_flag();  // the help text is the program's own, in both languages
-  app.add_flag("-h,--help", c.help);
-  app.add_flag("-V,--version", c.version);
-  // One list a -t; repeated ones add up. Left to itself CLI11 would take
-  // the inputs after it as formats too.
-  app.add_option("-t,--to", c.to)->allow_extra_args(false);
-  app.add_option("-f,--from", c.from);
-  app.add_flag("--bytes", c.bytes);
-  app.add_flag("--le", c.le);
-  app.add_flag("--be", c.be);
-  app.add_option("-r,--round", c.round);
-  app.add_option("-o,--format", c.format);
-  app.add_option("-F,--fields", c.fields);
-  app.add_flag("--window", c.window);
-  app.add_option("--u32", c.u32);
-  app.add_option("--int", c.intWidth);
-  app.add_option("--lang", c.lang);
-  app.add_option("-j,--jobs", c.jobs);
-  app.add_option("inputs", c.inputs);
+  Stop stop;
+  // The language comes first: every message, the option parser's included,
+  // is worded in it.
+  CLI::App scan{"quenvar-cli"};
+  Choices unused;
+  DefineOptions(scan, unused, &stop, Language::kEnglish);
+  Normalised normalised = Normalise(scan, args);
+  std::string lang = CLI::detail::to_lower(normalised.lang);
+  Language language = lang == "en" || lang == "zh" ? LanguageOfLocale(lang) : UserLanguage();
+  if (normalised.failed) {
+    std::string& names = normalised.error.blanks.choices;  // an ambiguous prefix's options
+    std::string separator = Say(language, Text::kListSeparator);
+    for (size_t at = names.find(' '); at != std::string::npos; at = names.find(' ', at + separator.size()))
+      names.replace(at, 1, separator);
+    return UsageFailure(language, normalised.error);
+  }
 
-  Language lang = UserLanguage();
+  CLI::App app{"quenvar-cli"};
+  DefineOptions(app, c, &stop, language);
   std::vector<const char*> argv;
-  for (const std::string& arg : args) argv.push_back(arg.c_str());
+  for (const std::string& arg : normalised.args) argv.push_back(arg.c_str());
   RecordOptions options;
   try {
     app.parse(static_cast<int>(argv.size()), argv.data());
-    if (c.lang == "en" || c.lang == "zh") lang = LanguageOfLocale(c.lang);
     if (c.help) {
-      WriteOut(Say(lang, Text::kHelp));
+      WriteOut(Say(language, Text::kHelp));
       return kExitConverted;
     }
     if (c.version) {
       WriteOut("quenvar-cli " QUENVAR_VERSION "\n");
       return kExitConverted;
     }
-    options = Resolve(c);
-  } catch (const CLI::ParseError& e) {
-    return UsageFailure(lang, e.what());
+    options = Resolve(c, language);
+  } catch (const CLI::ExcludesError&) {
+    return UsageFailure(language, RuleBroken(app, true));
+  } catch (const CLI::RequiresError&) {
+    return UsageFailure(language, RuleBroken(app, false));
+  } catch (const CLI::ConversionError&) {
+    // Only a number's value is converted after its check: it is not one.
+    stop.error.text = Text::kUsageNotNumber;
+    return UsageFailure(language, stop.error);
+  } catch (const CLI::ParseError&) {
+    // A value refused by its check, or another fault of the value in hand.
+    return UsageFailure(language, stop.error);
   } catch (const UsageError& e) {
-    return UsageFailure(lang, e.message);
+    return UsageFailure(language, e);
   }
-  if (c.jobs < 0) return UsageFailure(lang, "--jobs takes a number of threads, 1 or more");
+  if (c.jobs < 0) return UsageFailure(language, {Text::kUsageJobs, {"--jobs", std::to_string(c.jobs), "", ""}});
+  if (c.inputs.size() == 1 && c.inputs[0] == "-") c.inputs.clear();  // standard input, as with no input
   // As sort does: every processor, up to eight, unless told.
   unsigned jobs = c.jobs > 0 ? static_cast<unsigned>(c.jobs) : std::min(8u, std::max(1u, std::thread::hardware_concurrency()));
   return ConvertAll(options, c.inputs, jobs);

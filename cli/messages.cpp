@@ -5,80 +5,111 @@ namespace {
 
 struct Words {
   Text text;
+  const char* key;
   const char* english;
   const char* chinese;
 };
 
 // The Text column keeps the table in the enum's order; Say checks it.
 const Words kWords[] = {
-    {Text::kPattern, "pattern", "位模式"},
-    {Text::kLiterals, "C literals", "C 字面量"},
-    {Text::kBytes, "memory", "内存字节"},
-    {Text::kFields, "fields", "字段"},
-    {Text::kClass, "class", "类别"},
-    {Text::kPayload, "payload", "载荷"},
-    {Text::kExact, "exact", "精确值"},
-    {Text::kShortest, "shortest", "最短文本"},
-    {Text::kError, "error", "误差"},
-    {Text::kNeighbours, "neighbours", "相邻值"},
-    {Text::kUlp, "ulp", "ulp"},
-    {Text::kFlags, "flags", "标志"},
-    {Text::kFromDouble, "via double", "经双精度"},
-    {Text::kLittleEndian, "little-endian", "小端"},
-    {Text::kBigEndian, "big-endian", "大端"},
-    {Text::kSign, "sign", "符号"},
-    {Text::kExponent, "exponent", "阶码"},
-    {Text::kFraction, "fraction", "尾数"},
-    {Text::kDown, "down", "向下"},
-    {Text::kUp, "up", "向上"},
-    {Text::kSame, "same as read directly", "与直接读取相同"},
-    {Text::kDiffers, "DIFFERS from the single read directly", "与直接读取的单精度不同"},
-    {Text::kNone, "none", "无"},
-    {Text::kConvertedFrom, "converted from", "转换自"},
-    {Text::kWindowSingle, "single", "单精度"},
-    {Text::kWindowDouble, "double", "双精度"},
-    {Text::kWindowReal, "real", "浮点数"},
-    {Text::kWindowHex, "hex", "十六进制"},
-    {Text::kWindowDecimal, "decimal", "十进制"},
-    {Text::kWindowFieldHolds, "field holds", "字段内容"},
-    {Text::kWindowDirect, "read directly", "直接读取"},
-    {Text::kWindowSame, "same as the window's single", "与窗口的单精度相同"},
-    {Text::kWindowDiffers, "DIFFERS from the window's single", "与窗口的单精度不同"},
-    {Text::kHex, "hex", "十六进制"},
-    {Text::kUnsigned, "unsigned", "无符号"},
-    {Text::kSigned, "signed", "有符号"},
-    {Text::kBinary, "binary", "二进制"},
-    {Text::kZero, "zero", "零"},
-    {Text::kSubnormal, "subnormal", "次正规数"},
-    {Text::kNormal, "normal", "正规数"},
-    {Text::kInfinity, "infinity", "无穷大"},
-    {Text::kQuietNaN, "quiet NaN", "静默 NaN"},
-    {Text::kSignallingNaN, "signalling NaN", "信号 NaN"},
-    {Text::kPseudoNaN, "pseudo-NaN", "伪 NaN"},
-    {Text::kPseudoInfinity, "pseudo-infinity", "伪无穷大"},
-    {Text::kUnnormal, "unnormal", "非规格化数"},
-    {Text::kPseudoDenormal, "pseudo-denormal", "伪次正规数"},
-    {Text::kInexact, "inexact", "不精确"},
-    {Text::kUnderflow, "underflow", "下溢"},
-    {Text::kOverflow, "overflow", "上溢"},
-    {Text::kInvalid, "invalid", "无效"},
-    {Text::kErrEmpty, "empty input", "输入为空"},
-    {Text::kErrNotANumber, "not a number", "不是数"},
-    {Text::kErrTrailing, "bytes after the number", "数后有多余字节"},
-    {Text::kErrBadExponent, "exponent without digits", "指数没有数字"},
-    {Text::kErrBadPayload, "bad NaN payload", "NaN 载荷有误"},
-    {Text::kErrWrongLength, "too many digits or bytes for the format", "位数或字节数超出格式"},
-    {Text::kErrTooLong, "line too long (over 16 MiB), skipped", "行过长（超过 16 MiB），已跳过"},
-    {Text::kErrOutOfRange, "out of range for the width", "超出该宽度的范围"},
-    {Text::kRejectedAt, "byte", "字节"},
-    {Text::kLine, "line", "行"},
-    {Text::kArgument, "argument", "参数"},
-    {Text::kReadFailed, "cannot read standard input", "无法读取标准输入"},
-    {Text::kTryHelp, "Try 'quenvar-cli --help' for more information.", "请用 'quenvar-cli --help' 查看用法。"},
-    {Text::kHelp,
+    {Text::kPattern, "label.pattern", "pattern", "位模式"},
+    {Text::kLiterals, "label.literals", "C literals", "C 字面量"},
+    {Text::kBytes, "label.bytes", "memory", "内存字节"},
+    {Text::kFields, "label.fields", "fields", "字段"},
+    {Text::kClass, "label.class", "class", "类别"},
+    {Text::kPayload, "label.payload", "payload", "载荷"},
+    {Text::kExact, "label.exact", "exact", "精确值"},
+    {Text::kShortest, "label.shortest", "shortest", "最短文本"},
+    {Text::kError, "label.error", "error", "误差"},
+    {Text::kNeighbours, "label.neighbours", "neighbours", "相邻值"},
+    {Text::kUlp, "label.ulp", "ulp", "ulp"},
+    {Text::kFlags, "label.flags", "flags", "标志"},
+    {Text::kFromDouble, "label.from-double", "via double", "经双精度"},
+    {Text::kLittleEndian, "word.little-endian", "little-endian", "小端"},
+    {Text::kBigEndian, "word.big-endian", "big-endian", "大端"},
+    {Text::kSign, "field.sign", "sign", "符号位"},
+    {Text::kExponent, "field.exponent", "exponent", "阶码"},
+    {Text::kFraction, "field.fraction", "fraction", "尾数"},
+    {Text::kDown, "word.down", "down", "向下"},
+    {Text::kUp, "word.up", "up", "向上"},
+    {Text::kSame, "word.same", "same as read directly", "与直接读取相同"},
+    {Text::kDiffers, "word.differs", "DIFFERS from the single read directly", "与直接读取的单精度不同"},
+    {Text::kNone, "word.none", "none", "无"},
+    {Text::kConvertedFrom, "word.converted-from", "converted from", "转换自"},
+    {Text::kRejected, "label.rejected", "error", "错误"},
+    {Text::kWindowSingle, "window.single", "single", "单精度"},
+    {Text::kWindowDouble, "window.double", "double", "双精度"},
+    {Text::kWindowReal, "window.real", "real", "浮点数"},
+    {Text::kWindowHex, "window.hex", "hex", "十六进制"},
+    {Text::kWindowDecimal, "window.decimal", "decimal", "十进制"},
+    {Text::kWindowFieldHolds, "window.field-holds", "field holds", "字段内容"},
+    {Text::kWindowDirect, "window.direct", "read directly", "直接读取"},
+    {Text::kWindowSame, "window.same", "same as the window's single", "与窗口的单精度相同"},
+    {Text::kWindowDiffers, "window.differs", "DIFFERS from the window's single", "与窗口的单精度不同"},
+    {Text::kHex, "integer.hex", "hex", "十六进制"},
+    {Text::kUnsigned, "integer.unsigned", "unsigned", "无符号"},
+    {Text::kSigned, "integer.signed", "signed", "有符号"},
+    {Text::kBinary, "integer.binary", "binary", "二进制"},
+    {Text::kZero, "class.zero", "zero", "零"},
+    {Text::kSubnormal, "class.subnormal", "subnormal", "非规格化数"},
+    {Text::kNormal, "class.normal", "normal", "规格化数"},
+    {Text::kInfinity, "class.infinity", "infinity", "无穷大"},
+    {Text::kQuietNaN, "class.quiet-nan", "quiet NaN", "静默 NaN"},
+    {Text::kSignallingNaN, "class.signalling-nan", "signalling NaN", "信号 NaN"},
+    {Text::kPseudoNaN, "class.pseudo-nan", "pseudo-NaN", "伪 NaN"},
+    {Text::kPseudoInfinity, "class.pseudo-infinity", "pseudo-infinity", "伪无穷大"},
+    {Text::kUnnormal, "class.unnormal", "unnormal", "未规格化数"},
+    {Text::kPseudoDenormal, "class.pseudo-denormal", "pseudo-denormal", "伪非规格化数"},
+    {Text::kInexact, "flag.inexact", "inexact", "不精确"},
+    {Text::kUnderflow, "flag.underflow", "underflow", "下溢"},
+    {Text::kOverflow, "flag.overflow", "overflow", "上溢"},
+    {Text::kInvalid, "flag.invalid", "invalid", "无效"},
+    {Text::kErrEmpty, "rejection.empty", "empty input", "输入为空"},
+    {Text::kErrNotANumber, "rejection.not-a-number", "not a number", "不是有效的数"},
+    {Text::kErrTrailing, "rejection.trailing", "bytes after the number", "数后有多余字节"},
+    {Text::kErrBadExponent, "rejection.bad-exponent", "exponent without digits", "e 之后没有数字"},
+    {Text::kErrBadPayload, "rejection.bad-payload", "bad NaN payload", "NaN 载荷有误"},
+    {Text::kErrWrongLength, "rejection.wrong-length", "too many digits or bytes for the format", "位数或字节数超出格式"},
+    {Text::kErrTooLong, "rejection.too-long", "line too long (over 16 MiB), skipped", "行过长（超过 16 MiB），已跳过"},
+    {Text::kErrOutOfRange, "rejection.out-of-range", "out of range for the width", "超出该宽度的范围"},
+    {Text::kRejectedAt, "message.byte", "byte", "字节"},
+    {Text::kLine, "message.line", "line", "行"},
+    {Text::kArgument, "message.argument", "argument", "参数"},
+    {Text::kReadFailed, "message.read-failed", "cannot read standard input", "无法读取标准输入"},
+    {Text::kTryHelp, "message.try-help", "Try 'quenvar-cli --help' for more information.", "请用 'quenvar-cli --help' 查看用法。"},
+    {Text::kUsageUnknownOption, "usage.unknown-option", "unknown option '{option}'", "未知选项 '{option}'"},
+    {Text::kUsageAmbiguous, "usage.ambiguous", "option '{option}' is ambiguous: it could be {choices}",
+     "选项 '{option}' 有歧义：可能是 {choices}"},
+    {Text::kUsageNeedsValue, "usage.needs-value", "option '{option}' needs a value", "选项 '{option}' 需要一个值"},
+    {Text::kUsageEmptyValue, "usage.empty-value", "option '{option}' got an empty value", "选项 '{option}' 的值为空"},
+    {Text::kUsageEmptyItem, "usage.empty-item", "option '{option}' has an empty item in '{value}'",
+     "选项 '{option}' 的值 '{value}' 中有空项"},
+    {Text::kUsageFlagValue, "usage.flag-value", "option '{option}' takes no value, but got '{value}'",
+     "选项 '{option}' 不带值，却给了 '{value}'"},
+    {Text::kUsageBadValue, "usage.bad-value", "option '{option}' takes one of {choices}, not '{value}'",
+     "选项 '{option}' 的值应为 {choices} 之一，而不是 '{value}'"},
+    {Text::kUsageNotNumber, "usage.not-number", "option '{option}' takes a whole number, not '{value}'",
+     "选项 '{option}' 的值应为整数，而不是 '{value}'"},
+    {Text::kUsageExclude, "usage.exclude", "options '{option}' and '{other}' cannot be used together",
+     "选项 '{option}' 与 '{other}' 不能同时使用"},
+    {Text::kUsageNeeds, "usage.needs", "option '{option}' works only with '{other}'",
+     "选项 '{option}' 只能与 '{other}' 同用"},
+    {Text::kUsageStdinMixed, "usage.stdin-mixed", "input '-' (standard input) cannot be given with other inputs",
+     "输入 '-'（标准输入）不能与其他输入同时给出"},
+    {Text::kUsageWindowSingle, "usage.window-single",
+     "option '{option}' takes only single with '--window' (the window reads single patterns), not '{value}'",
+     "与 '--window' 同用时，选项 '{option}' 只能是 single（窗口只读单精度位模式），而不是 '{value}'"},
+    {Text::kUsageJobs, "usage.jobs", "option '{option}' takes a number of threads, 1 or more, not '{value}'",
+     "选项 '{option}' 的值应为线程数（1 或更多），而不是 '{value}'"},
+    {Text::kUsageOther, "usage.other", "option '{option}' cannot take '{value}'", "选项 '{option}' 不接受 '{value}'"},
+    {Text::kListSeparator, "word.list-separator", ", ", "、"},
+    {Text::kHelp, "help",
      "Usage: quenvar-cli [OPTION]... [INPUT]...\n"
      "Show the exact binary floating-point answers for each INPUT; with no INPUT,\n"
-     "read one input per line from standard input.\n"
+     "or with INPUT -, read one input per line from standard input. A negative\n"
+     "number (-2.5, -inf, -nan) is an input, not an option. Option values may\n"
+     "be written in any case, and a long option may be shortened where no other\n"
+     "begins the same way (--fr for --from).\n"
      "\n"
      "  -t, --to FORMAT[,FORMAT]  formats to read decimals into (default\n"
      "                            single,double; 'all' for the six)\n"
@@ -115,8 +146,10 @@ const Words kWords[] = {
      "Exit status: 0 if every input converted, 1 if some input was rejected\n"
      "(the others still convert), 2 for a usage error.\n",
      "用法：quenvar-cli [选项]... [输入]...\n"
-     "显示每个输入的精确二进制浮点答案；没有输入参数时，\n"
-     "从标准输入逐行读取。\n"
+     "显示每个输入的精确二进制浮点答案；没有输入参数或输入为 - 时，\n"
+     "从标准输入逐行读取。负数（-2.5、-inf、-nan）是输入，不是选项。\n"
+     "选项的值不区分大小写；长选项可以缩写，只要没有别的选项以同样的\n"
+     "字母开头（--fr 即 --from）。\n"
      "\n"
      "  -t, --to 格式[,格式]      十进制读入的格式（默认 single,double；\n"
      "                            all 为全部六种）\n"
@@ -158,6 +191,77 @@ const Words kWords[] = {
 
 Language LanguageOfLocale(std::string_view locale) {
   return locale.size() >= 2 && locale[0] == 'z' && locale[1] == 'h' ? Language::kChinese : Language::kEnglish;
+}
+
+const char* TextKey(Text text) {
+  const Words& words = kWords[static_cast<size_t>(text)];
+  return words.text == text ? words.key : "?";
+}
+
+bool FindText(std::string_view key, Text* text) {
+  for (const Words& words : kWords) {
+    if (key == words.key) {
+      *text = words.text;
+      return true;
+    }
+  }
+  return false;
+}
+
+std::string TextsJson(Language language) {
+  std::string out = "{";
+  for (const Words& words : kWords) {
+    if (out.size() > 1) out.push_back(',');
+    for (const char* part : {words.key, language == Language::kChinese ? words.chinese : words.english}) {
+      out.push_back('"');
+      for (const char* c = part; *c != '\0'; ++c) {
+        unsigned char byte = static_cast<unsigned char>(*c);
+        if (byte == '"' || byte == '\\') {
+          out.push_back('\\');
+          out.push_back(*c);
+        } else if (byte == '\n') {
+          out.append("\\n");
+        } else if (byte < 0x20) {
+          static const char kHex[] = "0123456789abcdef";
+          out.append("\\u00");
+          out.push_back(kHex[byte >> 4]);
+          out.push_back(kHex[byte & 15]);
+        } else {
+          out.push_back(*c);  // UTF-8 as it is: JSON allows it
+        }
+      }
+      out.push_back('"');
+      if (part == words.key) out.push_back(':');
+    }
+  }
+  out.push_back('}');
+  return out;
+}
+
+std::string Fill(std::string_view sentence, const Blanks& blanks) {
+  struct Blank {
+    std::string_view name;
+    const std::string* value;
+  };
+  const Blank kBlanks[] = {{"{option}", &blanks.option}, {"{value}", &blanks.value}, {"{other}", &blanks.other},
+                           {"{choices}", &blanks.choices}};
+  std::string out;
+  while (!sentence.empty()) {
+    bool filled = false;
+    for (const Blank& blank : kBlanks) {
+      if (sentence.substr(0, blank.name.size()) == blank.name) {
+        out += *blank.value;
+        sentence.remove_prefix(blank.name.size());
+        filled = true;
+        break;
+      }
+    }
+    if (!filled) {
+      out.push_back(sentence.front());
+      sentence.remove_prefix(1);
+    }
+  }
+  return out;
 }
 
 const char* Say(Language language, Text text) {

@@ -1,6 +1,13 @@
-// Every word the command line shows a person, in English and in Simplified
-// Chinese (UTF-8). Machine output (TSV, JSON Lines) uses none of these: its
-// names are fixed ASCII and never change with the language.
+// Every word the command line and the page show a person, in English and in
+// Simplified Chinese (UTF-8): one catalogue, one word for each idea. Machine
+// output (TSV, JSON Lines) uses none of these: its names are fixed ASCII and
+// never change with the language.
+//
+// The Chinese words are the textbook ones: 符号位, 阶码 (the stored exponent
+// field, never 指数), 尾数, 规格化数, 非规格化数 (a subnormal), 未规格化数
+// (an x87 unnormal: integer bit clear above the smallest exponent), 舍入,
+// 上溢, 下溢, 不精确, 无效; 错误 labels a rejected input and 误差 only the
+// difference stored − typed.
 #pragma once
 
 #include <cstddef>
@@ -19,7 +26,7 @@ enum class Text {
   // labels of the human output
   kPattern, kLiterals, kBytes, kFields, kClass, kPayload, kExact, kShortest, kError, kNeighbours,
   kUlp, kFlags, kFromDouble, kLittleEndian, kBigEndian, kSign, kExponent, kFraction, kDown, kUp,
-  kSame, kDiffers, kNone, kConvertedFrom,
+  kSame, kDiffers, kNone, kConvertedFrom, kRejected,
   // the window's fields
   kWindowSingle, kWindowDouble, kWindowReal, kWindowHex, kWindowDecimal, kWindowFieldHolds,
   kWindowDirect, kWindowSame, kWindowDiffers,
@@ -34,11 +41,39 @@ enum class Text {
   kErrEmpty, kErrNotANumber, kErrTrailing, kErrBadExponent, kErrBadPayload, kErrWrongLength,
   kErrTooLong, kErrOutOfRange,
   // messages of the program
-  kRejectedAt, kLine, kArgument, kReadFailed, kTryHelp, kHelp,
+  kRejectedAt, kLine, kArgument, kReadFailed, kTryHelp,
+  // usage errors: one sentence each, filled in by Fill
+  kUsageUnknownOption, kUsageAmbiguous, kUsageNeedsValue, kUsageEmptyValue, kUsageEmptyItem, kUsageFlagValue, kUsageBadValue,
+  kUsageNotNumber, kUsageExclude, kUsageNeeds, kUsageStdinMixed, kUsageWindowSingle, kUsageJobs, kUsageOther,
+  kListSeparator,
+  kHelp,
 };
 
 // The text in language. Example: Say(kChinese, Text::kExact) -> "精确值".
 const char* Say(Language language, Text text);
+
+// The text's name, the same in both languages, by which the page asks for
+// it: "label.exact", "class.subnormal", "usage.empty-value"; the names of
+// classes, flags and rejections end in the machine output's own codes
+// ("class.quiet-nan", "flag.inexact", "rejection.not-a-number").
+const char* TextKey(Text text);
+
+// Finds the text named key; false for a name the catalogue lacks.
+// Example: FindText("label.error", &t) -> true, t == Text::kError.
+bool FindText(std::string_view key, Text* text);
+
+// Every text of language as one JSON object, name to words, for the page.
+// Example: {"label.pattern":"pattern",...,"help":"Usage: ..."}.
+std::string TextsJson(Language language);
+
+// A sentence with its blanks filled: {option}, {value}, {other} and
+// {choices} each replaced by the one given (absent ones stay empty).
+// Example: Fill(Say(kEnglish, kUsageEmptyValue), {"--from"}) ->
+//   "option '--from' got an empty value".
+struct Blanks {
+  std::string option, value, other, choices;
+};
+std::string Fill(std::string_view sentence, const Blanks& blanks);
 
 // Columns a UTF-8 text takes in a terminal: ASCII one each, the Chinese
 // characters (three-byte sequences) two each. Example: "精确值" -> 6.

@@ -905,7 +905,7 @@ void AppendHuman(const RecordOptions& options, uint64_t line, std::string_view i
   out->push_back('\n');
   if (outcome.rejection != Rejection::kNone) {
     out->append("  ");
-    out->append(Say(lang, Text::kError));
+    out->append(Say(lang, Text::kRejected));
     out->append(": ");
     out->append(Say(lang, RejectionText(outcome.rejection)));
     out->append(" (");
@@ -989,6 +989,12 @@ bool FindFieldGroups(std::string_view list, unsigned* groups) {
   }
   *groups = found;
   return true;
+}
+
+std::vector<std::string> FieldGroupNames() {
+  std::vector<std::string> names;
+  for (const GroupName& g : kGroupNames) names.push_back(g.name);
+  return names;
 }
 
 struct RecordWriter::State {

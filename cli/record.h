@@ -50,6 +50,8 @@ enum FieldGroup : unsigned {
 // Reads a comma-separated list of group names ("pattern,exact", "all").
 // Example: "pattern,flags" -> kGroupPattern | kGroupFlags; "size" -> false.
 bool FindFieldGroups(std::string_view list, unsigned* groups);
+// The names FindFieldGroups knows, in the help's order, "all" last.
+std::vector<std::string> FieldGroupNames();
 
 struct RecordOptions {
   Mode mode = Mode::kDecimal;

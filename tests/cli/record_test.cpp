@@ -23,6 +23,32 @@ TEST(Messages, EveryTextInBothLanguages) {
   }
 }
 
+TEST(Messages, EveryTextHasItsOwnName) {
+  for (int t = 0; t <= static_cast<int>(Text::kHelp); ++t) {
+    Text found = Text::kHelp;
+    EXPECT_TRUE(cli::FindText(cli::TextKey(static_cast<Text>(t)), &found)) << cli::TextKey(static_cast<Text>(t));
+    EXPECT_EQ(static_cast<int>(found), t) << "two texts named " << cli::TextKey(static_cast<Text>(t));
+  }
+  Text unused;
+  EXPECT_FALSE(cli::FindText("label.nosuch", &unused));
+}
+
+TEST(Messages, SentencesAndThePagesTable) {
+  EXPECT_EQ(cli::Fill(cli::Say(Language::kEnglish, Text::kUsageBadValue), {"--format", "xml", "", "text, tsv, json"}),
+            "option '--format' takes one of text, tsv, json, not 'xml'");
+  EXPECT_EQ(cli::Fill("{other} and {option}{value}", {"a", "", "b", ""}), "b and a");
+  std::string zh = cli::TextsJson(Language::kChinese);
+  EXPECT_EQ(zh.front(), '{');
+  EXPECT_EQ(zh.back(), '}');
+  EXPECT_NE(zh.find("\"class.subnormal\":\"非规格化数\""), std::string::npos);
+  EXPECT_NE(zh.find("\"label.rejected\":\"错误\""), std::string::npos);
+  // The help's line ends and quotes escaped, so the page can parse it.
+  std::string en = cli::TextsJson(Language::kEnglish);
+  EXPECT_NE(en.find("\"help\":\"Usage: quenvar-cli [OPTION]... [INPUT]...\\n"), std::string::npos);
+  EXPECT_NE(en.find("(\\\"CD CC CC 3D\\\")"), std::string::npos);
+  EXPECT_EQ(en.find('\n'), std::string::npos);
+}
+
 TEST(Messages, LocaleNamesAndWidths) {
   EXPECT_EQ(cli::LanguageOfLocale("zh_CN.UTF-8"), Language::kChinese);
   EXPECT_EQ(cli::LanguageOfLocale("zh"), Language::kChinese);

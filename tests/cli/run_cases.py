@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""Runs quenvar-cli as a user would, on the case table, a batch fixture and
-the window's conversion table, and prints one line per check and a closing
-"cli: N passed, N failed".
+"""Runs quenvar-cli as a user would, on the case table, the table of usage
+errors (usage_errors.txt), a batch fixture and the window's conversion
+table, and prints one line per check and a closing "cli: N passed, N failed".
 
     run_cases.py --version VERSION [--wine] [--same-as OTHER] [--window-dump DUMP] PROGRAM
 
@@ -15,6 +15,8 @@ passes it, which fills @VERSION@ in the table. Exit status 1 on any failure.
 The case table (cases.txt, beside this script) holds blocks of lines:
     == name           a case
     env NAME=VALUE    in its environment (besides an English default)
+    charset NAME      the expected output in this Python codec, not UTF-8
+                      (a POSIX build's conversion: under Wine, not run)
     $ ARGS            the arguments, split as a POSIX shell would
     < TEXT            a line of standard input (each gets an LF)
     ? N               the exit status
@@ -61,11 +63,13 @@ def read_cases(path, version):
                 continue
             if line.startswith("== "):
                 case = {"name": line[3:], "env": {}, "args": [], "stdin": [], "status": 0,
-                        "out": [], "err": []}
+                        "out": [], "err": [], "charset": "utf-8"}
                 cases.append(case)
             elif line.startswith("env "):
                 name, value = line[4:].split("=", 1)
                 case["env"][name] = value
+            elif line.startswith("charset "):
+                case["charset"] = line[8:]
             elif line.startswith("$ "):
                 case["args"] = shlex.split(line[2:])
             elif line.startswith("< "):
@@ -79,8 +83,8 @@ def read_cases(path, version):
     return cases
 
 
-def joined(lines):
-    return "".join(l + "\n" for l in lines).encode("utf-8")
+def joined(lines, charset="utf-8"):
+    return "".join(l + "\n" for l in lines).encode(charset)
 
 
 def machine(args):
@@ -109,17 +113,20 @@ def show(data):
 
 def run_table(runner, other, checks, version):
     for case in read_cases(os.path.join(HERE, "cases.txt"), version):
+        if case["charset"] != "utf-8" and runner.wine:
+            continue  # Windows gives a console wide text and a pipe UTF-8
         stdin = joined(case["stdin"])
         status, out, err = runner.run(case["args"], stdin, case["env"])
-        want_out = joined(case["out"])
+        want_out = joined(case["out"], case["charset"])
+        want_err = joined(case["err"], case["charset"])
         problems = []
         if status != case["status"]:
             problems.append(f"exit status {status}, expected {case['status']}")
         if out != want_out:
             problems.append("standard output:\n" + show(out) + "\nexpected:\n" + show(want_out))
         if case["err"]:
-            if err != joined(case["err"]):
-                problems.append("standard error:\n" + show(err) + "\nexpected:\n" + show(joined(case["err"])))
+            if err != want_err:
+                problems.append("standard error:\n" + show(err) + "\nexpected:\n" + show(want_err))
         elif status == 0 and err:
             problems.append("unexpected standard error:\n" + show(err))
         checks.check(case["name"], not problems, "\n".join(problems))
@@ -127,6 +134,21 @@ def run_table(runner, other, checks, version):
             other_status, other_out, _ = other.run(case["args"], stdin, case["env"])
             checks.check(f"{case['name']}: both builds give the same bytes",
                          other_out == out and other_status == status)
+
+
+def run_usage_errors(runner, checks):
+    """The table of usage errors (usage_errors.txt): each row's sentence in
+    English under an English locale and in Chinese under a Chinese one."""
+    hints = {"en": "Try 'quenvar-cli --help' for more information.", "zh": "请用 'quenvar-cli --help' 查看用法。"}
+    locales = {"en": "C.UTF-8", "zh": "zh_CN.UTF-8"}
+    with open(os.path.join(HERE, "usage_errors.txt"), encoding="utf-8") as table:
+        rows = [line.rstrip("\n").split("\t") for line in table if line.strip() and not line.startswith("#")]
+    for args, *sentences in rows:
+        for lang, sentence in zip(("en", "zh"), sentences):
+            status, out, err = runner.run(shlex.split(args), env={"LC_ALL": locales[lang]})
+            want = f"quenvar-cli: {sentence}\n{hints[lang]}\n".encode("utf-8")
+            checks.check(f"usage error ({lang}): {args}", status == 2 and out == b"" and err == want,
+                         f"status {status}\n" + show(err) + "\nexpected:\n" + show(want))
 
 
 def run_help(runner, checks):
@@ -312,6 +334,7 @@ def main(argv):
     runner = Runner(program, wine)
     checks = Checks()
     run_table(runner, other, checks, version)
+    run_usage_errors(runner, checks)
     run_help(runner, checks)
     run_batch(runner, other, checks)
     run_slow_pipe(runner, checks)

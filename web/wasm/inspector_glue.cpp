@@ -8,6 +8,7 @@
 #include <string>
 
 #include "inspect.h"
+#include "messages.h"
 #include "record.h"
 
 namespace {
@@ -170,4 +171,13 @@ extern "C" __attribute__((export_name("rounding_index"))) int QuenvarRoundingInd
 extern "C" __attribute__((export_name("field_groups"))) unsigned QuenvarFieldGroups(size_t length) {
   unsigned groups = 0;
   return cli::FindFieldGroups(std::string_view(input.data(), length), &groups) ? groups : 0;
+}
+
+// Every text of the catalogue the command line words its messages from, in
+// language (0 English, 1 Chinese), as one JSON object of name to words; the
+// page shows these, so both say the same thing in the same words.
+// Example: texts(1) -> {"label.pattern":"位模式",...,"class.subnormal":"非规格化数",...}
+extern "C" __attribute__((export_name("texts"))) const char* QuenvarTexts(int language) {
+  output = cli::TextsJson(language == 1 ? cli::Language::kChinese : cli::Language::kEnglish);
+  return Answer();
 }
