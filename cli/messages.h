@@ -42,6 +42,7 @@ enum class Text {
   kErrTooLong, kErrOutOfRange,
   // messages of the program
   kRejectedAt, kLine, kArgument, kReadFailed, kTryHelp,
+  kCharacter,  // the page counts a rejection's place in characters, as the user sees them
   // usage errors: one sentence each, filled in by Fill
   kUsageUnknownOption, kUsageAmbiguous, kUsageNeedsValue, kUsageEmptyValue, kUsageEmptyItem, kUsageFlagValue, kUsageBadValue,
   kUsageNotNumber, kUsageExclude, kUsageNeeds, kUsageStdinMixed, kUsageWindowSingle, kUsageJobs, kUsageOther,

@@ -4,12 +4,14 @@
 // accessibility checker's verdict in the states a user reaches, and the
 // page's small faults (links, language tags, Back, a missing module).
 import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { describe, test } from 'node:test';
 import { axeViolations, openPage, repoRoot, useSiteAndBrowser } from './harness.mjs';
 
 const shared = useSiteAndBrowser();
+const cliProgram = process.env.QUENVAR_CLI ?? join(repoRoot, 'build/wasm/host-cli/cli/quenvar-cli');
 const card = (page, format) => page.locator(`.format-card[data-format="${format}"]`);
 const record = (page) => page.$eval('#inspect-record', (e) => JSON.parse(e.textContent));
 const cards = (page) => page.$$eval('.format-card', (list) => list.map((c) => c.dataset.format));
@@ -111,6 +113,57 @@ describe('what the input is read as', () => {
     await pattern.uncheck('#target-binary32');
     assert.deepEqual(await cards(pattern), ['binary64']);
     assert.equal((await record(pattern)).binary64.pattern, '3FB99999A0000000');
+  });
+});
+
+describe('messages', () => {
+  // The command line's human answer for a rejected input: "  error: REASON (byte N)".
+  function cliRejection(args, input, chinese) {
+    const env = { ...process.env, LANG: chinese ? 'zh_CN.UTF-8' : 'C.UTF-8', LC_ALL: '' };
+    let output;
+    try {
+      output = execFileSync(cliProgram, [...args, '--', input], { encoding: 'utf8', env, stdio: ['ignore', 'pipe', 'ignore'] });
+    } catch (failure) {
+      output = failure.stdout;
+    }
+    const [, label, reason, byte] = /^ {2}(\S+): (.+) \(\S+ (\d+)\)$/m.exec(output);
+    return { label, reason, byte: Number(byte) };
+  }
+  // Inputs the page refuses, with the command line's options for the same reading.
+  const kRejected = [
+    { hash: 'f=decimal&t=single', args: ['--to', 'single'], input: '12ab', at: 3 },
+    { hash: 'f=decimal&t=single', args: ['--to', 'single'], input: '−1', at: 1 },
+    { hash: 't=single', args: ['--to', 'single'], input: '', at: 1 },
+    { hash: 'f=binary32', args: ['--from', 'binary32'], input: '3DCCXCCD', at: 5 },
+    { hash: 'f=binary32&b=1', args: ['--from', 'binary32', '--bytes'], input: 'CD CC CC', at: 9 },
+  ];
+  test('the command line\'s words, where it stops in characters, never a code', async () => {
+    for (const [language, character, chinese] of [['en', 'character', false], ['zh', '字符', true]]) {
+      const page = await openPage(shared.browser, shared.site.url, { hash: `v=0&lang=${language}` });
+      for (const c of kRejected) {
+        await page.evaluate((h) => { location.hash = h; }, `v=${encodeURIComponent(c.input)}&${c.hash}&lang=${language}`);
+        await page.waitForFunction((v) => document.querySelector('#inspect-input').value === v, c.input);
+        const message = await page.textContent('.rejected');
+        const cli = cliRejection(c.args, c.input, chinese);
+        const code = (await record(page)).error;
+        assert.ok(message.startsWith(`${cli.label}: ${cli.reason} (${character} ${c.at})`), `${c.input}: ${message}`);
+        if (!cli.reason.includes(code)) assert.ok(!message.includes(code), `${c.input}: the code ${code} in ${message}`);
+        assert.equal(/[\u4e00-\u9fff]/.test(message), chinese, message);
+      }
+      await page.context().close();
+    }
+  });
+
+  test('the card\'s labels, classes and flags in the command line\'s words', async () => {
+    const page = await openPage(shared.browser, shared.site.url, { hash: 'v=1e-40&f=decimal&t=single&lang=zh' });
+    const cli = execFileSync(cliProgram, ['--to', 'single', '--', '1e-40'],
+      { encoding: 'utf8', env: { ...process.env, LANG: 'zh_CN.UTF-8', LC_ALL: '' } });
+    const shown = (field) => card(page, 'binary32').locator(`dd[data-field="${field}"]`).textContent();
+    assert.equal(await shown('class'), /类别\s+(\S+)/.exec(cli)[1]);
+    const words = (list) => list.trim().split(/[,、]\s*/);
+    assert.deepEqual(words(await shown('flags')), words(/标志\s+(.+)$/m.exec(cli)[1]));
+    assert.match(await shown('fields'), /^符号位 0 {2}阶码 0 /);
+    assert.match(cli, /符号位 0 {2}阶码 0 /);
   });
 });
 

@@ -1,6 +1,9 @@
 // The page's words in Simplified Chinese and English. The window's own
 // labels are not here: they come from its template, in Chinese, as the
-// program shows them; these are the page's words around them.
+// program shows them. Nor are the words the command line shows for the
+// same things (labels, classes, flags, why an input is refused): the
+// inspector takes those from the module's catalogue (catalogue: its
+// language there); these are the page's words around them.
 
 const kStrings = {
   zh: {
@@ -30,18 +33,8 @@ const kStrings = {
       decomposed: '值的分解',
       roundingName: { 'nearest-even': '最近，平局取偶', 'nearest-away': '最近，平局远离零', 'toward-zero': '向零',
         up: '向正无穷', down: '向负无穷' },
-      rejected: (error, byte) => `不是数字（${error}），从第 ${byte} 个字节起。`,
-      convertedFrom: (f) => `由 ${f} 转换`,
-      pattern: '位模式', bits: '位', bytesLe: '字节（小端）', bytesBe: '字节（大端）', fields: '字段',
-      fieldsText: (sign, biased, exponent, fraction) => `符号 ${sign}，指数 ${biased}（无偏 ${exponent}），尾数 ${fraction}`,
-      class: '类别', payload: 'NaN 载荷', exact: '精确值', shortest: '最短文本', error: '误差（存储 − 输入）',
-      exactError: '精确', flags: '标志', noFlags: '无', listComma: '，',
-      flagName: { inexact: '不精确', underflow: '下溢', overflow: '上溢', invalid: '无效' }, neighbours: '相邻值', stepUp: '上一个', stepDown: '下一个',
-      ulp: 'ulp', hexfloat: 'C 十六进制浮点', literal: 'C 整数字面量', fromDouble: '经双精度得到的单精度',
-      className: { zero: '零', subnormal: '次正规数', normal: '正规数', infinity: '无穷大', 'quiet-nan': '静默 NaN',
-        'signalling-nan': '信号 NaN', 'pseudo-nan': '伪 NaN', 'pseudo-infinity': '伪无穷大', unnormal: '非规格化',
-        'pseudo-denormal': '伪次正规数' },
-      part: { sign: '符号', exponent: '指数', integer: '整数位', fraction: '尾数' },
+      hexfloat: 'C 十六进制浮点', literal: 'C 整数字面量', exactError: '精确', integerBit: '整数位',
+      bits: '位', catalogue: 1, sentenceBreak: '。',
       bitLabel: (bit, part) => `第 ${bit} 位，${part}`,
       showAll: (n) => `显示全部 ${n} 位数字`, fold: '折叠',
       copy: '复制', copied: '已复制', copyFailed: '无法复制',
@@ -75,18 +68,8 @@ const kStrings = {
       decomposed: 'Value',
       roundingName: { 'nearest-even': 'to nearest, ties to even', 'nearest-away': 'to nearest, ties away from zero',
         'toward-zero': 'toward zero', up: 'up (toward +∞)', down: 'down (toward −∞)' },
-      rejected: (error, byte) => `Not a number (${error}) from byte ${byte} on.`,
-      convertedFrom: (f) => `converted from ${f}`,
-      pattern: 'Pattern', bits: 'Bits', bytesLe: 'Bytes (little-endian)', bytesBe: 'Bytes (big-endian)', fields: 'Fields',
-      fieldsText: (sign, biased, exponent, fraction) => `sign ${sign}, exponent ${biased} (unbiased ${exponent}), fraction ${fraction}`,
-      class: 'Class', payload: 'NaN payload', exact: 'Exact value', shortest: 'Shortest text', error: 'Error (stored − typed)',
-      exactError: 'exact', flags: 'Flags', noFlags: 'none', listComma: ', ',
-      flagName: { inexact: 'inexact', underflow: 'underflow', overflow: 'overflow', invalid: 'invalid' }, neighbours: 'Neighbours', stepUp: 'next up', stepDown: 'next down',
-      ulp: 'ulp', hexfloat: 'C hex-float', literal: 'C integer literal', fromDouble: 'Single from the double',
-      className: { zero: 'zero', subnormal: 'subnormal', normal: 'normal', infinity: 'infinity', 'quiet-nan': 'quiet NaN',
-        'signalling-nan': 'signalling NaN', 'pseudo-nan': 'pseudo-NaN', 'pseudo-infinity': 'pseudo-infinity',
-        unnormal: 'unnormal', 'pseudo-denormal': 'pseudo-denormal' },
-      part: { sign: 'sign', exponent: 'exponent', integer: 'integer bit', fraction: 'fraction' },
+      hexfloat: 'C hex-float', literal: 'C integer literal', exactError: 'exact', integerBit: 'integer bit',
+      bits: 'Bits', catalogue: 0, sentenceBreak: '. ',
       bitLabel: (bit, part) => `bit ${bit}, ${part}`,
       showAll: (n) => `show all ${n} digits`, fold: 'fold',
       copy: 'copy', copied: 'copied', copyFailed: 'cannot copy',

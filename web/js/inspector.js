@@ -44,7 +44,20 @@ export class Inspector {
     this.allGroups = this.module.exports.field_groups(this.put('all'));
     this.shortestGroups = this.module.exports.field_groups(this.put('shortest'));
     this.state = this.defaultView();
+    this.loadTexts();
     this.build();
+  }
+
+  // The catalogue's words in the page's language: the command line's own
+  // texts for the same things (labels, classes, flags, rejections).
+  loadTexts() {
+    this.texts = JSON.parse(new TextDecoder().decode(new Uint8Array(this.module.exports.memory.buffer,
+      this.module.exports.texts(this.strings.catalogue), this.module.exports.output_length())));
+  }
+
+  // A text of the catalogue by its name. Example: text('class.subnormal') -> 'subnormal'.
+  text(key) {
+    return this.texts[key] ?? key;
   }
 
   // Writes text into the module's input buffer and answers its length.
@@ -224,6 +237,7 @@ export class Inspector {
 
   setStrings(strings) {
     this.strings = strings;
+    this.loadTexts();
     this.relabel();
   }
 
@@ -273,17 +287,20 @@ export class Inspector {
     if (focused) this.results.querySelector(`[data-focus-key="${focused}"]`)?.focus();
     this.summary.textContent = [s.readingName(this.readingWords(this.current.reading)),
       ...names.map((name) => `${name} ${record[name].pattern}${record[name].shortest ? ` ${record[name].shortest}` : ''}`)]
-      .join(s.listComma);
+      .join(this.text('word.list-separator'));
   }
 
-  // The rejection in words: what is wrong, and at which character the user
-  // sees (the record counts bytes of UTF-8).
+  // The rejection in the command line's words, what is wrong and where,
+  // counted in the characters the user sees (the record counts bytes of
+  // UTF-8), and how the input was read.
+  // Example: "error: exponent without digits (character 3); read as decimal."
   rejection(record) {
     const s = this.strings;
     const before = ascii.decode(utf8.encode(this.state.input).subarray(0, Math.max(0, record.byte - 1)));
     graphemes ??= new Intl.Segmenter();
     const at = [...graphemes.segment(before)].length + 1;
-    return s.rejected(record.error, at, this.current.reading);
+    return `${this.text('label.rejected')}: ${this.text(`rejection.${record.error}`)} (${this.text('message.character')} ${at})`
+      + s.sentenceBreak + s.readingName(this.readingWords(this.current.reading));
   }
 
   // The words of a reading: "decimal", "a binary32 pattern", "binary32 memory bytes, big-endian".
@@ -320,7 +337,10 @@ export class Inspector {
     const format = this.formats[this.formatIndex(name)];
     const card = element('article', { className: 'format-card' });
     card.dataset.format = name;
-    card.append(element('h3', {}, name, convertedFrom ? element('small', {}, ` ${s.convertedFrom(convertedFrom)}`) : ''));
+    card.append(element('h3', {}, name,
+      convertedFrom ? element('small', {}, ` (${this.text('word.converted-from')} ${convertedFrom})`) : ''));
+    const t = (key) => this.text(key);
+    const bytesIn = (order) => `${t('label.bytes')} (${t(`word.${order}`)})`;
     const rows = element('dl');
     // Each answer's dd is marked with the record field it shows.
     const row = (field, label, value, { copy = false, className = '' } = {}) => {
@@ -332,27 +352,30 @@ export class Inspector {
     };
     // The bits take the card's whole width, under its heading.
     card.append(this.bitRow(format, answer.pattern));
-    row('pattern', s.pattern, answer.pattern, { copy: true, className: 'mono' });
+    row('pattern', t('label.pattern'), answer.pattern, { copy: true, className: 'mono' });
     row('value', s.decomposed, this.decomposed(name, answer), { className: 'mono' });
-    row('bytes_le', s.bytesLe, answer.bytes_le, { copy: true, className: 'mono' });
-    row('bytes_be', s.bytesBe, answer.bytes_be, { copy: true, className: 'mono' });
-    row('fields', s.fields, s.fieldsText(answer.sign, answer.biased_exponent, answer.exponent, answer.fraction), { className: 'mono' });
-    row('class', s.class, s.className[answer.class] ?? answer.class);
-    row('payload', s.payload, answer.payload, { className: 'mono' });
-    if (answer.exact) rows.append(element('dt', {}, s.exact), this.exactValue(name, answer.exact));
-    row('shortest', s.shortest, answer.shortest, { copy: true, className: 'mono' });
-    row('error', s.error, answer.error === null || answer.error === undefined ? null
+    row('bytes_le', bytesIn('little-endian'), answer.bytes_le, { copy: true, className: 'mono' });
+    row('bytes_be', bytesIn('big-endian'), answer.bytes_be, { copy: true, className: 'mono' });
+    // As the command line writes them: "sign 0  exponent 123 (-4)  fraction 4CCCCD".
+    row('fields', t('label.fields'), `${t('field.sign')} ${answer.sign}  ${t('field.exponent')} ${answer.biased_exponent} ` +
+      `(${answer.exponent})  ${t('field.fraction')} ${answer.fraction}`, { className: 'mono' });
+    row('class', t('label.class'), t(`class.${answer.class}`));
+    row('payload', t('label.payload'), answer.payload, { className: 'mono' });
+    if (answer.exact) rows.append(element('dt', {}, t('label.exact')), this.exactValue(name, answer.exact));
+    row('shortest', t('label.shortest'), answer.shortest, { copy: true, className: 'mono' });
+    row('error', t('label.error'), answer.error === null || answer.error === undefined ? null
       : `${answer.error}  (${answer.error_ulps} ulp${answer.error_exact ? `, ${s.exactError}` : ''})`, { className: 'mono' });
-    row('flags', s.flags, answer.flags === '' ? s.noFlags : answer.flags?.split(',').map((flag) => s.flagName[flag] ?? flag).join(s.listComma));
-    const steps = [this.stepButton('step-down', '↓', answer.next_down, name, s.stepDown),
-      this.stepButton('step-up', '↑', answer.next_up, name, s.stepUp)].filter(Boolean);
-    if (steps.length) rows.append(element('dt', {}, s.neighbours), element('dd', { className: 'neighbours' }, ...steps));
-    row('ulp_exponent', s.ulp, answer.ulp_exponent === null || answer.ulp_exponent === undefined ? null : `2^${answer.ulp_exponent}`,
+    row('flags', t('label.flags'), answer.flags === '' ? t('word.none')
+      : answer.flags?.split(',').map((flag) => t(`flag.${flag}`)).join(t('word.list-separator')));
+    const steps = [this.stepButton('step-down', '↓', answer.next_down, name, t('word.down')),
+      this.stepButton('step-up', '↑', answer.next_up, name, t('word.up'))].filter(Boolean);
+    if (steps.length) rows.append(element('dt', {}, t('label.neighbours')), element('dd', { className: 'neighbours' }, ...steps));
+    row('ulp_exponent', t('label.ulp'), answer.ulp_exponent === null || answer.ulp_exponent === undefined ? null : `2^${answer.ulp_exponent}`,
       { className: 'mono' });
     row('hexfloat', s.hexfloat, answer.hexfloat, { copy: true, className: 'mono' });
     row('literal', s.literal, answer.literal, { copy: true, className: 'mono' });
     if (answer.from_double_differs) {
-      row('from_double', s.fromDouble, answer.from_double, { copy: true, className: 'mono differs' });
+      row('from_double', `${t('label.from-double')} (${t('word.differs')})`, answer.from_double, { copy: true, className: 'mono differs' });
     }
     card.append(rows);
     return card;
@@ -383,14 +406,14 @@ export class Inspector {
       const low = high - count + 1;
       const group = element('div', { className: `field field-${part}` });
       group.append(element('span', { className: 'field-label', ariaHidden: 'true' },
-        s.part[part], ' ', element('span', { className: 'range' }, count === 1 ? `${high}` : `${high}–${low}`)));
+        this.partName(part), ' ', element('span', { className: 'range' }, count === 1 ? `${high}` : `${high}–${low}`)));
       // The field's bits in nibbles (as the hex digits part them), which a
       // field too wide for the row breaks between.
       const digits = element('div', { className: 'field-bits' });
       let nibble = null;
       for (let k = 0; k < count; ++k, ++i) {
         const bit = format.width - 1 - i;
-        const label = s.bitLabel(bit, s.part[part]);
+        const label = s.bitLabel(bit, this.partName(part));
         // Its name: which bit, then the digit it shows.
         const button = element('button', { type: 'button', className: `bit ${part}`, tabIndex: i === 0 ? 0 : -1 },
           element('span', { className: 'visually-hidden' }, `${label}: `), bits[i]);
@@ -412,6 +435,11 @@ export class Inspector {
       row.append(group);
     }
     return row;
+  }
+
+  // A field's name: the catalogue's, and the page's own for x87's integer bit.
+  partName(part) {
+    return part === 'integer' ? this.strings.integerBit : this.text(`field.${part}`);
   }
 
   // A click shows the pattern with the bit flipped; how typed text reads stays.
