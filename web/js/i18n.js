@@ -28,7 +28,7 @@ const kStrings = {
       byteOrder: '字节序', littleEndian: '小端', bigEndian: '大端',
       rounding: '舍入方向', formats: '格式', all: '全部六种', json: 'JSON 记录（与 quenvar-cli 相同）',
       asDecimal: '十进制数', asPattern: (f) => `${f} 位模式`, asBytes: (f, order) => `${f} 内存字节（${order}）`,
-      readingName: (what) => `读作${what}`, shownAs: (what) => `显示${what}（键入的文本仍按“读作”读取）`,
+      readingName: (what) => `读作 ${what}`, shownAs: (what) => `显示${what}（键入的文本仍按“读作”读取）`,
       noDecimal: '作为十进制文本它不是数。', otherReadings: '也可读作：', noFormat: '未勾选任何格式：请勾选一种。',
       decomposed: '值的分解',
       roundingName: { 'nearest-even': '最近，平局取偶', 'nearest-away': '最近，平局远离零', 'toward-zero': '向零',

@@ -343,12 +343,12 @@ export class Inspector {
     const bytesIn = (order) => `${t('label.bytes')} (${t(`word.${order}`)})`;
     const rows = element('dl');
     // Each answer's dd is marked with the record field it shows.
-    const row = (field, label, value, { copy = false, className = '' } = {}) => {
+    const row = (field, label, value, { copy = false, className = '', keepCase = false } = {}) => {
       if (value === null || value === undefined || value === '') return;
       const dd = element('dd', { className }, ...(Array.isArray(value) ? value : [String(value)]));
       dd.dataset.field = field;
       if (copy) dd.append(this.copyButton(() => String(value)));
-      rows.append(element('dt', {}, label), dd);
+      rows.append(element('dt', { className: keepCase ? 'keep-case' : '' }, label), dd);
     };
     // The bits take the card's whole width, under its heading.
     card.append(this.bitRow(format, answer.pattern));
@@ -358,7 +358,7 @@ export class Inspector {
     row('bytes_be', bytesIn('big-endian'), answer.bytes_be, { copy: true, className: 'mono' });
     // As the command line writes them: "sign 0  exponent 123 (-4)  fraction 4CCCCD".
     row('fields', t('label.fields'), `${t('field.sign')} ${answer.sign}  ${t('field.exponent')} ${answer.biased_exponent} ` +
-      `(${answer.exponent})  ${t('field.fraction')} ${answer.fraction}`, { className: 'mono' });
+      `(${answer.exponent})  ${t('field.fraction')} ${answer.fraction}`, { className: 'mono spaced' });
     row('class', t('label.class'), t(`class.${answer.class}`));
     row('payload', t('label.payload'), answer.payload, { className: 'mono' });
     if (answer.exact) rows.append(element('dt', {}, t('label.exact')), this.exactValue(name, answer.exact));
@@ -371,7 +371,7 @@ export class Inspector {
       this.stepButton('step-up', '↑', answer.next_up, name, t('word.up'))].filter(Boolean);
     if (steps.length) rows.append(element('dt', {}, t('label.neighbours')), element('dd', { className: 'neighbours' }, ...steps));
     row('ulp_exponent', t('label.ulp'), answer.ulp_exponent === null || answer.ulp_exponent === undefined ? null : `2^${answer.ulp_exponent}`,
-      { className: 'mono' });
+      { className: 'mono', keepCase: true });
     row('hexfloat', s.hexfloat, answer.hexfloat, { copy: true, className: 'mono' });
     row('literal', s.literal, answer.literal, { copy: true, className: 'mono' });
     if (answer.from_double_differs) {
