@@ -33,6 +33,7 @@ describe('what the input is read as', () => {
     { text: '3DCCCCCD', says: /binary32 pattern/, none: true, format: 'binary32', pattern: '3DCCCCCD', others: [] },
     { text: 'CD CC CC 3D', says: /binary32 memory bytes, little-endian/, none: true, format: 'binary32', pattern: '3DCCCCCD',
       others: ['binary32:bytes'] },
+    { text: '3DCC_CCCD', says: /binary32 pattern/, none: true, format: 'binary32', pattern: '3DCCCCCD', others: [] },
     { text: '3C00', says: /binary16 pattern/, none: true, format: 'binary16', pattern: '3C00', others: ['bfloat16'] },
     { text: '12345678', says: /decimal/, format: 'binary32', pattern: '4B3C614E', others: ['binary32'] },
     { text: '0x3f8', says: /decimal/, format: 'binary32', pattern: '447E0000',

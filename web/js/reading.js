@@ -23,6 +23,7 @@ export function sameReading(a, b) {
 //   "3C00"               -> [binary16 pattern, bfloat16 pattern], decimalNone
 //   "0x3FB999999999999A" -> [binary64 pattern, decimal]   (as decimal: the integer)
 //   "0x1"                -> [decimal, binary16, bfloat16, ... patterns] (a short pattern needs its 0x)
+//   "3DCC_CCCD"          -> [binary32 pattern], decimalNone   (separators between digits do not count)
 //   "CD CC CC 3D"        -> [binary32 bytes, little-endian; the same, big-endian], decimalNone
 export function recognise(text, formats, bigEndian = false) {
   const t = text.trim();
@@ -38,17 +39,22 @@ export function recognise(text, formats, bigEndian = false) {
       return { readings: [...bytes(bigEndian), ...bytes(!bigEndian)], decimalNone: true };
     }
   }
-  const prefixed = /^0x([0-9a-f]+)$/i.exec(t);
-  if (prefixed) {
-    const count = prefixed[1].length;
+  // Digits may be parted by '_', '\'' or spaces, as the pattern reader
+  // allows; after 0x a C integer suffix (u, l, ul, ull) may end them.
+  const hexDigits = (text) => (/^[0-9a-f]+(?:[\s_'][0-9a-f]+)*$/i.test(text) ? text.replace(/[\s_']/g, '') : null);
+  const prefixed = /^0x(.+?)(?:[ul]{1,3})?$/i.exec(t);
+  const afterPrefix = prefixed ? hexDigits(prefixed[1]) ?? hexDigits(t.slice(2)) : null;
+  if (afterPrefix) {
+    const count = afterPrefix.length;
     const exact = ofDigits(count);
     if (exact.length) return { readings: [...patterns(exact), decimal], decimalNone: false };
     return { readings: [decimal, ...patterns(formats.filter((f) => f.width / 4 > count))], decimalNone: false };
   }
-  if (/^[0-9a-f]+$/i.test(t) && ofDigits(t.length).length) {
+  const bare = hexDigits(t);
+  if (bare && ofDigits(bare.length).length) {
     // Digits with at most one 'e' between them read as a number too.
-    if (/^\d+(?:e\d+)?$/i.test(t)) return { readings: [decimal, ...patterns(ofDigits(t.length))], decimalNone: false };
-    return { readings: patterns(ofDigits(t.length)), decimalNone: true };
+    if (/^\d+(?:e\d+)?$/i.test(t)) return { readings: [decimal, ...patterns(ofDigits(bare.length))], decimalNone: false };
+    return { readings: patterns(ofDigits(bare.length)), decimalNone: true };
   }
   return { readings: [decimal], decimalNone: false };
 }
