@@ -134,10 +134,11 @@ export class Inspector {
     const before = this.current?.reading;
     Object.assign(this.state, change);
     let current = this.view();
-    // A new input read as a pattern of a format not ticked ticks it: its
-    // own card shows. A box unticked afterwards stays unticked.
+    // A new input typed or pasted as a pattern of a format not ticked ticks
+    // it: its own card shows. A box unticked afterwards stays unticked, and
+    // a link shows the formats it names.
     const from = current.reading.from;
-    if (('input' in change || 'choice' in change) && from !== 'decimal' && from !== before?.from &&
+    if (fromUser && ('input' in change || 'choice' in change) && from !== 'decimal' && from !== before?.from &&
         !this.state.targets.includes(from)) {
       this.state.targets = this.formats.map((f) => f.name).filter((name) => name === from || this.state.targets.includes(name));
       current = this.view();
