@@ -98,14 +98,14 @@ Normalised Normalise(const CLI::App& app, const std::vector<std::string>& args) 
   auto take = [&](const CLI::Option* option, bool attached, const std::string& value, size_t* i) {
     std::string name = LongName(*option);
     if (IsFlag(*option)) {
-      if (attached) fail(Text::kUsageFlagValue, {name, value, "", ""});
+      if (attached) fail(Text::kUsageFlagValue, {{"option", name}, {"value", value}});
       n.args.push_back(name);
       return;
     }
     std::string v = value;
     if (!attached) {
       if (*i + 1 >= args.size()) {
-        fail(Text::kUsageNeedsValue, {name, "", "", ""});
+        fail(Text::kUsageNeedsValue, {{"option", name}});
         return;
       }
       v = args[++*i];
@@ -114,9 +114,10 @@ Normalised Normalise(const CLI::App& app, const std::vector<std::string>& args) 
     // A list's empty item too ("-t single,"): CLI11 would drop it.
     char comma = option->get_delimiter();
     if (v.empty())
-      fail(Text::kUsageEmptyValue, {name, "", "", ""});
-    else if (comma != '\0' && (v.front() == comma || v.back() == comma || v.find(std::string(2, comma)) != std::string::npos))
-      fail(Text::kUsageEmptyItem, {name, v, "", ""});
+      fail(Text::kUsageEmptyValue, {{"option", name}});
+    else if (comma != '\0' &&
+             (v.front() == comma || v.back() == comma || v.find(std::string(2, comma)) != std::string::npos))
+      fail(Text::kUsageEmptyItem, {{"option", name}, {"value", v}});
     if (name == "--lang") n.lang = v;
     n.args.push_back(name + "=" + v);
   };
@@ -144,11 +145,12 @@ Normalised Normalise(const CLI::App& app, const std::vector<std::string>& args) 
       if (matches.size() == 1) {
         take(matches[0], equals != std::string::npos, equals == std::string::npos ? "" : arg.substr(equals + 1), &i);
       } else if (matches.empty()) {
-        fail(Text::kUsageUnknownOption, {arg.substr(0, equals), "", "", ""});
+        fail(Text::kUsageUnknownOption, {{"option", arg.substr(0, equals)}});
       } else {
         std::string names;
-        for (const CLI::Option* option : matches) names += (names.empty() ? "" : " ") + LongName(*option);  // joined later
-        fail(Text::kUsageAmbiguous, {arg.substr(0, equals), "", "", names});
+        // Joined by spaces here, in the language's way once it is known.
+        for (const CLI::Option* option : matches) names += (names.empty() ? "" : " ") + LongName(*option);
+        fail(Text::kUsageAmbiguous, {{"option", arg.substr(0, equals)}, {"choices", names}});
       }
     } else {
       for (size_t at = 1; at < arg.size(); ++at) {
@@ -157,7 +159,7 @@ Normalised Normalise(const CLI::App& app, const std::vector<std::string>& args) 
           for (const std::string& s : option->get_snames())
             if (s.size() == 1 && s[0] == arg[at]) found = option;
         if (found == nullptr) {
-          fail(Text::kUsageUnknownOption, {std::string("-") + arg[at], "", "", ""});
+          fail(Text::kUsageUnknownOption, {{"option", std::string("-") + arg[at]}});
           break;
         }
         if (IsFlag(*found)) {
@@ -176,20 +178,14 @@ Normalised Normalise(const CLI::App& app, const std::vector<std::string>& args) 
   return n;
 }
 
-// What the parser held when it stopped, so that CLI11's errors are worded
-// here: the option and value in hand, and the sentence that fits them.
-struct Stop {
-  UsageError error;
-};
-
 // A value check that words its own refusal: accept may rewrite the value to
 // its canonical spelling and says whether it is one of choices.
-CLI::Validator Checked(Stop* stop, const std::string& option, const std::string& choices,
+CLI::Validator Checked(UsageError* stop, const std::string& option, const std::string& choices,
                        std::function<bool(std::string&)> accept) {
   return CLI::Validator(
       [=](std::string& value) -> std::string {
         if (accept(value)) return "";
-        stop->error = {Text::kUsageBadValue, {option, value, "", choices}};
+        *stop = {Text::kUsageBadValue, {{"option", option}, {"value", value}, {"choices", choices}}};
         return "refused";
       },
       "", "");
@@ -197,14 +193,15 @@ CLI::Validator Checked(Stop* stop, const std::string& option, const std::string&
 
 // A value from names, in any case, as CLI11's own IsMember finds it; the
 // value becomes the name's spelling. Example: "JSON" -> "json".
-CLI::Validator OneOf(Stop* stop, Language lang, const std::string& option, const std::vector<std::string>& names) {
+CLI::Validator OneOf(UsageError* stop, Language lang, const std::string& option,
+                     const std::vector<std::string>& names) {
   CLI::Validator member = CLI::IsMember(names, CLI::ignore_case);
   return Checked(stop, option, JoinNames(lang, names), [member](std::string& value) { return member(value).empty(); });
 }
 
 // A format by any name inspect knows (or "all" where allowAll), rewritten
 // to its canonical name. Example: "Single" -> "binary32".
-CLI::Validator FormatName(Stop* stop, Language lang, const std::string& option, bool allowAll) {
+CLI::Validator FormatName(UsageError* stop, Language lang, const std::string& option, bool allowAll) {
   std::vector<std::string> names;
   for (const inspect::Format& f : inspect::kFormats) names.push_back(f.name);
   if (allowAll) names.push_back("all");
@@ -217,7 +214,7 @@ CLI::Validator FormatName(Stop* stop, Language lang, const std::string& option, 
 }
 
 // Defines the options, their checks and the rules between them.
-void DefineOptions(CLI::App& app, Choices& c, Stop* stop, Language lang) {
+void DefineOptions(CLI::App& app, Choices& c, UsageError* stop, Language lang) {
   app.set_help_flag();  // the help text is the program's own, in both languages
   // Given twice, a single-valued option keeps the last, as the GNU tools do.
   app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
@@ -225,7 +222,10 @@ void DefineOptions(CLI::App& app, Choices& c, Stop* stop, Language lang) {
   app.add_flag("-V,--version", c.version);
   // A comma list a -t; repeated ones add up. Left to itself CLI11 would take
   // the arguments after a list as more of it.
-  app.add_option("-t,--to", c.to)->allow_extra_args(false)->delimiter(',')->transform(FormatName(stop, lang, "--to", true));
+  app.add_option("-t,--to", c.to)
+      ->allow_extra_args(false)
+      ->delimiter(',')
+      ->transform(FormatName(stop, lang, "--to", true));
   app.add_option("-f,--from", c.from)->transform(FormatName(stop, lang, "--from", false));
   CLI::Option* bytes = app.add_flag("--bytes", c.bytes);
   CLI::Option* le = app.add_flag("--le", c.le);
@@ -240,10 +240,14 @@ void DefineOptions(CLI::App& app, Choices& c, Stop* stop, Language lang) {
         return true;
       }));
   app.add_option("-o,--format", c.format)->transform(OneOf(stop, lang, "--format", {"text", "tsv", "json"}));
-  app.add_option("-F,--fields", c.fields)->allow_extra_args(false)->delimiter(',')->transform(OneOf(stop, lang, "--fields", FieldGroupNames()));
+  app.add_option("-F,--fields", c.fields)
+      ->allow_extra_args(false)
+      ->delimiter(',')
+      ->transform(OneOf(stop, lang, "--fields", FieldGroupNames()));
   CLI::Option* window = app.add_flag("--window", c.window);
   CLI::Option* u32 = app.add_option("--u32", c.u32)->transform(OneOf(stop, lang, "--u32", {"dec", "hex"}));
-  CLI::Option* width = app.add_option("--int", c.intWidth)->transform(OneOf(stop, lang, "--int", {"8", "16", "32", "64"}));
+  CLI::Option* width =
+      app.add_option("--int", c.intWidth)->transform(OneOf(stop, lang, "--int", {"8", "16", "32", "64"}));
   app.add_option("--lang", c.lang)->transform(OneOf(stop, lang, "--lang", {"en", "zh"}));
   app.add_option("-j,--jobs", c.jobs);
   app.add_option("inputs", c.inputs);
@@ -264,9 +268,9 @@ void DefineOptions(CLI::App& app, Choices& c, Stop* stop, Language lang) {
     std::string name = LongName(*option);
     option->transform(CLI::Validator(
         [stop, name](std::string& value) -> std::string {
-          stop->error = {Text::kUsageOther, {name, value, "", ""}};
+          *stop = {Text::kUsageOther, {{"option", name}, {"value", value}}};
           if (!value.empty()) return "";
-          stop->error.text = Text::kUsageEmptyValue;
+          stop->text = Text::kUsageEmptyValue;
           return "empty";
         },
         "", ""));
@@ -280,7 +284,8 @@ UsageError RuleBroken(const CLI::App& app, bool excludes) {
     if (option->count() == 0) continue;
     for (const CLI::Option* other : excludes ? option->get_excludes() : option->get_needs()) {
       if ((other->count() != 0) == excludes)
-        return {excludes ? Text::kUsageExclude : Text::kUsageNeeds, {LongName(*option), "", LongName(*other), ""}};
+        return {excludes ? Text::kUsageExclude : Text::kUsageNeeds,
+                {{"option", LongName(*option)}, {"other", LongName(*other)}}};
     }
   }
   return {};
@@ -313,7 +318,7 @@ RecordOptions Resolve(const Choices& c, Language lang) {
     if (!c.u32.empty()) {
       options.mode = c.u32 == "dec" ? Mode::kWindowDecimal : Mode::kWindowHex;
     } else if (!c.from.empty()) {
-      if (c.from != "binary32") throw UsageError{Text::kUsageWindowSingle, {"--from", c.from, "", ""}};
+      if (c.from != "binary32") throw UsageError{Text::kUsageWindowSingle, {{"option", "--from"}, {"value", c.from}}};
       options.mode = Mode::kWindowSingle;
     } else {
       options.mode = Mode::kWindowReal;
@@ -333,7 +338,7 @@ RecordOptions Resolve(const Choices& c, Language lang) {
 std::string RejectionMessage(Language lang, Text where, uint64_t line, const Outcome& outcome) {
   return std::string("quenvar-cli: ") + Say(lang, where) + ' ' + std::to_string(line) + ": " +
          Say(lang, Text::kRejectedAt) + ' ' + std::to_string(outcome.byte) + ": " +
-         Say(lang, RejectionText(outcome.rejection)) + '\n';
+         RejectionWords(lang, outcome) + '\n';
 }
 
 // A batch closes at this size or this many lines, or where the next read
@@ -562,7 +567,9 @@ int UsageFailure(Language lang, const UsageError& error) {
 
 int RunCli(const std::vector<std::string>& args) {
   Choices c;
-  Stop stop;
+  // What the parser held when it stopped, so that CLI11's errors are worded
+  // here: the option and value in hand, and the sentence that fits them.
+  UsageError stop;
   // The language comes first: every message, the option parser's included,
   // is worded in it.
   CLI::App scan{"quenvar-cli"};
@@ -572,10 +579,13 @@ int RunCli(const std::vector<std::string>& args) {
   std::string lang = CLI::detail::to_lower(normalised.lang);
   Language language = lang == "en" || lang == "zh" ? LanguageOfLocale(lang) : UserLanguage();
   if (normalised.failed) {
-    std::string& names = normalised.error.blanks.choices;  // an ambiguous prefix's options
+    // An ambiguous prefix's options, joined in the language's way.
     std::string separator = Say(language, Text::kListSeparator);
-    for (size_t at = names.find(' '); at != std::string::npos; at = names.find(' ', at + separator.size()))
-      names.replace(at, 1, separator);
+    for (auto& [name, names] : normalised.error.blanks) {
+      if (name != "choices") continue;
+      for (size_t at = names.find(' '); at != std::string::npos; at = names.find(' ', at + separator.size()))
+        names.replace(at, 1, separator);
+    }
     return UsageFailure(language, normalised.error);
   }
 
@@ -601,15 +611,16 @@ int RunCli(const std::vector<std::string>& args) {
     return UsageFailure(language, RuleBroken(app, false));
   } catch (const CLI::ConversionError&) {
     // Only a number's value is converted after its check: it is not one.
-    stop.error.text = Text::kUsageNotNumber;
-    return UsageFailure(language, stop.error);
+    stop.text = Text::kUsageNotNumber;
+    return UsageFailure(language, stop);
   } catch (const CLI::ParseError&) {
     // A value refused by its check, or another fault of the value in hand.
-    return UsageFailure(language, stop.error);
+    return UsageFailure(language, stop);
   } catch (const UsageError& e) {
     return UsageFailure(language, e);
   }
-  if (c.jobs < 0) return UsageFailure(language, {Text::kUsageJobs, {"--jobs", std::to_string(c.jobs), "", ""}});
+  if (c.jobs < 0)
+    return UsageFailure(language, {Text::kUsageJobs, {{"option", "--jobs"}, {"value", std::to_string(c.jobs)}}});
   if (c.inputs.size() == 1 && c.inputs[0] == "-") c.inputs.clear();  // standard input, as with no input
   // As sort does: every processor, up to eight, unless told.
   unsigned jobs = c.jobs > 0 ? static_cast<unsigned>(c.jobs) : std::min(8u, std::max(1u, std::thread::hardware_concurrency()));

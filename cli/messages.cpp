@@ -32,8 +32,9 @@ const Words kWords[] = {
     {Text::kFraction, "field.fraction", "fraction", "尾数"},
     {Text::kDown, "word.down", "down", "向下"},
     {Text::kUp, "word.up", "up", "向上"},
-    {Text::kSame, "word.same", "same as read directly", "与直接读取相同"},
-    {Text::kDiffers, "word.differs", "DIFFERS from the single read directly", "与直接读取的单精度不同"},
+    {Text::kSame, "word.same", "same as the pattern above", "与上面的位模式相同"},
+    {Text::kDiffers, "word.differs", "DIFFERS from the pattern above", "与上面的位模式不同"},
+    {Text::kWindowReadsNearest, "window.reads-nearest", "the window always reads to nearest", "窗口总是就近舍入读取"},
     {Text::kNone, "word.none", "none", "无"},
     {Text::kConvertedFrom, "word.converted-from", "converted from", "转换自"},
     {Text::kRejected, "label.rejected", "error", "错误"},
@@ -69,9 +70,15 @@ const Words kWords[] = {
     {Text::kErrTrailing, "rejection.trailing", "bytes after the number", "数后有多余字节"},
     {Text::kErrBadExponent, "rejection.bad-exponent", "exponent without digits", "e 之后没有数字"},
     {Text::kErrBadPayload, "rejection.bad-payload", "bad NaN payload", "NaN 载荷有误"},
-    {Text::kErrWrongLength, "rejection.wrong-length", "too many digits or bytes for the format", "位数或字节数超出格式"},
+    {Text::kErrWrongLength, "rejection.wrong-length", "wrong number of digits or bytes for the format",
+     "位数或字节数与格式不符"},
     {Text::kErrTooLong, "rejection.too-long", "line too long (over 16 MiB), skipped", "行过长（超过 16 MiB），已跳过"},
     {Text::kErrOutOfRange, "rejection.out-of-range", "out of range for the width", "超出该宽度的范围"},
+    {Text::kErrDigits, "rejection.digits", "{found} digits; {format} has {wanted}", "{found} 位十六进制数字；{format} 有 {wanted} 位"},
+    {Text::kErrOneDigit, "rejection.one-digit", "{found} digit; {format} has {wanted}", "{found} 位十六进制数字；{format} 有 {wanted} 位"},
+    {Text::kErrBytes, "rejection.bytes", "{found} bytes; {format} has {wanted}", "{found} 个字节；{format} 有 {wanted} 个"},
+    {Text::kErrOneByte, "rejection.one-byte", "{found} byte; {format} has {wanted}", "{found} 个字节；{format} 有 {wanted} 个"},
+    {Text::kErrHalfByte, "rejection.half-byte", "half a byte: a byte is two hex digits", "半个字节：一个字节是两个十六进制数字"},
     {Text::kRejectedAt, "message.byte", "byte", "字节"},
     {Text::kLine, "message.line", "line", "行"},
     {Text::kArgument, "message.argument", "argument", "参数"},
@@ -240,27 +247,19 @@ std::string TextsJson(Language language) {
 }
 
 std::string Fill(std::string_view sentence, const Blanks& blanks) {
-  struct Blank {
-    std::string_view name;
-    const std::string* value;
-  };
-  const Blank kBlanks[] = {{"{option}", &blanks.option}, {"{value}", &blanks.value}, {"{other}", &blanks.other},
-                           {"{choices}", &blanks.choices}};
   std::string out;
   while (!sentence.empty()) {
-    bool filled = false;
-    for (const Blank& blank : kBlanks) {
-      if (sentence.substr(0, blank.name.size()) == blank.name) {
-        out += *blank.value;
-        sentence.remove_prefix(blank.name.size());
-        filled = true;
-        break;
-      }
-    }
-    if (!filled) {
-      out.push_back(sentence.front());
-      sentence.remove_prefix(1);
-    }
+    size_t open = sentence.find('{');
+    out.append(sentence.substr(0, open));
+    if (open == std::string_view::npos) break;
+    sentence.remove_prefix(open);
+    size_t close = sentence.find('}');
+    const std::string* value = nullptr;
+    for (const auto& blank : blanks)
+      if (close != std::string_view::npos && sentence.substr(1, close - 1) == blank.first) value = &blank.second;
+    size_t taken = value != nullptr ? close + 1 : 1;
+    out.append(value != nullptr ? std::string_view(*value) : sentence.substr(0, 1));
+    sentence.remove_prefix(taken);
   }
   return out;
 }

@@ -13,6 +13,8 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace cli {
 
@@ -26,7 +28,7 @@ enum class Text {
   // labels of the human output
   kPattern, kLiterals, kBytes, kFields, kClass, kPayload, kExact, kShortest, kError, kNeighbours,
   kUlp, kFlags, kFromDouble, kLittleEndian, kBigEndian, kSign, kExponent, kFraction, kDown, kUp,
-  kSame, kDiffers, kNone, kConvertedFrom, kRejected,
+  kSame, kDiffers, kWindowReadsNearest, kNone, kConvertedFrom, kRejected,
   // the window's fields
   kWindowSingle, kWindowDouble, kWindowReal, kWindowHex, kWindowDecimal, kWindowFieldHolds,
   kWindowDirect, kWindowSame, kWindowDiffers,
@@ -40,12 +42,14 @@ enum class Text {
   // why an input was rejected, in the order of the error codes (record.h)
   kErrEmpty, kErrNotANumber, kErrTrailing, kErrBadExponent, kErrBadPayload, kErrWrongLength,
   kErrTooLong, kErrOutOfRange,
+  // a pattern of the wrong length: {found}, {format} and {wanted} are filled in
+  kErrDigits, kErrOneDigit, kErrBytes, kErrOneByte, kErrHalfByte,
   // messages of the program
   kRejectedAt, kLine, kArgument, kReadFailed, kTryHelp,
   kCharacter,  // the page counts a rejection's place in characters, as the user sees them
   // usage errors: one sentence each, filled in by Fill
-  kUsageUnknownOption, kUsageAmbiguous, kUsageNeedsValue, kUsageEmptyValue, kUsageEmptyItem, kUsageFlagValue, kUsageBadValue,
-  kUsageNotNumber, kUsageExclude, kUsageNeeds, kUsageStdinMixed, kUsageWindowSingle, kUsageJobs, kUsageOther,
+  kUsageUnknownOption, kUsageAmbiguous, kUsageNeedsValue, kUsageEmptyValue, kUsageEmptyItem, kUsageFlagValue,
+  kUsageBadValue, kUsageNotNumber, kUsageExclude, kUsageNeeds, kUsageStdinMixed, kUsageWindowSingle, kUsageJobs, kUsageOther,
   kListSeparator,
   kHelp,
 };
@@ -67,13 +71,11 @@ bool FindText(std::string_view key, Text* text);
 // Example: {"label.pattern":"pattern",...,"help":"Usage: ..."}.
 std::string TextsJson(Language language);
 
-// A sentence with its blanks filled: {option}, {value}, {other} and
-// {choices} each replaced by the one given (absent ones stay empty).
-// Example: Fill(Say(kEnglish, kUsageEmptyValue), {"--from"}) ->
+// A sentence with its blanks filled: each {name} replaced by the value
+// given for name; a blank given none stays as it is.
+// Example: Fill("option '{option}' got an empty value", {{"option", "--from"}}) ->
 //   "option '--from' got an empty value".
-struct Blanks {
-  std::string option, value, other, choices;
-};
+using Blanks = std::vector<std::pair<std::string, std::string>>;
 std::string Fill(std::string_view sentence, const Blanks& blanks);
 
 // Columns a UTF-8 text takes in a terminal: ASCII one each, the Chinese

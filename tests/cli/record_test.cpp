@@ -34,9 +34,11 @@ TEST(Messages, EveryTextHasItsOwnName) {
 }
 
 TEST(Messages, SentencesAndThePagesTable) {
-  EXPECT_EQ(cli::Fill(cli::Say(Language::kEnglish, Text::kUsageBadValue), {"--format", "xml", "", "text, tsv, json"}),
+  EXPECT_EQ(cli::Fill(cli::Say(Language::kEnglish, Text::kUsageBadValue),
+                      {{"option", "--format"}, {"value", "xml"}, {"choices", "text, tsv, json"}}),
             "option '--format' takes one of text, tsv, json, not 'xml'");
-  EXPECT_EQ(cli::Fill("{other} and {option}{value}", {"a", "", "b", ""}), "b and a");
+  // Blanks in any order, one twice, one given no value, braces that are no blank.
+  EXPECT_EQ(cli::Fill("{b} and {a}, {a} {c} {", {{"a", "1"}, {"b", "22"}}), "22 and 1, 1 {c} {");
   std::string zh = cli::TextsJson(Language::kChinese);
   EXPECT_EQ(zh.front(), '{');
   EXPECT_EQ(zh.back(), '}');

@@ -32,8 +32,6 @@ function cliRecords(options) {
     if (failure.status !== 1) throw failure;
     output = failure.stdout;
   }
-  // A lone '-' reads standard input, which a page has not: no record to match.
-  if (options.inputs.includes('-')) return null;
   return output.trim().split('\n').map((line) => withoutLine(JSON.parse(line)));
 }
 
@@ -222,5 +220,31 @@ describe('what the user does to a view', () => {
     const widths = await page.evaluate(() => [document.documentElement.scrollWidth, window.innerWidth,
       Math.max(...[...document.querySelectorAll('.dialog, .format-card')].map((e) => e.getBoundingClientRect().right))]);
     assert.ok(widths[0] <= widths[1] && widths[2] <= widths[1], `page ${widths[0]}, parts to ${widths[2]}, window ${widths[1]}`);
+  });
+
+  test('the page words classes, fields and rejections as the command line does, in both languages', async () => {
+    for (const lang of ['en', 'zh']) {
+      // The command line's human text: its class row and its line for a rejected input.
+      const human = (input) => {
+        try {
+          return execFileSync(cliProgram, ['--lang', lang, '-t', 'single', '--', input], { encoding: 'utf8' });
+        } catch (failure) {
+          return failure.stdout;
+        }
+      };
+      const classRow = human('1e-45').split('\n')[6].trim().split(/\s{2,}/);
+      const rejectedLine = human('12ab').split('\n')[1].trim();
+      const page = await openPage(shared.browser, shared.site.url, { hash: `v=1e-45&t=single&lang=${lang}` });
+      assert.equal(await card(page, 'binary32').locator('dd[data-field="class"]').textContent(), classRow[1]);
+      const fields = await card(page, 'binary32').locator('dd[data-field="fields"]').textContent();
+      for (const word of human('1').split('\n')[5].trim().split(/\s{2,}/).slice(1).map((part) => part.split(' ')[0]))
+        assert.ok(fields.includes(word), `${lang}: "${word}" not in "${fields}"`);
+      // Read as decimal: what is wrong in the command line's words; the page
+      // says where in characters, not bytes (page.test.mjs holds that).
+      await page.selectOption('#inspect-from', 'decimal');
+      await page.fill('#inspect-input', '12ab');
+      const what = (line) => line.slice(0, line.lastIndexOf(' ('));
+      assert.equal(what(await page.textContent('.rejected')), what(rejectedLine));
+    }
   });
 });

@@ -300,7 +300,9 @@ export class Inspector {
     const before = ascii.decode(utf8.encode(this.state.input).subarray(0, Math.max(0, record.byte - 1)));
     graphemes ??= new Intl.Segmenter();
     const at = [...graphemes.segment(before)].length + 1;
-    return `${this.text('label.rejected')}: ${this.text(`rejection.${record.error}`)} (${this.text('message.character')} ${at})`
+    // The module keeps the last describe's verdict: what this record says.
+    const why = this.call('rejection_words', '', this.strings.catalogue);
+    return `${this.text('label.rejected')}: ${why} (${this.text('message.character')} ${at})`
       + s.sentenceBreak + s.readingName(this.readingWords(this.current.reading));
   }
 

@@ -15,6 +15,8 @@ namespace {
 
 std::string input;
 std::string output;
+// The last describe's verdict, for the words of a refusal.
+cli::Outcome described;
 
 enum InputMode { kDecimalText = 0, kPatternText = 1 };
 
@@ -64,7 +66,7 @@ extern "C" __attribute__((export_name("describe"))) const char* QuenvarDescribe(
   options.littleEndian = littleEndian != 0;
   output.clear();
   cli::RecordWriter writer(options);
-  writer.Append(1, std::string_view(input.data(), length), &output);
+  described = writer.Append(1, std::string_view(input.data(), length), &output);
   return Answer();
 }
 
@@ -179,5 +181,15 @@ extern "C" __attribute__((export_name("field_groups"))) unsigned QuenvarFieldGro
 // Example: texts(1) -> {"label.pattern":"位模式",...,"class.subnormal":"非规格化数",...}
 extern "C" __attribute__((export_name("texts"))) const char* QuenvarTexts(int language) {
   output = cli::TextsJson(language == 1 ? cli::Language::kChinese : cli::Language::kEnglish);
+  return Answer();
+}
+
+// Why the last describe refused its input, in the command line's words for
+// it in language (0 English, 1 Chinese); "" when it was not refused.
+// Example: describe of "CD CC CC" as binary32 bytes, then rejection_words(0) -> "3 bytes; binary32 has 4".
+extern "C" __attribute__((export_name("rejection_words"))) const char* QuenvarRejectionWords(int language) {
+  output = described.rejection == cli::Rejection::kNone
+               ? ""
+               : cli::RejectionWords(language == 1 ? cli::Language::kChinese : cli::Language::kEnglish, described);
   return Answer();
 }
