@@ -205,6 +205,10 @@ describe('what the user does to a view', () => {
       assert.equal(await copied(name), await field(page, 'binary64', name), `copy of ${name}`);
     }
     assert.equal(await copied('hexfloat'), '0x1.999999999999ap-4');
+    // The single from the double, where it differs: its pattern alone.
+    await page.evaluate(() => { location.hash = 'v=1.00000005960464477550&f=decimal&t=single&lang=en'; });
+    await card(page, 'binary32').locator('dd[data-field="from_double"] .copy').click();
+    assert.equal(await page.evaluate(() => navigator.clipboard.readText()), await field(page, 'binary32', 'from_double'));
     await page.keyboard.press('Alt+R');
     assert.equal(await page.evaluate(() => document.activeElement.id), 'inspect-rounding');
     await page.keyboard.press('Alt+I');

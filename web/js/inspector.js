@@ -350,7 +350,8 @@ export class Inspector {
       if (value === null || value === undefined || value === '') return;
       const dd = element('dd', { className }, ...(Array.isArray(value) ? value : [String(value)]));
       dd.dataset.field = field;
-      if (copy) dd.append(this.copyButton(() => String(value)));
+      // copy: true copies the value; a text copies that text.
+      if (copy) dd.append(this.copyButton(() => (copy === true ? String(value) : copy)));
       rows.append(element('dt', { className: keepCase ? 'keep-case' : '' }, label), dd);
     };
     // The bits take the card's whole width, under its heading.
@@ -378,7 +379,8 @@ export class Inspector {
     row('hexfloat', s.hexfloat, answer.hexfloat, { copy: true, className: 'mono' });
     row('literal', s.literal, answer.literal, { copy: true, className: 'mono' });
     if (answer.from_double_differs) {
-      row('from_double', `${t('label.from-double')} (${t('word.differs')})`, answer.from_double, { copy: true, className: 'mono differs' });
+      row('from_double', t('label.from-double'), [answer.from_double, element('span', { className: 'differs-note' }, ` ${t('word.differs')}`)],
+        { copy: answer.from_double, className: 'mono differs' });
     }
     card.append(rows);
     return card;
