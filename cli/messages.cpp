@@ -86,6 +86,7 @@ const Words kWords[] = {
     {Text::kLine, "message.line", "line", "行"},
     {Text::kArgument, "message.argument", "argument", "参数"},
     {Text::kTryHelp, "message.try-help", "Try 'quenvar-cli --help' for more information.", "请用 'quenvar-cli --help' 查看用法。"},
+    {Text::kCharacter, "message.character", "character", "字符"},
     {Text::kUsageUnknownOption, "usage.unknown-option", "unknown option '{option}'", "未知选项 '{option}'"},
     {Text::kUsageAmbiguous, "usage.ambiguous", "option '{option}' is ambiguous: it could be {choices}",
      "选项 '{option}' 有歧义：可能是 {choices}"},

@@ -48,6 +48,7 @@ enum class Text {
   kNoEncoding,
   // messages of the program
   kRejectedAt, kLine, kArgument, kTryHelp,
+  kCharacter,  // the page counts a rejection's place in characters, as the user sees them
   // usage errors: one sentence each, filled in by Fill
   kUsageUnknownOption, kUsageAmbiguous, kUsageNeedsValue, kUsageEmptyValue, kUsageEmptyItem, kUsageFlagValue,
   kUsageBadValue, kUsageNotNumber, kUsageExclude, kUsageNeeds, kUsageStdinMixed, kUsageWindowSingle, kUsageJobs, kUsageOther,

@@ -38,7 +38,8 @@ if ! locale -a 2>/dev/null | grep -qix 'zh_CN.utf8'; then
   $SUDO localedef -i zh_CN -f UTF-8 zh_CN.UTF-8
 fi
 # The web edition's browser tests: npm (Debian ships it apart from nodejs),
-# then playwright-core for the system chromium (no browser of its own).
+# then playwright-core for the system chromium (no browser of its own) and
+# axe-core, the accessibility checker the tests run in the page.
 command -v npm >/dev/null || { $SUDO apt-get update -q && $SUDO apt-get install -y -q --no-install-recommends npm; }
-[ -d "$(dirname "$0")/../tests/web/node_modules/playwright-core" ] || (cd "$(dirname "$0")/../tests/web" && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund)
+[ -d "$(dirname "$0")/../tests/web/node_modules/playwright-core" ] && [ -d "$(dirname "$0")/../tests/web/node_modules/axe-core" ] || (cd "$(dirname "$0")/../tests/web" && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund)
 echo "setup: done"

@@ -1,6 +1,7 @@
 // The web edition's figures (a benchmark, not a test): the module's size,
 // how soon the page is interactive after it starts loading from a local
-// server, how long one conversion takes in the module, and the record of
+// server, how soon a key typed into the inspector is answered, how long
+// one conversion takes in the module, and the record of
 // the smallest binary128 subnormal (which holds its exact value, about
 // 11,500 digits). Prints one line per figure with its goal.
 //
@@ -58,6 +59,37 @@ try {
   }
   console.log(`interactive after (a reload, files cached): median ${median(again).toFixed(1)} ms, ` +
     `max ${Math.max(...again).toFixed(1)} ms over ${kLoads} loads`);
+
+  // A key typed into the inspector's input to its answer redrawn and laid
+  // out: timed from the key's keydown to the end of the input's handlers
+  // (the inspector's redraw, then a forced layout), over real keys typed
+  // and erased, with two formats and with all six.
+  for (const [formats, goal] of [['single,double', 16], ['all', 33]]) {
+    const context = await browser.newContext({ viewport: { width: 1280, height: 900 } });
+    const page = await context.newPage();
+    await page.goto(`${site.url}#v=0.1&t=${formats}`);
+    await page.waitForFunction(() => document.body.dataset.ready === 'true');
+    await page.evaluate(() => {
+      const input = document.getElementById('inspect-input');
+      window.keyTimes = [];
+      let start = 0;
+      input.addEventListener('keydown', () => { start = performance.now(); }, { capture: true });
+      input.addEventListener('input', () => {
+        void document.body.getBoundingClientRect().height;
+        window.keyTimes.push(performance.now() - start);
+      });
+      input.focus();
+      input.select();
+    });
+    for (let round = 0; round < 4; ++round) {
+      await page.keyboard.type('1.00000005960464477550');
+      for (let i = 0; i < 22; ++i) await page.keyboard.press('Backspace');
+    }
+    const times = await page.evaluate(() => window.keyTimes);
+    console.log(`a key to its answer redrawn (${formats === 'all' ? 'six formats' : 'two formats'}): median ` +
+      `${median(times).toFixed(2)} ms, max ${Math.max(...times).toFixed(2)} ms over ${times.length} keys (goal under ${goal} ms)`);
+    await context.close();
+  }
 
   const context = await browser.newContext();
   const page = await context.newPage();

@@ -78,3 +78,22 @@ export function useSiteAndBrowser() {
   });
   return shared;
 }
+
+let axeSource = null;
+
+// The accessibility checker's violations in page as it is now, each as
+// "rule: first node" for a readable failure; rules adds rules that are off
+// by default ({ 'target-size': { enabled: true } }).
+// Example: assert.deepEqual(await axeViolations(page), []).
+export async function axeViolations(page, rules = {}) {
+  // Run as the test's own script, which the page's rules on scripts do not bind.
+  if (!(await page.evaluate(() => Boolean(globalThis.axe)))) {
+    axeSource ??= await readFile(join(repoRoot, 'tests/web/node_modules/axe-core/axe.min.js'), 'utf8');
+    await page.evaluate(axeSource);
+  }
+  const violations = await page.evaluate(async (extra) => {
+    const result = await globalThis.axe.run(document, { rules: extra, resultTypes: ['violations'] });
+    return result.violations.map((v) => `${v.id} (${v.nodes.length}): ${v.nodes[0]?.target.join(' ')}: ${v.nodes[0]?.failureSummary}`);
+  }, rules);
+  return violations;
+}

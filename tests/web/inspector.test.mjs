@@ -40,15 +40,18 @@ function withoutLine(record) {
   return rest;
 }
 
-// The address that shows input with the options, as a user's link would.
+// The address that shows input with the options, as a user's link would
+// (percent-encoded: a '+' in a link is a plus).
 function hashOf(options, input) {
-  const address = new URLSearchParams({ v: input });
+  const address = new Map([['v', input]]);
   if (options.to) address.set('t', options.to);
-  if (options.from) address.set('f', options.from);
+  // Without --from the command line reads a decimal text; the page's own
+  // default reads what the characters say, so the link says decimal.
+  address.set('f', options.from ?? 'decimal');
   if (options.round) address.set('r', options.round);
   if (options.bytes) address.set('b', '1');
   if (options.bigEndian) address.set('o', 'be');
-  return address.toString();
+  return [...address].map(([name, value]) => `${name}=${encodeURIComponent(value)}`).join('&');
 }
 
 // Records are compared field by field; a failure names the first fields
@@ -120,7 +123,7 @@ describe('what the user does to a view', () => {
     await card(page, 'binary32').locator('.bit[data-bit="31"]').click();
     assert.equal(await field(page, 'binary32', 'pattern'), 'BF800000');
     assertSameRecord(await pageRecord(page), cliRecords({ from: 'binary32', to: 'single', inputs: ['BF800000'] })[0]);
-    assert.match(page.url(), /#v=BF800000&f=binary32/);
+    assert.match(page.url(), /#v=BF800000&p=binary32/);
     // By keys: Right moves to bit 30, Space flips it: BF800000 -> FF800000 (-inf).
     await card(page, 'binary32').locator('.bit[data-bit="31"]').focus();
     await page.keyboard.press('ArrowRight');
@@ -204,6 +207,10 @@ describe('what the user does to a view', () => {
       assert.equal(await copied(name), await field(page, 'binary64', name), `copy of ${name}`);
     }
     assert.equal(await copied('hexfloat'), '0x1.999999999999ap-4');
+    // The single from the double, where it differs: its pattern alone.
+    await page.evaluate(() => { location.hash = 'v=1.00000005960464477550&f=decimal&t=single&lang=en'; });
+    await card(page, 'binary32').locator('dd[data-field="from_double"] .copy').click();
+    assert.equal(await page.evaluate(() => navigator.clipboard.readText()), await field(page, 'binary32', 'from_double'));
     await page.keyboard.press('Alt+R');
     assert.equal(await page.evaluate(() => document.activeElement.id), 'inspect-rounding');
     await page.keyboard.press('Alt+I');
@@ -238,15 +245,12 @@ describe('what the user does to a view', () => {
       const fields = await card(page, 'binary32').locator('dd[data-field="fields"]').textContent();
       for (const word of human('1').split('\n')[5].trim().split(/\s{2,}/).slice(1).map((part) => part.split(' ')[0]))
         assert.ok(fields.includes(word), `${lang}: "${word}" not in "${fields}"`);
+      // Read as decimal: what is wrong in the command line's words; the page
+      // says where in characters, not bytes (page.test.mjs holds that).
+      await page.selectOption('#inspect-from', 'decimal');
       await page.fill('#inspect-input', '12ab');
-      await page.press('#inspect-input', 'Enter');
-      assert.equal(await page.textContent('.rejected'), rejectedLine);
+      const what = (line) => line.slice(0, line.lastIndexOf(' ('));
+      assert.equal(what(await page.textContent('.rejected')), what(rejectedLine));
     }
-  });
-
-  test('a rejected input says where it stops being a number', async () => {
-    const page = await openPage(shared.browser, shared.site.url, { hash: 'v=12ab&t=single&lang=en' });
-    assert.match(await page.textContent('.rejected'), /byte 3/);
-    assertSameRecord(await pageRecord(page), cliRecords({ to: 'single', inputs: ['12ab'] })[0]);
   });
 });

@@ -8,7 +8,7 @@ cd "$(dirname "$0")/../.."
 # shellcheck source=scripts/require.sh
 source scripts/require.sh
 require_commands clang node chromium
-require_files tests/web/node_modules/playwright-core
+require_files tests/web/node_modules/playwright-core tests/web/node_modules/axe-core
 
 cmake --preset wasm >/dev/null
 cmake --build --preset wasm

@@ -67,7 +67,9 @@ describe('the window', () => {
     await page.keyboard.press('Enter');
     assert.equal(await field(page, 1001).inputValue(), '3DCCCCCD');
     assert.equal(await field(page, 1002).inputValue(), '3FB999999999999A');
-    assert.match(await page.$eval('#inspect-record', (e) => e.textContent), /"pattern":"3DCCCCCD"/);
+    assert.equal(await page.$eval('#inspect-record', (e) => JSON.parse(e.textContent).binary32.pattern), '3DCCCCCD');
+    // Nothing asked for that a local file may not have (a preload of the module was).
+    assert.deepEqual(page.problems, []);
   });
 
   test('asks for nothing outside its own folder', async () => {

@@ -1,12 +1,14 @@
-// The inspector's part of the page: one input, the formats chosen, the
-// rounding direction, and for each format the record that the command line
-// writes for the same input (the module builds it with the same code). A
-// click on a bit, a step up or down, a change of direction: each asks the
-// module again; the page itself never computes with a value.
+// The inspector's part of the page: one input, the formats ticked, the
+// rounding direction, and for each ticked format a card drawn from the
+// record that the command line writes for the same input (the module
+// builds it with the same code). The page reads the input's form (decimal,
+// a pattern, memory bytes) from its characters alone; every value comes
+// from the module.
 
 import { instantiate } from './engine.js';
+import { recognise, sameReading } from './reading.js';
 
-// The formats a decimal text is read into when none is chosen: the command
+// The formats ticked on a page opened without an address: the command
 // line's own choice without --to (its main program holds it, out of the
 // module's reach, so the page states it again).
 const kDefaultTargets = ['binary32', 'binary64'];
@@ -16,16 +18,20 @@ const kFoldShown = 24;
 
 const utf8 = new TextEncoder();
 const ascii = new TextDecoder();
+// Characters as the user sees them (a letter and its accents are one);
+// made once, as making one costs more than a redraw.
+let graphemes = null;
 
 export class Inspector {
-  // root: the element to draw into; onChange(state) is told of every view
-  // the user asks for, so the page can keep it in its address.
+  // root: the element to draw into; onChange(state, { typing }) is told of
+  // every view the user asks for, so the page can keep it in its address.
   constructor(root, strings, onChange) {
     this.root = root;
     this.strings = strings;
     this.onChange = onChange;
     this.record = null;
     this.unfolded = new Set();
+    this.renders = 0;
   }
 
   async open() {
@@ -33,13 +39,25 @@ export class Inspector {
     const catalogue = JSON.parse(this.call('catalogue'));
     this.formats = catalogue.formats;
     this.roundings = catalogue.roundings;
-    // The words the command line uses, from its own catalogue: the same
-    // in both, in either language.
-    this.texts = { en: JSON.parse(this.call('texts', '', 0)), zh: JSON.parse(this.call('texts', '', 1)) };
-    // Every field the command line can write, as --fields all asks.
+    // Every field the command line can write, as --fields all asks; a
+    // neighbour needs its shortest text only.
     this.allGroups = this.module.exports.field_groups(this.put('all'));
+    this.shortestGroups = this.module.exports.field_groups(this.put('shortest'));
     this.state = this.defaultView();
+    this.loadTexts();
     this.build();
+  }
+
+  // The catalogue's words in the page's language: the command line's own
+  // texts for the same things (labels, classes, flags, rejections).
+  loadTexts() {
+    this.texts = JSON.parse(new TextDecoder().decode(new Uint8Array(this.module.exports.memory.buffer,
+      this.module.exports.texts(this.strings.catalogue), this.module.exports.output_length())));
+  }
+
+  // A text of the catalogue by its name. Example: text('class.subnormal') -> 'subnormal'.
+  text(key) {
+    return this.texts[key] ?? key;
   }
 
   // Writes text into the module's input buffer and answers its length.
@@ -51,10 +69,13 @@ export class Inspector {
     return bytes.length;
   }
 
-  // The view of a page opened without an address: 0.1 as a decimal text,
-  // the command line's default formats and direction.
+  // The view of a page opened without an address: 0.1, read as its
+  // characters say, the command line's default formats and direction.
+  // choice is "Read as": 'auto', 'decimal', a format's name, or
+  // "name:bytes"; shown names the format of a pattern that a click put in
+  // the input (it is read as that, whatever the choice, until the next key).
   defaultView() {
-    return { input: '0.1', from: 'decimal', targets: [...kDefaultTargets], rounding: this.roundings[0], bytes: false,
+    return { input: '0.1', choice: 'auto', shown: null, targets: [...kDefaultTargets], rounding: this.roundings[0],
       bigEndian: false };
   }
 
@@ -68,12 +89,6 @@ export class Inspector {
   // The names of a group of formats: 'ieee' (the command line's "all") or 'ml'.
   formatsOf(group) {
     return this.formats.filter((f) => f.group === group).map((f) => f.name);
-  }
-
-  // The catalogue's text named key in the page's language; key itself where
-  // the catalogue has none. Example: word('class.subnormal') -> '非规格化数'.
-  word(key) {
-    return this.texts[this.strings.language]?.[key] ?? key;
   }
 
   formatIndex(name) {
@@ -93,26 +108,54 @@ export class Inspector {
     return index < 0 ? null : this.roundings[index];
   }
 
-  // The record of the current state, as quenvar-cli --format json writes it.
-  describe() {
-    const { input, from, targets, rounding, bytes, bigEndian } = this.state;
-    const mask = this.formats.reduce((m, f, i) => (targets.includes(f.name) ? m | (1 << i) : m), 0);
-    const pattern = from !== 'decimal';
-    return this.call('describe', input, pattern ? 1 : 0, pattern ? this.formatIndex(from) : 0, mask,
-      this.roundings.indexOf(rounding), this.allGroups, bytes ? 1 : 0, bigEndian ? 0 : 1);
+  // How the input is read now, and the other readings its characters allow:
+  // { reading: { from, bytes, bigEndian }, how: 'auto' | 'chosen' | 'shown',
+  //   others: [readings], decimalNone }.
+  view() {
+    const { input, choice, shown, bigEndian } = this.state;
+    if (shown) return { reading: { from: shown, bytes: false, bigEndian }, how: 'shown', others: [], decimalNone: false };
+    // By its characters alone a text names only the six formats' widths: an
+    // 8-bit or tf32 pattern is read so when "Read as" says so.
+    const seen = recognise(input, this.formats.filter((f) => f.group === 'ieee'), bigEndian);
+    if (choice === 'auto') return { reading: seen.readings[0], how: 'auto', others: seen.readings.slice(1), decimalNone: seen.decimalNone };
+    const [from, kind] = choice.split(':');
+    const reading = { from, bytes: kind === 'bytes', bigEndian };
+    return { reading, how: 'chosen', others: seen.readings.filter((r) => !sameReading(r, reading)), decimalNone: false };
   }
 
-  // Shows state (a partial state keeps the rest). Example: show({ input: '1.5' }).
-  show(change, { fromUser = true } = {}) {
+  // The record of reading the input so, as quenvar-cli --format json writes
+  // it; null when a decimal text has no format ticked to be read into.
+  describe(reading) {
+    const { input, targets, rounding } = this.state;
+    const mask = this.formats.reduce((m, f, i) => (targets.includes(f.name) ? m | (1 << i) : m), 0);
+    const pattern = reading.from !== 'decimal';
+    if (!pattern && mask === 0) return null;
+    return this.call('describe', input, pattern ? 1 : 0, pattern ? this.formatIndex(reading.from) : 0, mask,
+      this.roundings.indexOf(rounding), this.allGroups, reading.bytes ? 1 : 0, reading.bigEndian ? 0 : 1);
+  }
+
+  // Shows state (a partial state keeps the rest). typing: the change is a
+  // key in the input, whose text and caret stay as the user has them.
+  // Example: show({ input: '1.5', shown: null }).
+  show(change, { fromUser = true, typing = false } = {}) {
+    const before = this.current?.reading;
     Object.assign(this.state, change);
-    // A decimal text needs a format to be read into; a pattern shows at least its own.
-    if (!this.state.targets.length && this.state.from === 'decimal') this.state.targets = [...kDefaultTargets];
-    this.syncControls();
-    const text = this.describe();
-    this.record = JSON.parse(text);
-    this.recordText = text;
+    let current = this.view();
+    // A new input typed or pasted as a pattern of a format not ticked ticks
+    // it: its own card shows. A box unticked afterwards stays unticked, and
+    // a link shows the formats it names.
+    const from = current.reading.from;
+    if (fromUser && ('input' in change || 'choice' in change) && from !== 'decimal' && from !== before?.from &&
+        !this.state.targets.includes(from)) {
+      this.state.targets = this.formats.map((f) => f.name).filter((name) => name === from || this.state.targets.includes(name));
+      current = this.view();
+    }
+    this.current = current;
+    this.syncControls({ typing });
+    this.recordText = this.describe(current.reading);
+    this.record = this.recordText === null ? null : JSON.parse(this.recordText);
     this.render();
-    if (fromUser) this.onChange(this.state);
+    if (fromUser) this.onChange(this.state, { typing });
   }
 
   // ---- the controls
@@ -120,25 +163,21 @@ export class Inspector {
   build() {
     this.root.innerHTML = '';
     const form = element('form', { className: 'inspector-form' });
-    form.addEventListener('submit', (event) => {
-      event.preventDefault();
-      this.show({ input: this.input.value });
-    });
+    form.addEventListener('submit', (event) => event.preventDefault());
     this.input = element('input', { type: 'text', id: 'inspect-input', spellcheck: false, autocomplete: 'off' });
+    this.input.setAttribute('aria-describedby', 'inspect-reading');
+    this.input.addEventListener('input', () => this.show({ input: this.input.value, shown: null }, { typing: true }));
     this.inputLabel = element('label', { htmlFor: 'inspect-input' });
     this.from = element('select', { id: 'inspect-from' });
     this.fromLabel = element('label', { htmlFor: 'inspect-from' });
-    this.from.addEventListener('change', () => this.show({ input: this.input.value, from: this.from.value }));
-    this.bytesBox = element('input', { type: 'checkbox', id: 'inspect-bytes' });
-    this.bytesLabel = element('label', { htmlFor: 'inspect-bytes' });
-    this.bytesBox.addEventListener('change', () => this.show({ input: this.input.value, bytes: this.bytesBox.checked }));
+    this.from.addEventListener('change', () => this.show({ choice: this.from.value, shown: null }));
     this.order = element('select', { id: 'inspect-order' });
     this.orderLabel = element('label', { htmlFor: 'inspect-order' });
-    this.order.addEventListener('change', () => this.show({ input: this.input.value, bigEndian: this.order.value === 'be' }));
+    this.order.addEventListener('change', () => this.show({ bigEndian: this.order.value === 'be' }));
     this.rounding = element('select', { id: 'inspect-rounding' });
     this.roundingLabel = element('label', { htmlFor: 'inspect-rounding' });
     for (const name of this.roundings) this.rounding.append(element('option', { value: name }));
-    this.rounding.addEventListener('change', () => this.show({ input: this.input.value, rounding: this.rounding.value }));
+    this.rounding.addEventListener('change', () => this.show({ rounding: this.rounding.value }));
     this.targetBoxes = element('fieldset', { className: 'targets' });
     this.targetLegend = element('legend');
     this.targetBoxes.append(this.targetLegend);
@@ -147,28 +186,32 @@ export class Inspector {
       const boxes = element('span', { className: `target-group ${group}` });
       for (const name of this.formatsOf(group)) {
         const box = element('input', { type: 'checkbox', value: name, id: `target-${name}` });
-        box.addEventListener('change', () => this.show({ input: this.input.value, targets: this.checkedTargets() }));
+        box.addEventListener('change', () => this.show({ targets: this.checkedTargets() }));
         boxes.append(element('label', { className: 'target' }, box, name));
       }
       const button = element('button', { type: 'button', className: group === 'ieee' ? 'all' : 'all-ml' });
-      button.addEventListener('click', () => this.show({ input: this.input.value, targets: this.formatsOf(group) }));
+      button.addEventListener('click', () => this.show({ targets: this.formatsOf(group) }));
       this.groupButtons[group] = button;
       boxes.append(button);
       this.targetBoxes.append(boxes);
     }
-    this.go = element('button', { type: 'submit', className: 'go' });
+    this.readingLine = element('div', { className: 'reading', id: 'inspect-reading' });
     form.append(
-      element('div', { className: 'row input-row' }, this.inputLabel, this.input, this.go),
-      element('div', { className: 'row' }, this.fromLabel, this.from, element('span', { className: 'pattern-options' },
-        this.bytesBox, this.bytesLabel, this.orderLabel, this.order), this.roundingLabel, this.rounding),
+      element('div', { className: 'row input-row' }, this.inputLabel, this.input),
+      this.readingLine,
+      element('div', { className: 'row' },
+        element('span', { className: 'control-pair' }, this.fromLabel, this.from),
+        element('span', { className: 'control-pair' }, this.orderLabel, this.order),
+        element('span', { className: 'control-pair' }, this.roundingLabel, this.rounding)),
       this.targetBoxes);
-    this.results = element('div', { className: 'results', id: 'inspect-results', ariaLive: 'polite' });
+    this.results = element('div', { className: 'results', id: 'inspect-results' });
+    // What a screen reader hears after each change: a line, not the cards.
+    this.summary = element('p', { className: 'visually-hidden', id: 'inspect-summary', role: 'status' });
     this.json = element('details', { className: 'record-json' });
     this.jsonSummary = element('summary');
     this.jsonText = element('pre', { id: 'inspect-record' });
-    this.jsonText.dataset.record = '';
-    this.json.append(this.jsonSummary, this.jsonText, this.copyButton(() => this.recordText));
-    this.root.append(form, this.results, this.json);
+    this.json.append(this.jsonSummary, this.jsonText, this.copyButton(() => this.recordText ?? ''));
+    this.root.append(form, this.summary, this.results, this.json);
     this.root.addEventListener('keydown', (event) => this.onKey(event));
     this.relabel();
   }
@@ -177,24 +220,24 @@ export class Inspector {
     return [...this.targetBoxes.querySelectorAll('input:checked')].map((box) => box.value);
   }
 
-  syncControls() {
-    const { input, from, targets, rounding, bytes, bigEndian } = this.state;
-    this.input.value = input;
-    this.from.value = from;
+  syncControls({ typing = false } = {}) {
+    const { input, choice, targets, rounding, bigEndian } = this.state;
+    if (!typing && this.input.value !== input) this.input.value = input;
+    this.from.value = choice;
     this.rounding.value = rounding;
-    this.bytesBox.checked = bytes;
     this.order.value = bigEndian ? 'be' : 'le';
-    this.root.querySelector('.pattern-options').hidden = from === 'decimal';
     for (const box of this.targetBoxes.querySelectorAll('input')) box.checked = targets.includes(box.value);
   }
 
   relabel() {
     const s = this.strings;
     this.inputLabel.textContent = s.input;
+    this.input.placeholder = s.inputHint;
     this.fromLabel.textContent = s.readsAs;
-    this.from.replaceChildren(element('option', { value: 'decimal' }, s.decimalText),
-      ...this.formats.map((f) => element('option', { value: f.name }, s.patternOf(f.name))));
-    this.bytesLabel.textContent = s.memoryBytes;
+    this.from.replaceChildren(element('option', { value: 'auto' }, s.recognised),
+      element('option', { value: 'decimal' }, s.decimalText),
+      ...this.formats.flatMap((f) => [element('option', { value: f.name }, s.patternOf(f.name)),
+        element('option', { value: `${f.name}:bytes` }, s.bytesOf(f.name))]));
     this.orderLabel.textContent = s.byteOrder;
     this.order.replaceChildren(element('option', { value: 'le' }, s.littleEndian), element('option', { value: 'be' }, s.bigEndian));
     this.roundingLabel.textContent = s.rounding;
@@ -202,23 +245,24 @@ export class Inspector {
     this.targetLegend.textContent = s.formats;
     this.groupButtons.ieee.textContent = s.all;
     this.groupButtons.ml.textContent = s.machineLearning;
-    this.go.textContent = s.describe;
     this.jsonSummary.textContent = s.json;
     if (this.state) this.syncControls();
-    if (this.record) this.render();
+    if (this.current) this.render();
   }
 
   setStrings(strings) {
     this.strings = strings;
+    this.loadTexts();
     this.relabel();
   }
 
-  // Alt+Up and Alt+Down step the format whose card has the focus; '/' goes to the input.
+  // Alt+Up and Alt+Down step the format whose card has the focus; Left and
+  // Right move between its bits.
   onKey(event) {
     const card = event.target.closest?.('.format-card');
     if (event.altKey && card && (event.key === 'ArrowUp' || event.key === 'ArrowDown')) {
       event.preventDefault();
-      card.querySelector(event.key === 'ArrowUp' ? '.step-up' : '.step-down').click();
+      card.querySelector(event.key === 'ArrowUp' ? '.step-up' : '.step-down')?.click();
     } else if (event.target.classList?.contains('bit') && (event.key === 'ArrowLeft' || event.key === 'ArrowRight')) {
       event.preventDefault();
       const bits = [...card.querySelectorAll('.bit')];
@@ -230,26 +274,79 @@ export class Inspector {
   // ---- the answers
 
   render() {
+    this.renders += 1;
+    this.results.dataset.renders = this.renders;
     const s = this.strings;
     const record = this.record;
-    this.jsonText.textContent = this.recordText;
-    if (record.status !== 'ok') {
-      // The command line's own line for a rejected input: "error: not a number (byte 1)".
-      this.results.replaceChildren(element('p', { className: 'rejected', role: 'alert' },
-        `${this.word('label.rejected')}: ${this.word(`rejection.${record.error}`)} (${this.word('message.byte')} ${record.byte})`));
+    this.renderReading();
+    this.jsonText.textContent = record ? JSON.stringify(record, null, 2) : '';
+    if (!record) {
+      this.results.replaceChildren(element('p', { className: 'no-format' }, s.noFormat));
+      this.summary.textContent = s.noFormat;
       return;
     }
-    const cards = [];
-    const names = Object.keys(record).filter((key) => this.formatIndex(key) >= 0);
-    for (const [i, name] of names.entries()) {
-      const convertedFrom = this.state.from !== 'decimal' && i > 0 ? this.state.from : null;
-      cards.push(this.card(name, record[name], convertedFrom));
+    if (record.status !== 'ok') {
+      const message = this.rejection(record);
+      this.results.replaceChildren(element('p', { className: 'rejected' }, message));
+      this.summary.textContent = message;
+      return;
     }
+    const source = this.current.reading.from;
+    const names = this.formats.map((f) => f.name).filter((name) => this.state.targets.includes(name) && record[name]);
+    const cards = names.map((name) => this.card(name, record[name], source !== 'decimal' && name !== source ? source : null));
+    if (!cards.length) cards.push(element('p', { className: 'no-format' }, s.noFormat));
     // The control that had the focus gets it back in the new cards: the
     // same bit, step or button of the same format.
     const focused = document.activeElement?.dataset?.focusKey;
     this.results.replaceChildren(...cards);
     if (focused) this.results.querySelector(`[data-focus-key="${focused}"]`)?.focus();
+    this.summary.textContent = [s.readingName(this.readingWords(this.current.reading)),
+      ...names.map((name) => `${name} ${record[name].pattern}${record[name].shortest ? ` ${record[name].shortest}` : ''}`)]
+      .join(this.text('word.list-separator'));
+  }
+
+  // The rejection in the command line's words, what is wrong and where,
+  // counted in the characters the user sees (the record counts bytes of
+  // UTF-8), and how the input was read.
+  // Example: "error: exponent without digits (character 3); read as decimal."
+  rejection(record) {
+    const s = this.strings;
+    const before = ascii.decode(utf8.encode(this.state.input).subarray(0, Math.max(0, record.byte - 1)));
+    graphemes ??= new Intl.Segmenter();
+    const at = [...graphemes.segment(before)].length + 1;
+    // The module keeps the last describe's verdict: what this record says.
+    const why = this.call('rejection_words', '', this.strings.catalogue);
+    return `${this.text('label.rejected')}: ${why} (${this.text('message.character')} ${at})`
+      + s.sentenceBreak + s.readingName(this.readingWords(this.current.reading));
+  }
+
+  // The words of a reading: "decimal", "a binary32 pattern", "binary32 memory bytes, big-endian".
+  readingWords(reading) {
+    const s = this.strings;
+    if (reading.from === 'decimal') return s.asDecimal;
+    return reading.bytes ? s.asBytes(reading.from, reading.bigEndian ? s.bigEndian : s.littleEndian) : s.asPattern(reading.from);
+  }
+
+  // "Read as a binary32 pattern", then a button for each other reading.
+  renderReading() {
+    const s = this.strings;
+    const { reading, how, others, decimalNone } = this.current;
+    const parts = [element('span', { className: 'reading-how' },
+      how === 'shown' ? s.shownAs(this.readingWords(reading)) : s.readingName(this.readingWords(reading)))];
+    if (decimalNone) parts.push(element('span', { className: 'reading-none' }, s.noDecimal));
+    if (others.length) {
+      parts.push(element('span', { className: 'reading-others-label' }, s.otherReadings));
+      for (const other of others) {
+        const button = element('button', { type: 'button', className: 'other-reading' }, this.readingWords(other));
+        button.dataset.reading = other.from + (other.bytes ? ':bytes' : '');
+        button.addEventListener('click', () => {
+          this.show({ choice: button.dataset.reading, bigEndian: other.bigEndian, shown: null });
+          this.input.focus();
+        });
+        parts.push(button);
+      }
+    }
+    this.readingLine.replaceChildren(...parts);
   }
 
   card(name, answer, convertedFrom) {
@@ -257,93 +354,146 @@ export class Inspector {
     const format = this.formats[this.formatIndex(name)];
     const card = element('article', { className: 'format-card' });
     card.dataset.format = name;
-    card.append(element('h3', {}, name, convertedFrom ? element('small', {}, ` ${s.convertedFrom(convertedFrom)}`) : ''));
+    card.append(element('h3', {}, name,
+      convertedFrom ? element('small', {}, ` (${this.text('word.converted-from')} ${convertedFrom})`) : ''));
+    const t = (key) => this.text(key);
+    const bytesIn = (order) => `${t('label.bytes')} (${t(`word.${order}`)})`;
     const rows = element('dl');
     // Each answer's dd is marked with the record field it shows.
-    const row = (field, label, value, { copy = false, className = '' } = {}) => {
+    const row = (field, label, value, { copy = false, className = '', keepCase = false } = {}) => {
       if (value === null || value === undefined || value === '') return;
       const dd = element('dd', { className }, ...(Array.isArray(value) ? value : [String(value)]));
       dd.dataset.field = field;
-      if (copy) dd.append(this.copyButton(() => String(value)));
-      rows.append(element('dt', {}, label), dd);
+      // copy: true copies the value; a text copies that text.
+      if (copy) dd.append(this.copyButton(() => (copy === true ? String(value) : copy)));
+      rows.append(element('dt', { className: keepCase ? 'keep-case' : '' }, label), dd);
     };
     if (answer.pattern === null) {  // a NaN into a format without NaN: only the flags say what happened
-      row('pattern', s.pattern, s.noEncoding);
-      row('flags', s.flags, answer.flags?.split(',').map((flag) => this.word(`flag.${flag}`)).join(s.listComma));
+      row('pattern', t('label.pattern'), t('message.no-encoding'));
+      row('flags', t('label.flags'), answer.flags?.split(',').map((flag) => t(`flag.${flag}`)).join(t('word.list-separator')));
       card.append(rows);
       return card;
     }
-    row('pattern', s.pattern, answer.pattern, { copy: true, className: 'mono' });
-    rows.append(element('dt', {}, s.bits), element('dd', {}, this.bitRow(format, answer.pattern)));
-    row('bytes_le', s.bytesLe, answer.bytes_le, { copy: true, className: 'mono' });
-    row('bytes_be', s.bytesBe, answer.bytes_be, { copy: true, className: 'mono' });
-    const fieldWords = { sign: this.word('field.sign'), exponent: this.word('field.exponent'), fraction: this.word('field.fraction') };
-    row('fields', s.fields, s.fieldsText(fieldWords, answer.sign ?? '–', answer.biased_exponent, answer.exponent, answer.fraction),
-      { className: 'mono' });
-    row('class', s.class, this.word(`class.${answer.class}`));
-    row('payload', s.payload, answer.payload, { className: 'mono' });
-    if (answer.exact) rows.append(element('dt', {}, s.exact), this.exactValue(name, answer.exact));
-    row('shortest', s.shortest, answer.shortest, { copy: true, className: 'mono' });
-    row('error', s.error, answer.error === null || answer.error === undefined ? null
+    // The bits take the card's whole width, under its heading.
+    card.append(this.bitRow(format, answer.pattern));
+    row('pattern', t('label.pattern'), answer.pattern, { copy: true, className: 'mono' });
+    row('value', s.decomposed, this.decomposed(name, answer), { className: 'mono' });
+    row('bytes_le', bytesIn('little-endian'), answer.bytes_le, { copy: true, className: 'mono' });
+    row('bytes_be', bytesIn('big-endian'), answer.bytes_be, { copy: true, className: 'mono' });
+    // As the command line writes them: "sign 0  exponent 123 (-4)  fraction 4CCCCD".
+    row('fields', t('label.fields'), `${t('field.sign')} ${answer.sign ?? '–'}  ${t('field.exponent')} ${answer.biased_exponent} ` +
+      `(${answer.exponent})  ${t('field.fraction')} ${answer.fraction}`, { className: 'mono spaced' });
+    row('class', t('label.class'), t(`class.${answer.class}`));
+    row('payload', t('label.payload'), answer.payload, { className: 'mono' });
+    if (answer.exact) rows.append(element('dt', {}, t('label.exact')), this.exactValue(name, answer.exact));
+    row('shortest', t('label.shortest'), answer.shortest, { copy: true, className: 'mono' });
+    row('error', t('label.error'), answer.error === null || answer.error === undefined ? null
       : `${answer.error}  (${answer.error_ulps} ulp${answer.error_exact ? `, ${s.exactError}` : ''})`, { className: 'mono' });
-    row('flags', s.flags, answer.flags === '' ? this.word('word.none')
-      : answer.flags?.split(',').map((flag) => this.word(`flag.${flag}`)).join(s.listComma));
-    rows.append(element('dt', {}, s.neighbours), element('dd', { className: 'neighbours' },
-      this.stepButton('step-down', '↓', answer.next_down, name, s.stepDown),
-      this.stepButton('step-up', '↑', answer.next_up, name, s.stepUp)));
-    row('ulp_exponent', s.ulp, answer.ulp_exponent === null || answer.ulp_exponent === undefined ? null : `2^${answer.ulp_exponent}`,
-      { className: 'mono' });
+    row('flags', t('label.flags'), answer.flags === '' ? t('word.none')
+      : answer.flags?.split(',').map((flag) => t(`flag.${flag}`)).join(t('word.list-separator')));
+    const steps = [this.stepButton('step-down', '↓', answer.next_down, name, t('word.down')),
+      this.stepButton('step-up', '↑', answer.next_up, name, t('word.up'))].filter(Boolean);
+    if (steps.length) rows.append(element('dt', {}, t('label.neighbours')), element('dd', { className: 'neighbours' }, ...steps));
+    row('ulp_exponent', t('label.ulp'), answer.ulp_exponent === null || answer.ulp_exponent === undefined ? null : `2^${answer.ulp_exponent}`,
+      { className: 'mono', keepCase: true });
     row('hexfloat', s.hexfloat, answer.hexfloat, { copy: true, className: 'mono' });
     row('literal', s.literal, answer.literal, { copy: true, className: 'mono' });
     if (answer.from_double_differs) {
-      row('from_double', s.fromDouble, answer.from_double, { copy: true, className: 'mono differs' });
+      row('from_double', t('label.from-double'), [answer.from_double, element('span', { className: 'differs-note' }, ` ${t('word.differs')}`)],
+        { copy: answer.from_double, className: 'mono differs' });
     }
     card.append(rows);
     return card;
   }
 
-  // The bits as buttons, sign first; the hex digits are only spelled out.
+  // The value as sign × 2^exponent × significand; none for an infinity or a NaN.
+  // Example: binary32 3DCCCCCD -> "+1 × 2^-4 × 1.60000002384185791015625".
+  decomposed(name, answer) {
+    const significand = this.call('significand', answer.pattern, this.formatIndex(name));
+    if (!significand) return null;
+    return `${answer.sign ? '-1' : '+1'} × 2^${answer.exponent} × ${significand}`;
+  }
+
+  // The bits as buttons, sign first, in one group per field, each field
+  // headed by its name and bit numbers; a row breaks between fields first.
   bitRow(format, pattern) {
     const s = this.strings;
-    const bits = [...pattern].map((digit) => parseInt(digit, 16).toString(2).padStart(4, '0')).join('');
+    // The format's own bits: FP6's two hex digits carry two zero bits above them.
+    const bits = [...pattern].map((digit) => parseInt(digit, 16).toString(2).padStart(4, '0')).join('').slice(-format.width);
     const row = element('div', { className: 'bits', role: 'group', ariaLabel: s.bits });
-    const fractionStart = format.width - 1 - format.exponent;
-    for (let i = 0; i < format.width; ++i) {
-      const bit = format.width - 1 - i;
-      let part = 'fraction';
-      const signBits = format.sign ? 1 : 0;
-      if (i < signBits) part = 'sign';
-      else if (i < signBits + format.exponent) part = 'exponent';
-      else if (format.integer_bit && bit === fractionStart - 1) part = 'integer';
-      else if (bit < format.pad) part = 'pad';
-      const button = element('button', { type: 'button', className: `bit ${part}`, tabIndex: i === 0 ? 0 : -1 }, bits[i]);
-      button.disabled = part === 'pad';
-      button.dataset.bit = bit;
-      button.dataset.focusKey = `${format.name}-bit-${bit}`;
-      button.setAttribute('aria-pressed', bits[i] === '1' ? 'true' : 'false');
-      const partName = part === 'integer' ? s.integerBit : this.word(`field.${part}`);
-      button.setAttribute('aria-label', s.bitLabel(bit, partName));
-      button.title = s.bitLabel(bit, partName);
-      button.addEventListener('click', () => this.toggle(format.name, pattern, bit));
-      button.addEventListener('focus', () => {
-        for (const other of row.querySelectorAll('.bit')) other.tabIndex = other === button ? 0 : -1;
-      });
-      row.append(button);
+    // A row sized for 80 bits at most: binary128's fraction breaks between nibbles.
+    row.style.setProperty('--bits', format.width > 80 ? 64 : format.width);
+    // A scale without a sign has none; tf32's unused low bits are shown, not flipped.
+    const signBits = format.sign ? 1 : 0;
+    const fractionBits = format.width - signBits - format.exponent - (format.integer_bit ? 1 : 0) - format.pad;
+    const fields = [...(signBits ? [['sign', 1]] : []), ['exponent', format.exponent],
+      ...(format.integer_bit ? [['integer', 1]] : []), ...(fractionBits ? [['fraction', fractionBits]] : []),
+      ...(format.pad ? [['pad', format.pad]] : [])];
+    let i = 0;
+    for (const [part, count] of fields) {
+      const high = format.width - 1 - i;
+      const low = high - count + 1;
+      const group = element('div', { className: `field field-${part}` });
+      group.append(element('span', { className: 'field-label', ariaHidden: 'true' },
+        this.partName(part), ' ', element('span', { className: 'range' }, count === 1 ? `${high}` : `${high}–${low}`)));
+      // The field's bits in nibbles (as the hex digits part them), which a
+      // field too wide for the row breaks between.
+      const digits = element('div', { className: 'field-bits' });
+      let nibble = null;
+      for (let k = 0; k < count; ++k, ++i) {
+        const bit = format.width - 1 - i;
+        const label = s.bitLabel(bit, this.partName(part));
+        // Its name: which bit, then the digit it shows.
+        const button = element('button', { type: 'button', className: `bit ${part}`, tabIndex: i === 0 ? 0 : -1 },
+          element('span', { className: 'visually-hidden' }, `${label}: `), bits[i]);
+        button.disabled = part === 'pad';
+        button.dataset.bit = bit;
+        button.dataset.focusKey = `${format.name}-bit-${bit}`;
+        button.setAttribute('aria-pressed', bits[i] === '1' ? 'true' : 'false');
+        button.title = label;
+        button.addEventListener('click', () => this.toggle(format.name, pattern, bit));
+        button.addEventListener('focus', () => {
+          for (const other of row.querySelectorAll('.bit')) other.tabIndex = other === button ? 0 : -1;
+        });
+        if (!nibble || bit % 4 === 3) {
+          nibble = element('span', { className: 'nibble' });
+          digits.append(nibble);
+        }
+        nibble.append(button);
+      }
+      group.append(digits);
+      row.append(group);
     }
     return row;
   }
 
+  // A field's name: the catalogue's, and the page's own for x87's integer bit.
+  partName(part) {
+    if (part === 'integer') return this.strings.integerBit;
+    return part === 'pad' ? this.strings.padBits : this.text(`field.${part}`);
+  }
+
+  // A click shows the pattern with the bit flipped; how typed text reads stays.
   toggle(name, pattern, bit) {
     const next = this.call('toggle_bit', pattern, this.formatIndex(name), bit);
-    if (next) this.show({ input: next, from: name, bytes: false });
+    if (next) this.show({ input: next, shown: name });
   }
 
   stepButton(className, arrow, pattern, name, label) {
-    const button = element('button', { type: 'button', className: `step ${className}` }, `${arrow} ${pattern}`);
-    button.setAttribute('aria-label', `${label}: ${pattern}`);
+    if (!pattern) return null;
+    const shortest = this.neighbourShortest(name, pattern);
+    const button = element('button', { type: 'button', className: `step ${className}` },
+      element('span', { className: 'visually-hidden' }, `${label}: `), `${arrow} ${pattern}`,
+      ...(shortest ? [' ', element('span', { className: 'step-value' }, shortest)] : []));
     button.dataset.focusKey = `${name}-${className}`;
-    button.addEventListener('click', () => this.show({ input: pattern, from: name, bytes: false }));
+    button.addEventListener('click', () => this.show({ input: pattern, shown: name }));
     return button;
+  }
+
+  // A neighbour's shortest text, from the module's record of that pattern.
+  neighbourShortest(name, pattern) {
+    const text = this.call('describe', pattern, 1, this.formatIndex(name), 0, 0, this.shortestGroups, 0, 1);
+    return JSON.parse(text)[name]?.shortest ?? '';
   }
 
   exactValue(name, exact) {
@@ -386,14 +536,14 @@ export class Inspector {
 }
 
 // A new element with properties and children. Example: element('p', { className: 'x' }, 'text').
-function element(tag, properties = {}, ...children) {
+export function element(tag, properties = {}, ...children) {
   const node = document.createElement(tag);
   for (const [key, value] of Object.entries(properties)) {
     if (key === 'ariaLabel') node.setAttribute('aria-label', value);
-    else if (key === 'ariaLive') node.setAttribute('aria-live', value);
+    else if (key === 'ariaHidden') node.setAttribute('aria-hidden', value);
     else if (key === 'role') node.setAttribute('role', value);
     else node[key] = value;
   }
-  node.append(...children.filter((child) => child !== null && child !== undefined));
+  node.append(...children.filter((child) => child !== null && child !== undefined && child !== ''));
   return node;
 }

@@ -38,7 +38,7 @@ export class ConverterWindow {
     const caption = document.createElement('div');
     caption.className = 'dialog-caption';
     caption.innerHTML = '<img src="quenvar.ico" alt="" width="16" height="16">';
-    caption.append(kDialog.caption);
+    caption.append(chinese(kDialog.caption));
     const client = document.createElement('div');
     client.className = 'dialog-client';
     for (const control of kControls) client.append(this.buildControl(control));
@@ -47,7 +47,11 @@ export class ConverterWindow {
     this.closedNote.hidden = true;
     const reopen = document.createElement('button');
     reopen.className = 'reopen';
-    reopen.addEventListener('click', () => this.open());
+    // Opened again, the window has the focus in its first field, as at its start.
+    reopen.addEventListener('click', async () => {
+      await this.open();
+      this.focusFirstField();
+    });
     this.reopenButton = reopen;
     this.closedText = document.createElement('p');
     this.closedNote.append(this.closedText, reopen);
@@ -76,13 +80,11 @@ export class ConverterWindow {
     } else if (control.kind === 'button' && hasStyle(control, 'BS_GROUPBOX')) {
       element = document.createElement('div');
       element.className = 'groupbox';
-      const label = document.createElement('span');
-      label.textContent = control.text;
-      element.append(label);
+      element.append(chinese(control.text));
     } else if (control.kind === 'button') {
       element = document.createElement('button');
       element.type = 'button';
-      element.textContent = control.text;
+      element.append(chinese(control.text));
       element.dataset.command = control.id;
       if (hasStyle(control, 'BS_DEFPUSHBUTTON')) element.classList.add('default');
       element.addEventListener('click', () => this.command(control.id));
@@ -93,7 +95,7 @@ export class ConverterWindow {
         element.innerHTML = '<img src="quenvar.ico" alt="" width="32" height="32">';
         element.classList.add('icon');
       } else {
-        element.textContent = control.text;
+        element.append(chinese(control.text));
       }
       if (hasStyle(control, 'SS_CENTER')) element.classList.add('center');
       if (hasStyle(control, 'SS_NOTIFY')) {
@@ -217,6 +219,16 @@ export class ConverterWindow {
     this.frame.dataset.state = 'open';
   }
 
+  // No module, no window: the fields go still and say why.
+  showUnavailable(text) {
+    this.frame.dataset.state = 'unavailable';
+    this.frame.classList.add('closed');
+    for (const element of this.client.querySelectorAll('input, button')) element.disabled = true;
+    this.closedText.textContent = text;
+    this.reopenButton.hidden = true;
+    this.closedNote.hidden = false;
+  }
+
   focusFirstField() {
     const first = [...this.fields.values()][0].element;
     first.focus();
@@ -258,7 +270,11 @@ export class ConverterWindow {
   buildMessageBox() {
     const box = document.createElement('dialog');
     box.className = 'message-box';
-    box.innerHTML = '<div class="dialog-caption"></div><pre class="message-text"></pre>' +
+    // The module's texts are the window's, in Chinese, whatever the page's language.
+    box.lang = 'zh-Hans';
+    box.setAttribute('aria-labelledby', 'message-caption');
+    box.setAttribute('aria-describedby', 'message-text');
+    box.innerHTML = '<div class="dialog-caption" id="message-caption"></div><pre class="message-text" id="message-text"></pre>' +
       '<form method="dialog"><button value="ok">确定</button></form>';
     box.addEventListener('close', () => this.returnFocus?.focus());
     return box;
@@ -303,6 +319,14 @@ export class ConverterWindow {
     this.strings = strings;
     this.relabel();
   }
+}
+
+// The window's own words, marked as Chinese for a page in another language.
+function chinese(text) {
+  const span = document.createElement('span');
+  span.lang = 'zh-Hans';
+  span.textContent = text;
+  return span;
 }
 
 // The character a key makes that no 'beforeinput' reports: Backspace, and

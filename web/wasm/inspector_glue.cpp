@@ -15,6 +15,8 @@ namespace {
 
 std::string input;
 std::string output;
+// The last describe's verdict, for the words of a refusal.
+cli::Outcome described;
 
 enum InputMode { kDecimalText = 0, kPatternText = 1 };
 
@@ -64,7 +66,7 @@ extern "C" __attribute__((export_name("describe"))) const char* QuenvarDescribe(
   options.littleEndian = littleEndian != 0;
   output.clear();
   cli::RecordWriter writer(options);
-  writer.Append(1, std::string_view(input.data(), length), &output);
+  described = writer.Append(1, std::string_view(input.data(), length), &output);
   return Answer();
 }
 
@@ -83,6 +85,47 @@ extern "C" __attribute__((export_name("toggle_bit"))) const char* QuenvarToggleB
   else
     read.pattern.high ^= uint64_t{1} << (bit - 64);
   output = inspect::PatternHex(f, read.pattern);
+  return Answer();
+}
+
+// The significand of the pattern of format written as hex digits in the
+// input (its first length bytes), exactly, in plain decimal: the factor m of
+// value = sign * 2^exponent * m, where exponent is the record's unbiased
+// exponent (emin for zeros and subnormals); 1 <= m < 2 for a normal number.
+// An infinity, a NaN or an input that is no pattern answers "".
+// Example: binary32 "3DCCCCCD" -> "1.60000002384185791015625"; "00000001" -> "0.00000011920928955078125".
+extern "C" __attribute__((export_name("significand"))) const char* QuenvarSignificand(int format, size_t length) {
+  const inspect::Format& f = inspect::kFormats[format % inspect::kFormatCount];
+  inspect::PatternResult read = inspect::ReadPatternHex(std::string_view(input.data(), length), f);
+  output.clear();
+  if (read.error != inspect::ReadError::kNone) return Answer();
+  const inspect::Fields fields = inspect::DescribeFields(f, read.pattern);
+  using inspect::NumberClass;
+  if (fields.numberClass == NumberClass::kInfinity || fields.numberClass == NumberClass::kQuietNaN ||
+      fields.numberClass == NumberClass::kSignallingNaN || fields.numberClass == NumberClass::kNaN ||
+      fields.numberClass == NumberClass::kPseudoNaN ||
+      fields.numberClass == NumberClass::kPseudoInfinity)
+    return Answer();
+  // The same bits with the sign cleared and the exponent field at the bias
+  // are worth the significand itself (1.f, or x87's stored int.f); sign and
+  // exponent share one 64-bit word in every format (a format without a sign,
+  // the E8M0 scale, has its exponent at the top).
+  const int width = inspect::FormatWidthBits(f);
+  const int signBits = f.hasSign ? 1 : 0;
+  const int exponentShift = width - signBits - f.exponentBits;
+  uint64_t* word = exponentShift >= 64 ? &read.pattern.high : &read.pattern.low;
+  const int shift = exponentShift % 64;
+  const uint64_t fieldMask = ((uint64_t{1} << (f.exponentBits + signBits)) - 1) << shift;  // exponent and sign
+  *word = (*word & ~fieldMask) | (static_cast<uint64_t>(inspect::FormatBias(f)) << shift);
+  inspect::Decimal m = inspect::ExactValue(f, read.pattern);
+  // Without a stored integer bit, zeros and subnormals lead with 0, not 1:
+  // their significand is the 1.f just read less one.
+  if (!f.explicitIntegerBit && (fields.numberClass == NumberClass::kZero || fields.numberClass == NumberClass::kSubnormal)) {
+    output = m.digits.size() > 1 ? "0." + m.digits.substr(1) : "0";
+    return Answer();
+  }
+  m.negative = false;
+  output = inspect::ToPlain(m);
   return Answer();
 }
 
@@ -148,5 +191,15 @@ extern "C" __attribute__((export_name("field_groups"))) unsigned QuenvarFieldGro
 // Example: texts(1) -> {"label.pattern":"位模式",...,"class.subnormal":"非规格化数",...}
 extern "C" __attribute__((export_name("texts"))) const char* QuenvarTexts(int language) {
   output = cli::TextsJson(language == 1 ? cli::Language::kChinese : cli::Language::kEnglish);
+  return Answer();
+}
+
+// Why the last describe refused its input, in the command line's words for
+// it in language (0 English, 1 Chinese); "" when it was not refused.
+// Example: describe of "CD CC CC" as binary32 bytes, then rejection_words(0) -> "3 bytes; binary32 has 4".
+extern "C" __attribute__((export_name("rejection_words"))) const char* QuenvarRejectionWords(int language) {
+  output = described.rejection == cli::Rejection::kNone
+               ? ""
+               : cli::RejectionWords(language == 1 ? cli::Language::kChinese : cli::Language::kEnglish, described);
   return Answer();
 }
