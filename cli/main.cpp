@@ -9,7 +9,9 @@
 #include <thread>
 
 #include "console.h"
+#include "eval_record.h"
 #include "line_reader.h"
+#include "operation.h"
 #include "record.h"
 
 namespace cli {
@@ -28,7 +30,7 @@ constexpr size_t kMaxLineLength = size_t{16} << 20;
 struct Choices {
   std::vector<std::string> inputs;
   std::vector<std::string> to;
-  std::string from, round = "nearest-even", format = "text", fields = "all", u32, lang;
+  std::string from, round = "nearest-even", format = "text", fields = "all", u32, lang, op, eval;
   bool bytes = false, le = false, be = false, window = false, help = false, version = false;
   int intWidth = 0;
   int jobs = 0;
@@ -80,7 +82,14 @@ RecordOptions Resolve(const Choices& c) {
   options.bytes = c.bytes;
   options.littleEndian = !c.be;
 
-  if (c.window) {
+  if (!c.op.empty()) {
+    options.operation = FindOperation(c.op);
+    if (options.operation == nullptr) throw UsageError{"--op takes one of: " + OperationNames()};
+    if (c.from.empty()) throw UsageError{"--op needs -f FORMAT"};
+    if (c.window || c.intWidth != 0 || !c.to.empty() || c.bytes) throw UsageError{"--op takes -f, -r and the output options only"};
+    options.mode = options.operation->integerResult ? Mode::kOperationToInteger : Mode::kOperation;
+    options.source = &FormatNamed(c.from);
+  } else if (c.window) {
     if (c.intWidth != 0 || !c.to.empty() || c.bytes) throw UsageError{"--window shows the window's own fields only"};
     if (!c.u32.empty()) {
       if (!c.from.empty()) throw UsageError{"--u32 and --from exclude each other"};
@@ -358,6 +367,8 @@ int RunCli(const std::vector<std::string>& args) {
   app.add_option("--int", c.intWidth);
   app.add_option("--lang", c.lang);
   app.add_option("-j,--jobs", c.jobs);
+  app.add_option("--op", c.op);
+  app.add_option("--eval", c.eval);
   app.add_option("inputs", c.inputs);
 
   Language lang = UserLanguage();
@@ -376,6 +387,14 @@ int RunCli(const std::vector<std::string>& args) {
       return kExitConverted;
     }
     options = Resolve(c);
+    if (!c.eval.empty() || app.count("--eval") != 0) {
+      if (options.mode != Mode::kDecimal || !c.inputs.empty()) throw UsageError{"--eval takes -t, -r and the output options only"};
+      if (c.to.empty()) options.targets = {&inspect::GetFormat(inspect::FormatId::kBinary64)};
+      std::string out;
+      const bool ok = AppendEvaluation(c.eval, options.targets, options.rounding, options.output, options.language, &out);
+      WriteOut(out);
+      return ok ? kExitConverted : kExitRejected;
+    }
   } catch (const CLI::ParseError& e) {
     return UsageFailure(lang, e.what());
   } catch (const UsageError& e) {
@@ -384,6 +403,12 @@ int RunCli(const std::vector<std::string>& args) {
   if (c.jobs < 0) return UsageFailure(lang, "--jobs takes a number of threads, 1 or more");
   // As sort does: every processor, up to eight, unless told.
   unsigned jobs = c.jobs > 0 ? static_cast<unsigned>(c.jobs) : std::min(8u, std::max(1u, std::thread::hardware_concurrency()));
+  if (options.operation != nullptr && !c.inputs.empty()) {
+    // On the command line the arguments are the operands of one operation.
+    std::string line;
+    for (const std::string& input : c.inputs) line += (line.empty() ? "" : " ") + input;
+    c.inputs = {line};
+  }
   return ConvertAll(options, c.inputs, jobs);
 }
 

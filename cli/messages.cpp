@@ -61,6 +61,7 @@ const Words kWords[] = {
     {Text::kInexact, "inexact", "不精确"},
     {Text::kUnderflow, "underflow", "下溢"},
     {Text::kOverflow, "overflow", "上溢"},
+    {Text::kDivideByZero, "divide-by-zero", "除以零"},
     {Text::kInvalid, "invalid", "无效"},
     {Text::kErrEmpty, "empty input", "输入为空"},
     {Text::kErrNotANumber, "not a number", "不是数"},
@@ -70,6 +71,7 @@ const Words kWords[] = {
     {Text::kErrWrongLength, "too many digits or bytes for the format", "位数或字节数超出格式"},
     {Text::kErrTooLong, "line too long (over 16 MiB), skipped", "行过长（超过 16 MiB），已跳过"},
     {Text::kErrOutOfRange, "out of range for the width", "超出该宽度的范围"},
+    {Text::kErrOperandCount, "wrong number of operands for the operation", "运算的操作数个数不对"},
     {Text::kRejectedAt, "byte", "字节"},
     {Text::kLine, "line", "行"},
     {Text::kArgument, "argument", "参数"},
@@ -95,6 +97,14 @@ const Words kWords[] = {
      "      --u32 FIELD           with --window: inputs typed into the window's\n"
      "                            'dec' or 'hex' integer field\n"
      "      --int WIDTH           integers of 8, 16, 32 or 64 bits\n"
+     "      --op OP               one IEEE operation a line on patterns of -f FORMAT:\n"
+     "                            add sub mul div fma sqrt rem round-int\n"
+     "                            round-int-exact to-int32 to-int64 to-uint32\n"
+     "                            to-uint64 from-int32 from-int64 from-uint32\n"
+     "                            from-uint64 (from-*: decimal integers)\n"
+     "      --eval EXPR           evaluate EXPR step by step in each -t format\n"
+     "                            (default binary64): literals, FORMAT:HEX, ( ),\n"
+     "                            + - * /, fma(a, b, c), sqrt(x)\n"
      "      --lang LANGUAGE       en or zh (default: from the locale)\n"
      "  -j, --jobs N              threads for standard input (default: the\n"
      "                            processors, at most 8)\n"
@@ -133,6 +143,14 @@ const Words kWords[] = {
      "      --u32 字段            与 --window 同用：输入窗口的 dec 或 hex\n"
      "                            整数字段\n"
      "      --int 宽度            8、16、32 或 64 位整数\n"
+     "      --op 运算             每行一个 IEEE 运算，操作数为 -f 格式的位模式：\n"
+     "                            add sub mul div fma sqrt rem round-int\n"
+     "                            round-int-exact to-int32 to-int64 to-uint32\n"
+     "                            to-uint64 from-int32 from-int64 from-uint32\n"
+     "                            from-uint64（from-* 取十进制整数）\n"
+     "      --eval 表达式         在每个 -t 格式中逐步计算表达式（默认\n"
+     "                            binary64）：字面量、格式:十六进制、( )、\n"
+     "                            + - * /、fma(a, b, c)、sqrt(x)\n"
      "      --lang 语言           en 或 zh（默认由区域设置决定）\n"
      "  -j, --jobs N              处理标准输入的线程数（默认为处理器数，\n"
      "                            最多 8）\n"

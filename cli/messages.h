@@ -29,10 +29,10 @@ enum class Text {
   kZero, kSubnormal, kNormal, kInfinity, kQuietNaN, kSignallingNaN, kPseudoNaN, kPseudoInfinity,
   kUnnormal, kPseudoDenormal,
   // flags
-  kInexact, kUnderflow, kOverflow, kInvalid,
+  kInexact, kUnderflow, kOverflow, kDivideByZero, kInvalid,
   // why an input was rejected, in the order of the error codes (record.h)
   kErrEmpty, kErrNotANumber, kErrTrailing, kErrBadExponent, kErrBadPayload, kErrWrongLength,
-  kErrTooLong, kErrOutOfRange,
+  kErrTooLong, kErrOutOfRange, kErrOperandCount,
   // messages of the program
   kRejectedAt, kLine, kArgument, kReadFailed, kTryHelp, kHelp,
 };

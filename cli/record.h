@@ -26,7 +26,11 @@ enum class Mode {
   kWindowDecimal,  // the window's unsigned decimal field -> its hex field
   kWindowHex,      // the window's hex field -> its unsigned decimal field
   kInteger,        // an integer of intWidth bits, decimal or 0x-hex, in every notation
+  kOperation,      // operands of one operation (--op), its result a pattern of the source format
+  kOperationToInteger,  // the same for an operation whose result is an integer (to-int32, ...)
 };
+
+struct Operation;
 
 // Groups of a format's fields in the machine formats (--fields); the human
 // text shows them all.
@@ -62,11 +66,12 @@ struct RecordOptions {
   inspect::Rounding rounding = inspect::Rounding::kNearestEven;
   unsigned groups = kAllGroups;
   int intWidth = 32;                             // kInteger: 8, 16, 32 or 64
+  const Operation* operation = nullptr;          // kOperation*: which one (operation.h)
 };
 
 // Why an input was rejected; the machine formats carry the code.
 enum class Rejection { kNone, kEmpty, kNotANumber, kTrailing, kBadExponent, kBadPayload, kWrongLength,
-                       kTooLong, kOutOfRange };
+                       kTooLong, kOutOfRange, kOperandCount };
 const char* RejectionCode(Rejection rejection);  // "not-a-number", "too-long", ...
 Text RejectionText(Rejection rejection);          // its words for a person
 
