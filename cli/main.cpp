@@ -390,9 +390,11 @@ int RunCli(const std::vector<std::string>& args) {
     if (!c.eval.empty() || app.count("--eval") != 0) {
       if (options.mode != Mode::kDecimal || !c.inputs.empty()) throw UsageError{"--eval takes -t, -r and the output options only"};
       if (c.to.empty()) options.targets = {&inspect::GetFormat(inspect::FormatId::kBinary64)};
-      std::string out;
-      const bool ok = AppendEvaluation(c.eval, options.targets, options.rounding, options.output, options.language, &out);
+      std::string out, message;
+      const bool ok =
+          AppendEvaluation(c.eval, options.targets, options.rounding, options.output, options.language, &out, &message);
       WriteOut(out);
+      if (!ok) WriteError(message);
       return ok ? kExitConverted : kExitRejected;
     }
   } catch (const CLI::ParseError& e) {

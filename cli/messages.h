@@ -33,6 +33,11 @@ enum class Text {
   // why an input was rejected, in the order of the error codes (record.h)
   kErrEmpty, kErrNotANumber, kErrTrailing, kErrBadExponent, kErrBadPayload, kErrWrongLength,
   kErrTooLong, kErrOutOfRange, kErrOperandCount,
+  // the step-by-step evaluation
+  kEvalStep, kEvalReadAs, kEvalConverted, kEvalRounded, kEvalResult, kEvalWhole, kEvalNearest, kEvalApart,
+  kEvalIsNearest, kEvalExpression,
+  kErrExprEmpty, kErrExprUnexpected, kErrExprMissingClose, kErrExprTooDeep, kErrExprBadNumber,
+  kErrExprUnknownName, kErrExprBadPattern, kErrExprEnd,
   // messages of the program
   kRejectedAt, kLine, kArgument, kReadFailed, kTryHelp, kHelp,
 };

@@ -822,6 +822,29 @@ void AppendTsv(const RecordOptions& options, const Plan& plan, uint64_t line, st
   out->push_back('\n');
 }
 
+// One value of a JSON object: null where write says it is not defined.
+template <typename Write>
+void AppendJsonValue(Kind kind, Write write, std::string* out) {
+  if (kind == Kind::kText) {
+    std::string raw;
+    if (write(&raw)) {
+      AppendJsonString(raw, out);
+    } else {
+      out->append("null");
+    }
+    return;
+  }
+  // Every other value is ASCII of this program's making: no escapes needed.
+  size_t at = out->size();
+  if (kind == Kind::kString) out->push_back('"');
+  if (!write(out)) {
+    out->resize(at);
+    out->append("null");
+  } else if (kind == Kind::kString) {
+    out->push_back('"');
+  }
+}
+
 void AppendJson(const RecordOptions& options, const Plan& plan, uint64_t line, std::string_view input, const Outcome& outcome,
                 const Blocks* blocks, std::string* out) {
   out->append("{\"line\":");
@@ -849,24 +872,7 @@ void AppendJson(const RecordOptions& options, const Plan& plan, uint64_t line, s
     }
     out->append(name);
     out->append("\":");
-    if (kind == Kind::kText) {
-      std::string raw;
-      if (write(&raw)) {
-        AppendJsonString(raw, out);
-      } else {
-        out->append("null");
-      }
-      return;
-    }
-    // Every other value is ASCII of this program's making: no escapes needed.
-    size_t at = out->size();
-    if (kind == Kind::kString) out->push_back('"');
-    if (!write(out)) {
-      out->resize(at);
-      out->append("null");
-    } else if (kind == Kind::kString) {
-      out->push_back('"');
-    }
+    AppendJsonValue(kind, write, out);
   });
   if (open != nullptr) out->push_back('}');
   out->append("}\n");
@@ -1038,6 +1044,43 @@ const RejectionName kRejectionNames[] = {
 };
 
 }  // namespace
+
+void AppendPatternBlock(const inspect::Format& format, inspect::Pattern pattern, const inspect::Flags* flags,
+                        OutputFormat output, Language language, std::string* out) {
+  Answer answer;
+  SetAnswer(format, pattern, true, &answer);
+  answer.flags = flags;
+  if (output != OutputFormat::kJson) {
+    RecordOptions options;
+    options.language = language;
+    AppendHumanAnswer(options, answer, nullptr, out);
+    return;
+  }
+  out->push_back('{');
+  bool first = true;
+  for (const Column& column : kFormatColumns) {
+    if (column.group == kGroupFromDouble || column.group == kGroupError) continue;
+    if (!first) out->push_back(',');
+    first = false;
+    out->push_back('"');
+    out->append(column.name);
+    out->append("\":");
+    AppendJsonValue(column.kind, [&](std::string* text) { return column.value(answer, text); }, out);
+  }
+  out->push_back('}');
+}
+
+void AppendJsonText(std::string_view text, std::string* out) { AppendJsonString(text, out); }
+void AppendTsvText(std::string_view text, std::string* out) { AppendEscaped(text, out); }
+void AppendFlagNames(const inspect::Flags& flags, const Language* language, std::string* out) {
+  AppendFlags(flags, language, out);
+}
+std::string DecimalForm(const inspect::Decimal& decimal, bool signedForm) {
+  return signedForm ? SignedText(decimal, false) : DecimalText(decimal);
+}
+void AppendLabelled(Language language, Text label, const std::string& value, std::string* out) {
+  AppendRow(language, label, value, out);
+}
 
 const char* RejectionCode(Rejection rejection) { return kRejectionNames[static_cast<size_t>(rejection)].code; }
 Text RejectionText(Rejection rejection) { return kRejectionNames[static_cast<size_t>(rejection)].text; }

@@ -109,4 +109,19 @@ class RecordWriter {
   State* state_;
 };
 
+// Pieces of a record for other records (the step-by-step evaluation):
+// a pattern's block of every field (the human rows under the format's name,
+// or a JSON object of the pattern record's fields), flags, text escaped for
+// JSON (with its quotes) or TSV, a decimal as every record writes it
+// (signedForm: "0" or with its sign, as errors are), and a labelled row.
+// Example: AppendPatternBlock(binary32, 0x3DCCCCCD, nullptr, kJson, ...)
+// appends {"pattern":"3DCCCCCD","literal":"0x3DCCCCCDu",...}.
+void AppendPatternBlock(const inspect::Format& format, inspect::Pattern pattern, const inspect::Flags* flags,
+                        OutputFormat output, Language language, std::string* out);
+void AppendFlagNames(const inspect::Flags& flags, const Language* language, std::string* out);
+void AppendJsonText(std::string_view text, std::string* out);
+void AppendTsvText(std::string_view text, std::string* out);
+std::string DecimalForm(const inspect::Decimal& decimal, bool signedForm);
+void AppendLabelled(Language language, Text label, const std::string& value, std::string* out);
+
 }  // namespace cli

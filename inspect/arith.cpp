@@ -228,21 +228,6 @@ Exact MultiplyExact(const Operand& a, const Operand& b) {
   return product;
 }
 
-// floor(sqrt(n)) by Newton's iteration from above.
-BigInt SquareRootFloor(const BigInt& n) {
-  if (n.IsZero()) return n;
-  BigInt x(uint64_t{1});
-  x.ShiftLeft(static_cast<uint64_t>((n.BitLength() + 1) / 2));
-  for (;;) {
-    BigInt quotient;
-    BigInt::Divide(n, x, &quotient, nullptr);
-    quotient.Add(x);
-    quotient.ShiftRight(1);
-    if (BigInt::Compare(quotient, x) >= 0) return x;
-    x = quotient;
-  }
-}
-
 }  // namespace
 
 Pattern Add(const Format& format, Pattern a, Pattern b, Rounding rounding, Flags* flags) {
@@ -353,7 +338,7 @@ Pattern SquareRoot(const Format& format, Pattern a, Rounding rounding, Flags* fl
     if (((op.exponent - shift) & 1) != 0) ++shift;
     radicand.ShiftLeft(static_cast<uint64_t>(shift));
     Exact root;
-    root.magnitude = SquareRootFloor(radicand);
+    root.magnitude = BigInt::SquareRootFloor(radicand);
     BigInt square = BigInt::Multiply(root.magnitude, root.magnitude);
     root.sticky = BigInt::Compare(square, radicand) != 0;
     root.exponent = (op.exponent - shift) / 2;
