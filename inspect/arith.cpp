@@ -39,6 +39,16 @@ struct Operand {
 Operand Decode(const Format& format, Pattern pattern) {
   Operand op;
   op.pattern = pattern;
+  BinaryValue value;
+  // Finite values, nearly every operand, straight from the bits; x87
+  // unnormals (a biased exponent with the integer bit clear) are refused.
+  if (DecodeFinite(format, pattern, &value) &&
+      !(format.explicitIntegerBit && (pattern.high & 0x7FFF) != 0 && (pattern.low >> 63) == 0)) {
+    op.negative = value.negative;
+    op.significand = value.significand;
+    op.exponent = value.exponent;
+    return op;
+  }
   const Fields fields = DescribeFields(format, pattern);
   op.negative = fields.negative;
   switch (fields.numberClass) {
@@ -54,11 +64,7 @@ Operand Decode(const Format& format, Pattern pattern) {
       return op;
     default: break;
   }
-  BinaryValue value;
-  DecodeFinite(format, pattern, &value);
-  op.significand = value.significand;
-  op.exponent = value.exponent;
-  return op;
+  return op;  // not reached: every finite pattern was taken above
 }
 
 Exact ToExact(const Operand& op) {
@@ -182,6 +188,49 @@ Exact AddExact(Exact x, Exact y, int precision) {
   return sum;
 }
 
+// x + y for non-zero significands of at most 126 bits, in 128 bits: both
+// are lifted so that the larger's top bit is bit 125, the smaller shifted
+// into place with the bits it loses folded into its lowest bit (they lie far
+// below any rounding position: a loss means the two differ by more than two
+// places, so the sum keeps its top within one bit of bit 125). The result
+// may be zero.
+BinaryValue AddJammed(bool xNegative, UInt128 x, int64_t xExponent, bool yNegative, UInt128 y, int64_t yExponent) {
+  int64_t xTop = xExponent + BitLength(x), yTop = yExponent + BitLength(y);
+  if (xTop < yTop) {
+    std::swap(x, y);
+    std::swap(xNegative, yNegative);
+    std::swap(xExponent, yExponent);
+    std::swap(xTop, yTop);
+  }
+  const int xLift = 126 - BitLength(x);
+  x = ShiftLeft(x, xLift);
+  const int64_t low = xExponent - xLift;  // weight of bit 0 of both
+  // y's bit 0 moves to weight low: lift it, then cut what falls below.
+  const int yLift = 126 - BitLength(y);
+  y = ShiftLeft(y, yLift);
+  const int64_t cut = low - (yExponent - yLift);  // >= 0 as y's top is not above x's
+  if (cut >= 128) {
+    y = UInt128(0, 1);
+  } else if (cut > 0) {
+    const bool lost = !IsZero(LowBits(y, static_cast<int>(cut)));
+    y = ShiftRight(y, static_cast<int>(cut));
+    y.low |= lost ? 1 : 0;
+  }
+  BinaryValue sum;
+  sum.exponent = low;
+  if (xNegative == yNegative) {
+    sum.negative = xNegative;
+    sum.significand = Add(x, y);
+  } else if (y < x) {
+    sum.negative = xNegative;
+    sum.significand = Subtract(x, y);
+  } else {
+    sum.negative = yNegative;
+    sum.significand = Subtract(y, x);
+  }
+  return sum;
+}
+
 // x + y for finite x and y given exactly (either may be zero), rounded.
 Pattern AddFinite(const Format& format, const Exact& x, const Exact& y, Rounding rounding, Flags* flags) {
   const bool xZero = x.magnitude.IsZero();
@@ -210,6 +259,11 @@ Pattern AddSigned(const Format& format, Pattern a, Pattern b, bool subtract, Rou
       } else {
         result = PackInfinity(format, ops[0].kind == Kind::kInfinity ? ops[0].negative : bNegative);
       }
+    } else if (!ops[0].IsZero() && !ops[1].IsZero()) {
+      const BinaryValue sum = AddJammed(ops[0].negative, ops[0].significand, ops[0].exponent, bNegative,
+                                        ops[1].significand, ops[1].exponent);
+      result = IsZero(sum.significand) ? PackZero(format, ZeroSumNegative(rounding))
+                                       : RoundBinaryValue(format, sum, rounding, &raised);
     } else {
       Exact y = ToExact(ops[1]);
       y.negative = bNegative;
@@ -248,6 +302,12 @@ Pattern Multiply(const Format& format, Pattern a, Pattern b, Rounding rounding, 
     result = ops[0].IsZero() || ops[1].IsZero() ? Invalid(format, &raised) : PackInfinity(format, negative);
   } else if (ops[0].IsZero() || ops[1].IsZero()) {
     result = PackZero(format, negative);
+  } else if (format.precision <= 64) {
+    BinaryValue product;
+    product.negative = negative;
+    product.significand = Multiply(ops[0].significand.low, ops[1].significand.low);
+    product.exponent = ops[0].exponent + ops[1].exponent;
+    result = RoundBinaryValue(format, product, rounding, &raised);
   } else {
     result = Round(format, MultiplyExact(ops[0], ops[1]), rounding, &raised);
   }
@@ -276,6 +336,21 @@ Pattern Divide(const Format& format, Pattern a, Pattern b, Rounding rounding, Fl
     }
   } else if (ops[0].IsZero()) {
     result = PackZero(format, negative);
+#if defined(__SIZEOF_INT128__)
+  } else if (format.precision <= 53) {
+    // The dividend shifted to precision + 3 + the divisor's bits fits 128 bits.
+    using Wide = unsigned __int128;
+    const uint64_t divisor = ops[1].significand.low;
+    const int shift = format.precision + 3 + BitLength(ops[1].significand) - BitLength(ops[0].significand);
+    const Wide dividend = static_cast<Wide>(ops[0].significand.low) << (shift > 0 ? shift : 0);
+    const Wide quotient = dividend / divisor;
+    BinaryValue value;
+    value.negative = negative;
+    value.significand = UInt128(static_cast<uint64_t>(quotient >> 64), static_cast<uint64_t>(quotient));
+    value.exponent = ops[0].exponent - (shift > 0 ? shift : 0) - ops[1].exponent;
+    value.sticky = dividend % divisor != 0;
+    result = RoundBinaryValue(format, value, rounding, &raised);
+#endif
   } else {
     // A quotient of precision + 3 bits or more, the remainder as sticky.
     const BigInt divisor(ops[1].significand);
@@ -310,6 +385,13 @@ Pattern FusedMultiplyAdd(const Format& format, Pattern a, Pattern b, Pattern c, 
     } else {
       result = PackInfinity(format, productInfinite ? productNegative : ops[2].negative);
     }
+  } else if (format.precision <= 53 && !ops[0].IsZero() && !ops[1].IsZero() && !ops[2].IsZero()) {
+    // A product of at most 106 bits and the addend fit the 128-bit sum.
+    const BinaryValue sum =
+        AddJammed(productNegative, Multiply(ops[0].significand.low, ops[1].significand.low),
+                  ops[0].exponent + ops[1].exponent, ops[2].negative, ops[2].significand, ops[2].exponent);
+    result = IsZero(sum.significand) ? PackZero(format, ZeroSumNegative(rounding))
+                                     : RoundBinaryValue(format, sum, rounding, &raised);
   } else {
     Exact product;
     product.negative = productNegative;
