@@ -289,6 +289,9 @@ class Evaluator {
     step.kind = kind;
     step.begin = begin;
     step.end = at_;
+    // A step ends with its last operand, not with the white space read after it.
+    while (step.end > begin && (text_[step.end - 1] == ' ' || (text_[step.end - 1] >= 0x09 && text_[step.end - 1] <= 0x0D)))
+      --step.end;
     Pattern x[3];
     Rational v[3];
     bool finite = true;
