@@ -344,3 +344,102 @@ TEST(MpfrArithTest, ComparisonsOfNumbers) {
 }
 
 }  // namespace
+
+#include <mpfr.h>
+
+namespace {
+
+// Every pair of binary16 patterns, added and multiplied to nearest-even:
+// 2^32 pairs, MPFR at 11 bits in binary16's range with mpfr_subnormalize.
+// The NaN operands follow the SSE rule (the first NaN, quieted). A sweep of
+// several minutes on all cores.
+TEST(LongArithSweep, Binary16AddAndMultiplyEveryPair) {
+  const inspect::Format& half = inspect::GetFormat(FormatId::kBinary16);
+  cases::Mismatches mismatches;
+  cases::ParallelRanges(65536, 256, [&](uint64_t begin, uint64_t end) {
+    // Every pattern's value once per range of first operands (MPFR's ranges are per thread).
+    std::vector<mpfr_t> values(65536);
+    for (uint64_t b = 0; b < 65536; ++b) {
+      mpfr_init2(values[b], 64);
+      const Pattern p{0, b};
+      if (BiasedOf(FormatId::kBinary16, p) == MaxBiased(FormatId::kBinary16)) {
+        if ((b & 0x3FF) == 0) mpfr_set_inf(values[b], (b & 0x8000) ? -1 : 1);
+        else mpfr_set_nan(values[b]);
+      } else {
+        const inspect::Decimal d = inspect::ExactValue(half, p);
+        const std::string text = mpfr_reference::DecimalText(d);
+        mpfr_set_str(values[b], text.c_str(), 10, MPFR_RNDN);
+        if (d.negative && d.digits == "0") mpfr_neg(values[b], values[b], MPFR_RNDN);
+      }
+    }
+    const mpfr_exp_t oldMin = mpfr_get_emin(), oldMax = mpfr_get_emax();
+    mpfr_set_emin(3 - 15 - 11);
+    mpfr_set_emax(16);
+    mpfr_t r, d;
+    mpfr_init2(r, 11);
+    mpfr_init2(d, 64);
+    for (uint64_t a = begin; a < end; ++a) {
+      for (uint64_t b = 0; b < 65536; ++b) {
+        for (int op = 0; op < 2; ++op) {
+          Flags got;
+          const Pattern x{0, a}, y{0, b};
+          const Pattern result = op == 0 ? inspect::Add(half, x, y, Rounding::kNearestEven, &got)
+                                         : inspect::Multiply(half, x, y, Rounding::kNearestEven, &got);
+          Flags want;
+          uint64_t wantBits = 0;
+          const bool aNaN = mpfr_nan_p(values[a]) != 0, bNaN = mpfr_nan_p(values[b]) != 0;
+          if (aNaN || bNaN) {
+            wantBits = (aNaN ? a : b) | 0x200;
+            want.invalid = (aNaN && (a & 0x200) == 0) || (bNaN && (b & 0x200) == 0);
+          } else {
+            mpfr_clear_flags();
+            int t = op == 0 ? mpfr_add(r, values[a], values[b], MPFR_RNDN) : mpfr_mul(r, values[a], values[b], MPFR_RNDN);
+            if (mpfr_nan_p(r)) {
+              wantBits = 0xFE00;
+              want.invalid = true;
+            } else {
+              // Tininess after rounding: the 11-bit result before subnormalizing lies below 2^-14.
+              const bool tiny = mpfr_zero_p(r) || (mpfr_regular_p(r) && mpfr_get_exp(r) < -13);
+              t = mpfr_subnormalize(r, t, MPFR_RNDN);
+              want.inexact = t != 0;
+              want.underflow = tiny && want.inexact;
+              want.overflow = mpfr_overflow_p() != 0;
+              if (want.overflow) want.inexact = true;
+              // The result is a binary16 value: its pattern from the value's sign, exponent and bits.
+              const bool negative = mpfr_signbit(r) != 0;
+              if (mpfr_inf_p(r)) {
+                wantBits = 0x7C00;
+              } else if (!mpfr_zero_p(r)) {
+                mpfr_abs(d, r, MPFR_RNDN);
+                mpfr_mul_2si(d, d, 24, MPFR_RNDN);  // in units of 2^-24, the smallest subnormal
+                const uint64_t units = mpfr_get_ui(d, MPFR_RNDN);
+                if (units < 0x400) {
+                  wantBits = units;  // a subnormal: its fraction
+                } else {
+                  int e = 0;  // units = m * 2^e with m of 11 bits: biased exponent e + 1
+                  while ((units >> (e + 11)) != 0) ++e;
+                  wantBits = (static_cast<uint64_t>(e + 1) << 10) | ((units >> e) & 0x3FF);
+                }
+              }
+              if (negative) wantBits |= 0x8000;
+            }
+          }
+          if (result.low != wantBits || FlagsText(got) != FlagsText(want)) {
+            mismatches.Add(std::string(op == 0 ? "add " : "mul ") + mpfr_reference::Hex(FormatId::kBinary16, x) + " " +
+                           mpfr_reference::Hex(FormatId::kBinary16, y) + ": got " +
+                           mpfr_reference::Hex(FormatId::kBinary16, result) + " " + FlagsText(got) + ", want " +
+                           mpfr_reference::Hex(FormatId::kBinary16, Pattern{0, wantBits}) + " " + FlagsText(want));
+          }
+        }
+      }
+    }
+    mpfr_clear(r);
+    mpfr_clear(d);
+    for (mpfr_t& v : values) mpfr_clear(v);
+    mpfr_set_emin(oldMin);
+    mpfr_set_emax(oldMax);
+  });
+  EXPECT_EQ(mismatches.count(), 0u) << mismatches.Report();
+}
+
+}  // namespace
