@@ -99,6 +99,26 @@ Pattern Round(const Format& format, const Exact& x, Rounding rounding, Flags* fl
   return result;
 }
 
+// A finite operand's value as a pattern of its format: itself, but for an
+// x87 pseudo-denormal, which comes out as the normal of its value.
+Pattern Canonical(const Format& format, const Operand& op, Flags* flags) {
+  BinaryValue value;
+  value.negative = op.negative;
+  value.significand = op.significand;
+  value.exponent = op.exponent;
+  Flags raised;
+  const Pattern result = RoundBinaryValue(format, value, Rounding::kNearestEven, &raised);
+  Merge(raised, flags);
+  return result;
+}
+
+Pattern Negate(const Format& format, Pattern pattern) {
+  const UInt128 sign = PowerOfTwo(FormatWidthBits(format) - 1);
+  pattern.high ^= sign.high;
+  pattern.low ^= sign.low;
+  return pattern;
+}
+
 Pattern Quieted(const Format& format, Pattern pattern) {
   const UInt128 quiet = PowerOfTwo(FormatFractionBits(format) - 1);
   pattern.high |= quiet.high;
@@ -264,10 +284,11 @@ Pattern AddSigned(const Format& format, Pattern a, Pattern b, bool subtract, Rou
                                         ops[1].significand, ops[1].exponent);
       result = IsZero(sum.significand) ? PackZero(format, ZeroSumNegative(rounding))
                                        : RoundBinaryValue(format, sum, rounding, &raised);
+    } else if (ops[0].IsZero() && ops[1].IsZero()) {
+      result = PackZero(format, ops[0].negative == bNegative ? bNegative : ZeroSumNegative(rounding));
     } else {
-      Exact y = ToExact(ops[1]);
-      y.negative = bNegative;
-      result = AddFinite(format, ToExact(ops[0]), y, rounding, &raised);
+      result = Canonical(format, ops[0].IsZero() ? ops[1] : ops[0], &raised);
+      if (ops[0].IsZero() && bNegative != ops[1].negative) result = Negate(format, result);
     }
   }
   if (flags != nullptr) *flags = raised;
@@ -438,7 +459,7 @@ Pattern Remainder(const Format& format, Pattern a, Pattern b, Flags* flags) {
   } else if (ops[0].kind == Kind::kInfinity || ops[1].IsZero()) {
     result = Invalid(format, &raised);
   } else if (ops[1].kind == Kind::kInfinity || ops[0].IsZero()) {
-    result = Round(format, ToExact(ops[0]), Rounding::kNearestEven, &raised);  // a itself
+    result = Canonical(format, ops[0], &raised);  // a itself
   } else {
     const int64_t low = std::min(ops[0].exponent, ops[1].exponent);
     BigInt dividend(ops[0].significand);
@@ -517,7 +538,7 @@ Pattern RoundToIntegral(const Format& format, Pattern a, Rounding rounding, bool
   } else {
     const Integral integral = ToIntegral(op, rounding);
     if (op.exponent >= 0) {
-      result = Round(format, ToExact(op), rounding, &raised);  // already an integer
+      result = Canonical(format, op, &raised);  // already an integer
     } else {
       BinaryValue value;
       value.negative = op.negative;
