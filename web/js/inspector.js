@@ -351,7 +351,7 @@ export class Inspector {
 }
 
 // A new element with properties and children. Example: element('p', { className: 'x' }, 'text').
-function element(tag, properties = {}, ...children) {
+export function element(tag, properties = {}, ...children) {
   const node = document.createElement(tag);
   for (const [key, value] of Object.entries(properties)) {
     if (key === 'ariaLabel') node.setAttribute('aria-label', value);

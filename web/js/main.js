@@ -7,6 +7,7 @@
 
 import { loadModule } from './engine.js';
 import { browserLanguage, strings } from './i18n.js';
+import { ExpressionView } from './expression.js';
 import { Inspector } from './inspector.js';
 import { ConverterWindow } from './window.js';
 
@@ -21,6 +22,7 @@ function applyLanguage(language) {
   document.getElementById('language').textContent = words.switchTo;
   page.window?.setStrings(words);
   page.inspector?.setStrings(words.inspector);
+  page.expression?.setStrings(words.expression);
 }
 
 function readAddress() {
@@ -81,6 +83,7 @@ async function start() {
   page.inspector = new Inspector(document.getElementById('inspector'), words.inspector, writeAddress);
   await compiling;
   await Promise.all([page.window.open(), page.inspector.open()]);
+  page.expression = new ExpressionView(document.getElementById('expression'), words.expression, page.inspector);
   followAddress();
   window.addEventListener('popstate', followAddress);
   window.addEventListener('hashchange', followAddress);
