@@ -119,7 +119,7 @@ RecordOptions Resolve(const Choices& c) {
 std::string RejectionMessage(Language lang, Text where, uint64_t line, const Outcome& outcome) {
   return std::string("quenvar-cli: ") + Say(lang, where) + ' ' + std::to_string(line) + ": " +
          Say(lang, Text::kRejectedAt) + ' ' + std::to_string(outcome.byte) + ": " +
-         Say(lang, RejectionText(outcome.rejection)) + '\n';
+         RejectionWords(lang, outcome) + '\n';
 }
 
 // A batch closes at this size or this many lines, or where the next read

@@ -19,7 +19,7 @@ enum class Text {
   // labels of the human output
   kPattern, kLiterals, kBytes, kFields, kClass, kPayload, kExact, kShortest, kError, kNeighbours,
   kUlp, kFlags, kFromDouble, kLittleEndian, kBigEndian, kSign, kExponent, kFraction, kDown, kUp,
-  kSame, kDiffers, kNone, kConvertedFrom,
+  kSame, kDiffers, kWindowReadsNearest, kNone, kConvertedFrom,
   // the window's fields
   kWindowSingle, kWindowDouble, kWindowReal, kWindowHex, kWindowDecimal, kWindowFieldHolds,
   kWindowDirect, kWindowSame, kWindowDiffers,
@@ -33,6 +33,8 @@ enum class Text {
   // why an input was rejected, in the order of the error codes (record.h)
   kErrEmpty, kErrNotANumber, kErrTrailing, kErrBadExponent, kErrBadPayload, kErrWrongLength,
   kErrTooLong, kErrOutOfRange, kErrOperandCount,
+  // a pattern of the wrong length: {found}, {format} and {wanted} are filled in
+  kErrDigits, kErrOneDigit, kErrBytes, kErrOneByte, kErrHalfByte,
   // the step-by-step evaluation
   kEvalStep, kEvalReadAs, kEvalConverted, kEvalRounded, kEvalResult, kEvalWhole, kEvalNearest, kEvalApart,
   kEvalIsNearest, kEvalExpression,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "converter_form.h"
@@ -107,9 +108,10 @@ void AppendJsonString(std::string_view text, std::string* out) {
   out->push_back('"');
 }
 
-// Positional notation where it stays short, scientific beyond: one rule for
-// every decimal shown, human or machine. Example: 0.1 -> "0.1", 2^-1074 ->
-// "4.940656458412...e-324".
+// Positional notation where it stays short (the leading digit's power of ten
+// from -7 to 20), scientific beyond: one rule for every decimal shown, human
+// or machine. Example: 0.1 -> "0.1", 5e20 -> "500000000000000000000",
+// 2^-1074 -> "4.940656458412...e-324".
 std::string DecimalText(const inspect::Decimal& decimal) {
   if (decimal.exponent >= -7 && decimal.exponent <= 20) return inspect::ToPlain(decimal);
   return inspect::ToScientific(decimal);
@@ -193,6 +195,18 @@ bool ValueLiteral(const Answer& a, std::string* out) {
   AppendPatternHex(*a.format, a.pattern, out);
   out->append(bits > 32 ? "ull" : "u");
   return true;
+}
+// The hex float as a C literal: a double constant holds every binary16,
+// bfloat16, binary32 and binary64 value exactly, and the wider two need a
+// suffix: "L" for x87 (long double on x86) and C23's "f128" for binary128.
+// Infinities and NaNs are no literal: their words stay bare.
+// Example: x87 0.1 -> "0x1.999999999999999ap-4L".
+std::string HexFloatLiteral(const Answer& a) {
+  std::string text = inspect::HexFloatText(*a.format, a.pattern);
+  if (!a.finite) return text;
+  if (a.format->id == inspect::FormatId::kX87) return text + "L";
+  if (a.format->id == inspect::FormatId::kBinary128) return text + "f128";
+  return text;
 }
 bool AppendBytes(const Answer& a, bool littleEndian, std::string* out) {
   bool first = true;
@@ -518,7 +532,7 @@ FixedAnswer WindowAnswer(Mode mode, size_t fieldLimit, std::string_view input) {
       inspect::ParsedText parsed = inspect::ParseNumberText(held);
       if (parsed.error == inspect::ReadError::kNone && parsed.number.kind == inspect::NumberText::Kind::kFinite &&
           !parsed.number.hex) {
-        inspect::SingleFromDouble both = inspect::CompareSingleReadings(parsed.number);
+        inspect::SingleFromDouble both = inspect::CompareSingleReadings(parsed.number, inspect::Rounding::kNearestEven);
         std::string direct = inspect::PatternHex(inspect::GetFormat(inspect::FormatId::kBinary32), both.direct);
         std::memcpy(answer.direct, direct.c_str(), kSingleHexSize);
         answer.hasDirect = true;
@@ -656,6 +670,14 @@ void ComputeDecimal(const RecordOptions& options, const Plan& plan, std::string_
     return;
   }
   c->typed = std::move(parsed.number);
+  // A NaN's payload must fit every format it goes into: no bit is dropped unsaid.
+  for (size_t i = 0; i < plan.count; ++i) {
+    size_t stop = 0;
+    if (!inspect::PayloadFits(input, c->typed, *plan.formats[i], &stop)) {
+      c->outcome = {Rejection::kBadPayload, stop + 1};
+      return;
+    }
+  }
   bool fromDouble = plan.fromDouble && c->typed.kind == inspect::NumberText::Kind::kFinite;
   for (size_t i = 0; i < plan.count; ++i) {
     const Format& format = *plan.formats[i];
@@ -666,7 +688,10 @@ void ComputeDecimal(const RecordOptions& options, const Plan& plan, std::string_
     answer.flags = &c->flags[i];
     answer.typed = &c->typed;
     if (fromDouble && format.id == inspect::FormatId::kBinary32) {
-      c->fromDouble = inspect::CompareSingleReadings(c->typed);
+      // Compared with the pattern shown, which is read in the run's direction.
+      c->fromDouble.direct = pattern;
+      c->fromDouble.throughDouble = inspect::SingleThroughDouble(c->typed);
+      c->fromDouble.differ = c->fromDouble.direct != c->fromDouble.throughDouble;
       answer.fromDouble = &c->fromDouble;
     }
   }
@@ -678,7 +703,7 @@ void ComputePattern(const RecordOptions& options, const Plan& plan, std::string_
   inspect::PatternResult read = options.bytes ? inspect::ReadPatternBytes(input, source, options.littleEndian)
                                               : inspect::ReadPatternHex(input, source);
   if (read.error != inspect::ReadError::kNone) {
-    c->outcome = {RejectionOf(read.error), read.stop + 1};
+    c->outcome = {RejectionOf(read.error), read.stop + 1, &source, read.digits, options.bytes};
     return;
   }
   // The source's exact value stands as the "typed" value of each conversion.
@@ -774,6 +799,13 @@ void Compute(const RecordOptions& options, const Plan& plan, std::string_view in
 
 // ---------------------------------------------------------------- machine forms
 
+// A JSON number is read as a double, exact only to 2^53: a field whose values
+// can pass that is a string in every record, so each field keeps one type.
+// Only the 64-bit integers can; every other number field stays far below.
+Kind JsonKind(const RecordOptions& options, Kind kind) {
+  return kind == Kind::kNumber && options.mode == Mode::kInteger && options.intWidth > 53 ? Kind::kString : kind;
+}
+
 // Walks every cell of a record in column order, for the header and both
 // machine forms: cell(block, name, kind, write), where write(out) appends
 // the value and answers false where the value is not defined. blocks may be
@@ -783,7 +815,7 @@ void ForEachCell(const RecordOptions& options, const Plan& plan, const Blocks* b
   if (const FixedMode* fixed = FindFixedMode(options.mode)) {
     for (size_t i = 0; i < fixed->count; ++i) {
       const FixedColumn& column = fixed->columns[i];
-      cell(FixedBlockName(options), column.name, column.kind,
+      cell(FixedBlockName(options), column.name, JsonKind(options, column.kind),
            [&](std::string* out) { return column.value(blocks->fixed, out); });
     }
     return;
@@ -928,7 +960,7 @@ void AppendHumanAnswer(const RecordOptions& options, const Answer& a, const Form
   AppendRow(lang, Text::kPattern, Get(ValuePattern, a), out);
   std::string literals;
   if (ValueLiteral(a, &literals)) literals += "  ";
-  AppendRow(lang, Text::kLiterals, literals + Get(ValueHexFloat, a), out);
+  AppendRow(lang, Text::kLiterals, literals + HexFloatLiteral(a), out);
   AppendRow(lang, Text::kBytes,
             Get(ValueBytesLe, a) + " (" + Say(lang, Text::kLittleEndian) + ")  " + Get(ValueBytesBe, a) + " (" +
                 Say(lang, Text::kBigEndian) + ")",
@@ -967,9 +999,9 @@ void AppendHumanAnswer(const RecordOptions& options, const Answer& a, const Form
     AppendRow(lang, Text::kFlags, flags.empty() ? Say(lang, Text::kNone) : flags, out);
   }
   if (a.fromDouble != nullptr) {
-    AppendRow(lang, Text::kFromDouble,
-              Get(ValueFromDouble, a) + " (" + Say(lang, a.fromDouble->differ ? Text::kDiffers : Text::kSame) + ")",
-              out);
+    std::string said = Say(lang, a.fromDouble->differ ? Text::kDiffers : Text::kSame);
+    if (options.rounding != inspect::Rounding::kNearestEven) said += std::string("; ") + Say(lang, Text::kWindowReadsNearest);
+    AppendRow(lang, Text::kFromDouble, Get(ValueFromDouble, a) + " (" + said + ")", out);
   }
 }
 
@@ -983,7 +1015,7 @@ void AppendHuman(const RecordOptions& options, uint64_t line, std::string_view i
     out->append("  ");
     out->append(Say(lang, Text::kError));
     out->append(": ");
-    out->append(Say(lang, RejectionText(outcome.rejection)));
+    out->append(RejectionWords(lang, outcome));
     out->append(" (");
     out->append(Say(lang, Text::kRejectedAt));
     out->push_back(' ');
@@ -1084,6 +1116,25 @@ void AppendLabelled(Language language, Text label, const std::string& value, std
 
 const char* RejectionCode(Rejection rejection) { return kRejectionNames[static_cast<size_t>(rejection)].code; }
 Text RejectionText(Rejection rejection) { return kRejectionNames[static_cast<size_t>(rejection)].text; }
+
+std::string RejectionWords(Language language, const Outcome& outcome) {
+  if (outcome.rejection != Rejection::kWrongLength || outcome.format == nullptr)
+    return Say(language, RejectionText(outcome.rejection));
+  if (outcome.bytes && outcome.digits % 2 != 0) return Say(language, Text::kErrHalfByte);
+  const int found = outcome.bytes ? outcome.digits / 2 : outcome.digits;
+  const int wanted = outcome.bytes ? outcome.format->widthBytes : 2 * outcome.format->widthBytes;
+  const Text text = outcome.bytes ? (found == 1 ? Text::kErrOneByte : Text::kErrBytes)
+                                  : (found == 1 ? Text::kErrOneDigit : Text::kErrDigits);
+  // The words hold {found}, {format} and {wanted}, in their language's order.
+  std::string words = Say(language, text);
+  const std::pair<const char*, std::string> fills[] = {
+      {"{found}", std::to_string(found)}, {"{format}", outcome.format->name}, {"{wanted}", std::to_string(wanted)}};
+  for (const auto& fill : fills) {
+    size_t at = words.find(fill.first);
+    if (at != std::string::npos) words.replace(at, std::strlen(fill.first), fill.second);
+  }
+  return words;
+}
 
 bool FindFieldGroups(std::string_view list, unsigned* groups) {
   unsigned found = 0;

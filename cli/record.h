@@ -78,7 +78,17 @@ Text RejectionText(Rejection rejection);          // its words for a person
 struct Outcome {
   Rejection rejection = Rejection::kNone;
   size_t byte = 0;  // rejected: the first byte (from 1) that is not part of a number
+  // A pattern of the wrong length: the format, and the hex digits the input
+  // holds (memory bytes: bytes is set, and an odd count is half a byte).
+  const inspect::Format* format = nullptr;
+  int digits = 0;
+  bool bytes = false;
 };
+
+// Why an input was rejected, in a person's words: RejectionText's, or for a
+// pattern of the wrong length how long it is against its format.
+// Example: "15 digits; binary64 has 16"; "3 bytes; binary64 has 8".
+std::string RejectionWords(Language language, const Outcome& outcome);
 
 // Builds the records of one run: its options stay fixed, and the working
 // memory of one record serves the next, so a batch allocates next to nothing.

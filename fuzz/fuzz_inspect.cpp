@@ -62,7 +62,7 @@ bool IsHexDigit(unsigned char c) { return fuzz::HexValue(c) >= 0; }
 // The finite grammar, written from its rules: white space, one sign, then
 // decimal digits with at most one '.' and at least one digit and an
 // exponent letter E/e/D/d with a sign and digits, or "0x"/"0X" and hex
-// digits likewise with 'p'/'P' and a decimal exponent; white space. Gives
+// digits likewise with 'p'/'P' and a decimal exponent; a C suffix; white space. Gives
 // the number in MPFR's spelling, or "" when the text is not wholly one.
 std::string ModelFinite(std::string_view text) {
   size_t i = 0;
@@ -107,6 +107,15 @@ std::string ModelFinite(std::string_view text) {
     std::string magnitude(text.substr(first, i - first));
     magnitude.erase(0, std::min(magnitude.find_first_not_of('0'), magnitude.size() - 1));
     exponent += magnitude.size() > 12 ? "1000000000000" : magnitude;
+  }
+  // A C suffix, which says nothing of the value: f F l L q Q f128 F128; a
+  // hex float's only after its exponent.
+  if (!hex || hasExponent) {
+    if ((at(i) == 'f' || at(i) == 'F') && at(i + 1) == '1' && at(i + 2) == '2' && at(i + 3) == '8') {
+      i += 4;
+    } else if (std::strchr("fFlLqQ", at(i)) != nullptr && at(i) != 0) {
+      ++i;
+    }
   }
   while (i < text.size() && fuzz::IsSpace(at(i))) ++i;
   if (i != text.size()) return "";

@@ -113,7 +113,7 @@ enum class ReadError {
   kTrailing,        // a number, then bytes that do not belong to it
   kBadExponent,     // an exponent letter with no digits after it
   kBadPayload,      // a NaN payload that is not a number, or too wide for the format
-  kWrongLength,     // a pattern with more digits or bytes than the format holds
+  kWrongLength,     // a pattern with more digits or bytes than the format holds, or fewer, or half a byte
 };
 
 // Reads text strictly: it must be wholly one number. The grammar: white
@@ -122,6 +122,11 @@ enum class ReadError {
 //            exponent 'E'/'e'/'D'/'d' with a sign and digits;
 //   hex float: "0x"/"0X", hex digits with one optional '.', an optional
 //            binary exponent 'p'/'P' with a sign and decimal digits;
+//   either one then an optional C suffix, 'f', 'F', 'l', 'L', 'q', 'Q',
+//            "f128" or "F128" (a hex float's only after its exponent, as
+//            in C: "0x1.8f" ends in a digit). It changes nothing: the digits
+//            are read into whatever format is asked for, so "0.1f" read
+//            as binary64 is 0x3FB999999999999A, not the float 0.1f widened;
 //   "inf", "infinity", "nan", "nan(...)" (letters in any case); inside
 //   the parentheses nothing, "ind", "snan", "0x" and hex digits, or
 //   decimal digits (leading zeros are decimal, not octal), at most 128 bits;
@@ -151,15 +156,24 @@ void ParseNumberText(std::string_view text, ParsedText* parsed);
 // Rounds what a text says to format in direction rounding, with gradual
 // underflow and overflow to infinity or the largest finite value as the
 // direction says. A NaN keeps the text's sign; it is quiet unless the text
-// asked for a signalling one, and carries the payload given (cut to the bits
-// below the quiet bit) or none: "nan" is the default quiet NaN (binary32
+// asked for a signalling one, and carries the payload given or none (a
+// payload too wide for the format is for the caller to refuse, see
+// PayloadFits; given one all the same, its bits below the quiet bit are kept): "nan" is the default quiet NaN (binary32
 // 0x7FC00000), "1.#SNAN" the signalling NaN with payload 1 (0x7F800001).
 // Infinities and NaNs raise no flag. flags gets what the rounding raised (may
 // be nullptr).
 // Example: "0.1" as binary32, nearest-even -> 0x3DCCCCCD, inexact.
 Pattern RoundNumberText(const NumberText& number, const Format& format, Rounding rounding, Flags* flags);
 
-// ParseNumberText then RoundNumberText.
+// Whether the number read from text can be stored in format as it is
+// written: false only for a NaN whose payload is wider than the format's
+// payload bits (the fraction without its quiet bit), and then *stop is the
+// offset of the first byte inside the parentheses. The readers here and the
+// command line refuse such a text as kBadPayload rather than drop bits.
+// Example: "nan(0x400000)" fits binary64 but not binary32 (22 payload bits), stop 4.
+bool PayloadFits(std::string_view text, const NumberText& number, const Format& format, size_t* stop);
+
+// ParseNumberText, PayloadFits, then RoundNumberText.
 struct ReadResult {
   ReadError error = ReadError::kNone;
   size_t stop = 0;
@@ -173,23 +187,31 @@ ReadResult ReadNumber(std::string_view text, const Format& format, Rounding roun
 // texts then allocates nothing once the longest has been seen.
 void ReadNumber(std::string_view text, const Format& format, Rounding rounding, ReadResult* result);
 
-// Reads a bit pattern: white space around it, an optional "0x", hex digits
-// with '_', '\'' or white space allowed between them; at most the format's
-// width in digits (fewer are zero-padded on the left). A digit too many is
-// kWrongLength at that digit; a separator before the first digit or after
-// the last one is an error at it.
-// Example: "0x3DCC_CCCD" as binary32 -> 0x3DCCCCCD.
+// Reads a bit pattern: white space around it, hex digits with '_', '\'' or
+// white space allowed between them. Bare digits must be exactly the
+// format's width (8 for binary32); after "0x" or "0X" fewer are allowed and
+// zero-padded on the left, as in a C integer literal, which may also end in
+// an integer suffix ("u", "ul", "ull", "llu", any case). Too many digits are
+// kWrongLength at the first one past the width; too few bare digits are
+// kWrongLength at the end of the digits; digits tells how many there are. A
+// separator before the first digit or after the last one is an error at it.
+// Example: "0x3DCC_CCCD" as binary32 -> 0x3DCCCCCD; "0x1u" -> 0x00000001;
+//          "3FB999999999999" as binary64 -> kWrongLength, stop 15, digits 15.
 struct PatternResult {
   ReadError error = ReadError::kNone;
   size_t stop = 0;
   Pattern pattern;
+  int digits = 0;  // the hex digits the text holds, all of them (set when it is one run of them)
 };
 PatternResult ReadPatternHex(std::string_view text, const Format& format);
 
 // Reads exactly widthBytes bytes of two hex digits each, in memory order,
 // white space between them allowed ("CDCCCC3D" too): littleEndian means the
-// first byte is the lowest. Too few or too many bytes are kWrongLength.
-// Example: "CD CC CC 3D", binary32, little-endian -> 0x3DCCCCCD.
+// first byte is the lowest. Too few bytes are kWrongLength at the end, too
+// many at the first byte past the width, a digit alone (half a byte) at
+// that digit; digits counts the hex digits, so digits / 2 is the bytes.
+// Example: "CD CC CC 3D", binary32, little-endian -> 0x3DCCCCCD;
+//          "CD CC CC 3" -> kWrongLength, stop 9, digits 7.
 PatternResult ReadPatternBytes(std::string_view text, const Format& format, bool littleEndian);
 
 // ---------------------------------------------------------------- describing a pattern
@@ -207,8 +229,12 @@ const char* NumberClassName(NumberClass numberClass);
 struct Fields {
   bool negative = false;
   uint32_t biasedExponent = 0;
-  int32_t unbiasedExponent = 0;  // of the value's leading bit position: emin for zeros and subnormals
-                                 // (and x87 pseudo-denormals); emax + 1 for infinities and NaNs
+  // The exponent field minus the bias, or emin where the field is 0 (zeros,
+  // subnormals, x87 pseudo-denormals): the weight of the integer bit, and so
+  // the leading bit's position for normals; emax + 1 for infinities and NaNs.
+  // An x87 unnormal's integer bit is clear, so its leading bit lies lower:
+  // 0x3FFF4000000000000000 is 0.5 with exponent 0.
+  int32_t unbiasedExponent = 0;
   Pattern fraction;              // the stored fraction bits (x87: the 63 bits after the integer bit)
   Pattern significand;           // with the integer bit (implicit one made explicit)
   NumberClass numberClass = NumberClass::kZero;
@@ -260,7 +286,9 @@ std::string ToPlain(const Decimal& decimal);
 
 // The C99 hex-float text of a pattern: "0x1.99999ap-4", "-0x0p+0",
 // subnormals as "0x0.fffffep-126" in the format's emin; "inf", "-inf",
-// "nan" for the specials. Lowercase digits, trailing zero digits dropped.
+// "nan", "-nan" for the specials (a NaN keeps its sign; so do the x87
+// pseudo-NaNs and pseudo-infinities, spelt as NaNs). Lowercase digits,
+// trailing zero digits dropped.
 std::string HexFloatText(const Format& format, Pattern pattern);
 
 // The pattern as width*2 capital hex digits. Example: binary32 -> "3DCCCCCD".
@@ -311,21 +339,28 @@ ReadingError ErrorOfReading(const NumberText& typed, const Format& format, Patte
 // rounding. A signalling NaN comes out quiet with invalid raised; a NaN's
 // payload keeps its high bits (aligned below the quiet bit) and its sign.
 // The x87 encodings the hardware refuses as operands (pseudo-NaN,
-// pseudo-infinity, unnormal) give the default quiet NaN with their sign and
-// invalid raised; a pseudo-denormal converts by its value.
+// pseudo-infinity, unnormal) give the hardware's "indefinite", the negative
+// quiet NaN with no payload (binary64 0xFFF8000000000000), whatever their
+// sign, with invalid raised; a pseudo-denormal converts by its value.
 // Example: binary64 0x3FB999999999999A to binary32, nearest-even -> 0x3DCCCCCD.
 Pattern ConvertPattern(const Format& from, Pattern pattern, const Format& to, Rounding rounding, Flags* flags);
 
-// A decimal text read to binary32 directly and through binary64 (as the
-// window reads it: the double first, then the single rounded from it, both
-// nearest-even). differ says the two disagree.
-// Example: "1.00000005960464477550" -> direct 0x3F800001, through 0x3F800000.
+// A text read to binary32 through binary64, as the window reads it: the
+// double first, then the single rounded from it, both nearest-even whatever
+// direction the rest of a reading takes.
+// Example: "1.00000005960464477550" -> 0x3F800000 (read directly: 0x3F800001).
+Pattern SingleThroughDouble(const NumberText& number);
+
+// A decimal text read to binary32 directly in direction direct and through
+// binary64 as above. differ says the two disagree.
+// Example: "1.00000005960464477550", nearest-even -> direct 0x3F800001,
+// through 0x3F800000; "1.3", up -> direct 0x3FA66667, through 0x3FA66666.
 struct SingleFromDouble {
   Pattern direct;
   Pattern throughDouble;
   bool differ = false;
 };
-SingleFromDouble CompareSingleReadings(const NumberText& number);
+SingleFromDouble CompareSingleReadings(const NumberText& number, Rounding direct);
 
 // ---------------------------------------------------------------- arithmetic
 

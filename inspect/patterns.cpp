@@ -93,6 +93,22 @@ int HexAt(std::string_view text, size_t at) {
 
 bool IsSeparator(unsigned char c) { return c == '_' || c == '\'' || IsSpaceByte(c); }
 
+// The length of a C integer literal's suffix at the start of text: "u",
+// "l", "ll", "ul", "ull", "lu", "llu" in either case (the two l of "ll"
+// alike), or 0. Example: "ULL" -> 3; "lL" -> 1.
+size_t CIntegerSuffixLength(std::string_view text) {
+  auto is = [&](size_t at, char lower) {
+    return at < text.size() && (text[at] == lower || text[at] == lower - 32);
+  };
+  auto longs = [&](size_t at) -> size_t {
+    if (!is(at, 'l')) return 0;
+    return at + 1 < text.size() && text[at + 1] == text[at] ? 2 : 1;
+  };
+  if (is(0, 'u')) return 1 + longs(1);
+  const size_t l = longs(0);
+  return l == 0 ? 0 : l + (is(l, 'u') ? 1 : 0);
+}
+
 PatternResult Failed(ReadError error, size_t stop) {
   PatternResult result;
   result.error = error;
@@ -100,62 +116,91 @@ PatternResult Failed(ReadError error, size_t stop) {
   return result;
 }
 
-PatternResult Succeeded(UInt128 value, size_t stop) {
-  PatternResult result;
-  result.pattern = ToPattern(value);
-  result.stop = stop;
-  return result;
-}
 
 }  // namespace
 
 PatternResult ReadPatternHex(std::string_view text, const Format& format) {
   size_t at = SkipSpace(text, 0);
   if (at == text.size()) return Failed(ReadError::kEmpty, at);
-  if (at + 1 < text.size() && text[at] == '0' && (text[at + 1] == 'x' || text[at + 1] == 'X')) at += 2;
+  const bool prefixed =
+      at + 1 < text.size() && text[at] == '0' && (text[at + 1] == 'x' || text[at + 1] == 'X');
+  if (prefixed) at += 2;
+  if (HexAt(text, at) < 0) return Failed(ReadError::kNotANumber, at);
+  // The run of digits and the separators between them: every digit is
+  // counted, so a length error can say how many there are.
   const int maxDigits = format.widthBytes * 2;
   int digits = 0;
+  size_t extra = 0;  // the first digit past the format's width
   UInt128 value;
   for (;;) {
-    const int digit = HexAt(text, at);
-    if (digit < 0) return Failed(digits == 0 ? ReadError::kNotANumber : ReadError::kTrailing, at);
-    if (digits == maxDigits) return Failed(ReadError::kWrongLength, at);
-    value = Add(ShiftLeft(value, 4), UInt128(0, static_cast<uint64_t>(digit)));
+    if (digits == maxDigits) extra = at;
+    if (digits < maxDigits) value = Add(ShiftLeft(value, 4), UInt128(0, static_cast<uint64_t>(HexAt(text, at))));
     ++digits;
     ++at;
-    // Separators count only between digits; white space may also end the text.
     size_t next = at;
     while (next < text.size() && IsSeparator(static_cast<unsigned char>(text[next]))) ++next;
-    if (HexAt(text, next) >= 0) {
-      at = next;
-      continue;
-    }
-    const size_t end = SkipSpace(text, at);
-    if (end == text.size()) break;
-    return Failed(ReadError::kTrailing, end);
+    if (HexAt(text, next) < 0) break;
+    at = next;
   }
-  return Succeeded(value, at);
+  const size_t digitsEnd = at;
+  if (prefixed) at += CIntegerSuffixLength(text.substr(at));
+  const size_t end = SkipSpace(text, at);
+  PatternResult result;
+  result.digits = digits;
+  if (end != text.size()) {
+    // A separator after the last digit is an error at it; anything else at the first byte after the pattern.
+    result.error = ReadError::kTrailing;
+    result.stop = at < text.size() && !IsSpaceByte(static_cast<unsigned char>(text[at])) ? at : end;
+  } else if (digits > maxDigits) {
+    result.error = ReadError::kWrongLength;
+    result.stop = extra;
+  } else if (digits < maxDigits && !prefixed) {
+    result.error = ReadError::kWrongLength;
+    result.stop = digitsEnd;
+  } else {
+    result.pattern = ToPattern(value);
+    result.stop = at;
+  }
+  return result;
 }
 
 PatternResult ReadPatternBytes(std::string_view text, const Format& format, bool littleEndian) {
   size_t at = SkipSpace(text, 0);
   if (at == text.size()) return Failed(ReadError::kEmpty, at);
+  if (HexAt(text, at) < 0) return Failed(ReadError::kNotANumber, at);
   UInt128 value;
+  PatternResult result;
+  size_t extra = 0;  // the first byte past the format's width
   int count = 0;
   while (at < text.size()) {
     const int high = HexAt(text, at);
+    if (high < 0) return Failed(ReadError::kTrailing, at);
     const int low = HexAt(text, at + 1);
-    if (high < 0 || low < 0) {
-      return Failed(count == 0 && high < 0 ? ReadError::kNotANumber : ReadError::kTrailing, high < 0 ? at : at + 1);
+    if (low < 0) {
+      // A digit alone is half a byte, reported where it stands.
+      if (at + 1 < text.size() && !IsSpaceByte(static_cast<unsigned char>(text[at + 1])))
+        return Failed(ReadError::kTrailing, at + 1);
+      result = Failed(ReadError::kWrongLength, at);
+      result.digits = 2 * count + 1;
+      return result;
     }
-    if (count == format.widthBytes) return Failed(ReadError::kWrongLength, at);
-    const UInt128 byte(0, static_cast<uint64_t>(high * 16 + low));
-    value = littleEndian ? Add(value, ShiftLeft(byte, 8 * count)) : Add(ShiftLeft(value, 8), byte);
+    if (count == format.widthBytes) extra = at;
+    if (count < format.widthBytes) {
+      const UInt128 byte(0, static_cast<uint64_t>(high * 16 + low));
+      value = littleEndian ? Add(value, ShiftLeft(byte, 8 * count)) : Add(ShiftLeft(value, 8), byte);
+    }
     ++count;
     at = SkipSpace(text, at + 2);
   }
-  if (count != format.widthBytes) return Failed(ReadError::kWrongLength, at);
-  return Succeeded(value, at);
+  result.digits = 2 * count;
+  if (count != format.widthBytes) {
+    result.error = ReadError::kWrongLength;
+    result.stop = count > format.widthBytes ? extra : at;
+    return result;
+  }
+  result.pattern = ToPattern(value);
+  result.stop = at;
+  return result;
 }
 
 Fields DescribeFields(const Format& format, Pattern pattern) {
@@ -285,7 +330,9 @@ Pattern ConvertPattern(const Format& from, Pattern pattern, const Format& to, Ro
     case NumberClass::kPseudoNaN:
     case NumberClass::kPseudoInfinity:
     case NumberClass::kUnnormal:
-      result = PackNaN(to, fields.negative, true, UInt128());
+      // The hardware answers an operand it refuses with its "indefinite":
+      // the negative quiet NaN with no payload, whatever the sign was.
+      result = PackNaN(to, true, true, UInt128());
       raised.invalid = true;
       break;
     default: {
@@ -299,13 +346,16 @@ Pattern ConvertPattern(const Format& from, Pattern pattern, const Format& to, Ro
   return result;
 }
 
-SingleFromDouble CompareSingleReadings(const NumberText& number) {
-  const Format& single = GetFormat(FormatId::kBinary32);
+Pattern SingleThroughDouble(const NumberText& number) {
   const Format& dbl = GetFormat(FormatId::kBinary64);
-  SingleFromDouble result;
-  result.direct = RoundNumberText(number, single, Rounding::kNearestEven, nullptr);
   const Pattern wide = RoundNumberText(number, dbl, Rounding::kNearestEven, nullptr);
-  result.throughDouble = ConvertPattern(dbl, wide, single, Rounding::kNearestEven, nullptr);
+  return ConvertPattern(dbl, wide, GetFormat(FormatId::kBinary32), Rounding::kNearestEven, nullptr);
+}
+
+SingleFromDouble CompareSingleReadings(const NumberText& number, Rounding direct) {
+  SingleFromDouble result;
+  result.direct = RoundNumberText(number, GetFormat(FormatId::kBinary32), direct, nullptr);
+  result.throughDouble = SingleThroughDouble(number);
   result.differ = result.direct != result.throughDouble;
   return result;
 }

@@ -304,6 +304,15 @@ bool ScanWord(Scanner* s, NumberText* number, Failure* failure) {
   return true;
 }
 
+// The length of a C floating suffix at the start of text: "f128"/"F128",
+// or one of f F l L q Q; else 0. Example: "L" -> 1; "f128" -> 4; "f12" -> 1.
+size_t CFloatSuffixLength(std::string_view text) {
+  if (text.empty()) return 0;
+  const char c = text[0];
+  if ((c == 'f' || c == 'F') && text.substr(1, 3) == "128") return 4;
+  return c == 'f' || c == 'F' || c == 'l' || c == 'L' || c == 'q' || c == 'Q' ? 1 : 0;
+}
+
 bool ScanNumber(Scanner* s, NumberText* number, Failure* failure, ScannedDecimal* scanned) {
   // Raw bytes here: this runs for every number, and most are plain decimals.
   const unsigned char* const begin = reinterpret_cast<const unsigned char*>(s->text.data());
@@ -346,10 +355,14 @@ bool ScanNumber(Scanner* s, NumberText* number, Failure* failure, ScannedDecimal
   }
   int64_t exponent = 0;
   const unsigned char letter = static_cast<unsigned char>(s->Peek() | 0x20);  // as above, for e, d and p
-  if (s->HasByte() && (hex ? letter == 'p' : (letter == 'e' || letter == 'd'))) {
+  const bool hasExponent = s->HasByte() && (hex ? letter == 'p' : (letter == 'e' || letter == 'd'));
+  if (hasExponent) {
     ++s->at;
     if (!ScanExponent(s, &exponent, failure)) return false;
   }
+  // A C suffix changes nothing here; a hex float takes one only after its
+  // exponent, as in C, where "0x1.8f" is a digit f.
+  if (!hex || hasExponent) s->at += CFloatSuffixLength(s->text.substr(s->at));
   // Trailing zeros move into the exponent: a decimal digit is a factor 10, a
   // hex digit a factor 2^4.
   const int64_t digitWeight = hex ? 4 : 1;
@@ -541,6 +554,15 @@ ParsedText ParseNumberText(std::string_view text) {
   return parsed;
 }
 
+bool PayloadFits(std::string_view text, const NumberText& number, const Format& format, size_t* stop) {
+  if (number.kind != NumberText::Kind::kNaN || !number.hasPayload ||
+      BitLength(ToWide(number.payload)) <= PayloadBits(format))
+    return true;
+  // Only "nan(...)" gives a payload: it starts after the parenthesis.
+  *stop = text.find('(') + 1;
+  return false;
+}
+
 Pattern RoundNumberText(const NumberText& number, const Format& format, Rounding rounding, Flags* flags) {
   return RoundParsed(number, nullptr, format, rounding, flags);
 }
@@ -552,10 +574,8 @@ void ReadNumber(std::string_view text, const Format& format, Rounding rounding, 
   result->pattern = Pattern();
   if (result->error != ReadError::kNone) return;
   const NumberText& number = result->number;
-  if (number.kind == NumberText::Kind::kNaN && number.hasPayload &&
-      BitLength(ToWide(number.payload)) > PayloadBits(format)) {
+  if (!PayloadFits(text, number, format, &result->stop)) {
     result->error = ReadError::kBadPayload;
-    result->stop = text.find('(') + 1;
     return;
   }
   result->pattern = RoundParsed(number, &scanned, format, rounding, &result->flags);

@@ -14,9 +14,12 @@ win_pkgs=(g++-mingw-w64-i686 wine wine32:i386 wine64 xvfb xdotool x11-utils imag
 # i386 ones for the -m32 benchmark), and the web edition's compiler and browser.
 lib_pkgs=(libmpfr-dev libcli11-dev libfast-float-dev libdouble-conversion-dev g++-multilib libdouble-conversion-dev:i386)
 web_pkgs=(lld wasi-libc libc++-14-dev-wasm32 libc++abi-14-dev-wasm32 libclang-rt-14-dev-wasm32 chromium nodejs)
+# The release: the man page's writer, the .deb's tools, the zip's, and the
+# shells whose completion the install tests load.
+release_pkgs=(help2man dpkg-dev zip unzip xz-utils man-db pkg-config bash-completion zsh file)
 
 missing=()
-for p in "${host_pkgs[@]}" "${win_pkgs[@]}" "${lib_pkgs[@]}" "${web_pkgs[@]}"; do
+for p in "${host_pkgs[@]}" "${win_pkgs[@]}" "${lib_pkgs[@]}" "${web_pkgs[@]}" "${release_pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 

@@ -2,7 +2,8 @@
 # The one test command: installs what is missing, then builds and runs every
 # test suite: the host unit tests, the Windows program's tests under Wine
 # (its unit tests cross-built for i686, its resources, the real window and a
-# short soak), and a short run of every fuzzer. Every suite runs even when
+# short soak), a short run of every fuzzer, the web edition in a browser, and
+# the release's packages (built twice, unpacked, installed and used). Every suite runs even when
 # one before it failed; the last line counts them, and the exit status is
 # non-zero when any failed.
 #
@@ -45,6 +46,7 @@ export QUENVAR_FIXED6_CASES="$PWD/build/recorded/format.txt"
 suite "win32 build: the program and its tests under Wine" bash scripts/test-win32.sh
 suite "fuzzers: ${fuzz_seconds} s each" bash fuzz/run.sh build/fuzz "$fuzz_seconds"
 suite "web edition: the page's module and its tests in Debian's chromium" bash tests/web/run.sh
+suite "release packages: built twice, unpacked, installed and used" bash tests/install/run.sh
 
 echo
 [ "$failed" -eq 0 ] || echo "failed: ${failed_names[*]}"

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "about_wording.h"
 #include "converter_form.h"
 #include "dialog_integer.h"
 #include "quenvar_version.h"
@@ -40,17 +41,6 @@ const StartupText kStartupTexts[] = {
     {IDC_DEC_VALUE, "100"},
     {IDC_HEX_VALUE, "00000064"},
 };
-
-// The About message as the user reads it (the program hands it over as GBK).
-const char kAboutTextUtf8[] =
-    QUENVAR_TITLE " 浮点数与十六进制互转工具\n"
-    "将实数转换为 IEEE 754 单精度和双精度的十六进制位模式，\n"
-    "将单精度位模式还原为实数，并在十进制与十六进制之间转换无符号32位整数。\n"
-    "适合学习计算机的学生和研究编译后程序的人员使用。\t\t\t\t\n"
-    "\n"
-    "Quenvar 开发组 (" QUENVAR_CONTACT_ADDRESS ")\n"
-    "写于 2026年12月";
-const char kAboutCaptionUtf8[] = "关于";
 
 // A marker no command ever writes: a field showing it was not written.
 const char kUntouched[] = "~";
@@ -115,7 +105,7 @@ void FocusField(const App& app, int id) {
 // no icon, and the main window disabled while it is up.
 void ExpectAboutMessage(const App& app, HWND box) {
   Expect(GetWindow(box, GW_OWNER) == app.dialog, "the message box is not owned by the main window");
-  ExpectWide(WideWindowText(box), Utf8ToWide(kAboutCaptionUtf8), "message box caption");
+  ExpectWide(WideWindowText(box), Utf8ToWide(about_wording::kCaption), "message box caption");
   Expect(!IsWindowEnabled(app.dialog), "the main window is enabled while the message is shown");
   std::vector<HWND> buttons;
   std::wstring text;
@@ -136,7 +126,7 @@ void ExpectAboutMessage(const App& app, HWND box) {
       }
     }
   }
-  ExpectWide(text, Utf8ToWide(kAboutTextUtf8), "message text");
+  ExpectWide(text, Utf8ToWide(about_wording::kText), "message text");
   Expect(!icon, "the message box shows an icon");
   if (Expect(buttons.size() == 1, "the message box has %u buttons, want one", static_cast<unsigned>(buttons.size()))) {
     Expect(GetDlgCtrlID(buttons[0]) == IDOK, "the only button is %d, want IDOK", GetDlgCtrlID(buttons[0]));

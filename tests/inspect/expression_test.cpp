@@ -109,7 +109,7 @@ TEST(ExpressionTest, ErrorsNameTheirByte) {
       {"1 + x", ExpressionError::kUnknownName, 4},
       {"1e+", ExpressionError::kBadNumber, 3},
       {"0x1.8q", ExpressionError::kBadNumber, 5},
-      {"binary32:3F80000G", ExpressionError::kUnexpected, 16},
+      {"binary32:3F80000G", ExpressionError::kBadPattern, 16},  // seven bare digits: one too few
       {"binary32:", ExpressionError::kBadPattern, 9},
       {"binary32:123456789", ExpressionError::kBadPattern, 8 + 1 + 8},
       {"nosuch:12", ExpressionError::kUnknownName, 0},

@@ -142,7 +142,7 @@ TEST(MpfrReadTest, SingleDirectlyAndThroughDouble) {
   cases::Mismatches mismatches;
   cases::ParallelFor(texts.size(), [&](uint64_t i) {
     const std::string& text = texts[i];
-    const inspect::SingleFromDouble got = inspect::CompareSingleReadings(inspect::ParseNumberText(text).number);
+    const inspect::SingleFromDouble got = inspect::CompareSingleReadings(inspect::ParseNumberText(text).number, inspect::Rounding::kNearestEven);
     const inspect::Pattern direct = mpfr_reference::ReadText(text, FormatId::kBinary32, Rounding::kNearestEven).pattern;
     const inspect::Pattern wide = mpfr_reference::ReadText(text, FormatId::kBinary64, Rounding::kNearestEven).pattern;
     const inspect::Pattern through =

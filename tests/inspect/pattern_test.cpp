@@ -67,21 +67,36 @@ TEST(ReadPatternTest, HexDigits) {
     ReadError error;
     size_t stop;
     Pattern pattern;
+    int digits;  // checked for kWrongLength
   } kCases[] = {
-      {"0x3DCC_CCCD", Single(), ReadError::kNone, 11, P(0, 0x3DCCCCCD)},
-      {" 3dcc cccd \n", Single(), ReadError::kNone, 10, P(0, 0x3DCCCCCD)},
-      {"3D'CC'CC'CD", Single(), ReadError::kNone, 11, P(0, 0x3DCCCCCD)},
-      {"1", Single(), ReadError::kNone, 1, P(0, 1)},
-      {"3FFF8000000000000000", X87(), ReadError::kNone, 20, P(0x3FFF, 0x8000000000000000)},
+      {"0x3DCC_CCCD", Single(), ReadError::kNone, 11, P(0, 0x3DCCCCCD), 8},
+      {" 3dcc cccd \n", Single(), ReadError::kNone, 10, P(0, 0x3DCCCCCD), 8},
+      {"3D'CC'CC'CD", Single(), ReadError::kNone, 11, P(0, 0x3DCCCCCD), 8},
+      {"3FFF8000000000000000", X87(), ReadError::kNone, 20, P(0x3FFF, 0x8000000000000000), 20},
       {"0x3FFB_9999_9999_9999_9999_9999_9999_999A", Quad(), ReadError::kNone, 41,
-       P(0x3FFB999999999999, 0x999999999999999A)},
-      {"", Single(), ReadError::kEmpty, 0, P(0, 0)},
-      {"0x", Single(), ReadError::kNotANumber, 2, P(0, 0)},
-      {"_3D", Single(), ReadError::kNotANumber, 0, P(0, 0)},
-      {"3D_", Single(), ReadError::kTrailing, 2, P(0, 0)},
-      {"3DCG", Single(), ReadError::kTrailing, 3, P(0, 0)},
-      {"3DCCCCCD0", Single(), ReadError::kWrongLength, 8, P(0, 0)},
-      {"12345", Half(), ReadError::kWrongLength, 4, P(0, 0)},
+       P(0x3FFB999999999999, 0x999999999999999A), 32},
+      // After 0x fewer digits are zero-padded, and a C integer suffix may end them.
+      {"0x1", Single(), ReadError::kNone, 3, P(0, 1), 1},
+      {"0x3DCCCCCDu", Single(), ReadError::kNone, 11, P(0, 0x3DCCCCCD), 8},
+      {"0X3FB999999999999AULL ", Double(), ReadError::kNone, 21, P(0, 0x3FB999999999999A), 16},
+      {"0x3c00llu", Half(), ReadError::kNone, 9, P(0, 0x3C00), 4},
+      {"0x1lu", Half(), ReadError::kNone, 5, P(0, 1), 1},
+      {"0x1lL", Half(), ReadError::kTrailing, 4, P(0, 0), 1},
+      {"0x1uu", Half(), ReadError::kTrailing, 4, P(0, 0), 1},
+      {"3C00u", Half(), ReadError::kTrailing, 4, P(0, 0), 4},
+      {"0x3DCCCCCD u", Single(), ReadError::kTrailing, 11, P(0, 0), 8},
+      {"", Single(), ReadError::kEmpty, 0, P(0, 0), 0},
+      {"0x", Single(), ReadError::kNotANumber, 2, P(0, 0), 0},
+      {"_3D", Single(), ReadError::kNotANumber, 0, P(0, 0), 0},
+      {"3D_", Single(), ReadError::kTrailing, 2, P(0, 0), 2},
+      {"3DCG", Single(), ReadError::kTrailing, 3, P(0, 0), 3},
+      // Bare digits are the format's width, no fewer and no more.
+      {"3DCCCCCD0", Single(), ReadError::kWrongLength, 8, P(0, 0), 9},
+      {"12345", Half(), ReadError::kWrongLength, 4, P(0, 0), 5},
+      {"0x3DCC_CCCD_00", Single(), ReadError::kWrongLength, 12, P(0, 0), 10},
+      {"3FB999999999999", Double(), ReadError::kWrongLength, 15, P(0, 0), 15},
+      {" 3D CC CC ", Single(), ReadError::kWrongLength, 9, P(0, 0), 6},
+      {"1", Single(), ReadError::kWrongLength, 1, P(0, 0), 1},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.text);
@@ -90,6 +105,9 @@ TEST(ReadPatternTest, HexDigits) {
     EXPECT_EQ(result.stop, c.stop);
     if (c.error == ReadError::kNone) {
       EXPECT_EQ(result.pattern, c.pattern);
+    }
+    if (c.error == ReadError::kWrongLength) {
+      EXPECT_EQ(result.digits, c.digits);
     }
   }
 }
@@ -102,17 +120,24 @@ TEST(ReadPatternTest, MemoryBytes) {
     ReadError error;
     size_t stop;
     Pattern pattern;
+    int digits;  // checked for kWrongLength
   } kCases[] = {
-      {"CD CC CC 3D", Single(), true, ReadError::kNone, 11, P(0, 0x3DCCCCCD)},
-      {"3D CC CC CD", Single(), false, ReadError::kNone, 11, P(0, 0x3DCCCCCD)},
-      {"cdcccc3d", Single(), true, ReadError::kNone, 8, P(0, 0x3DCCCCCD)},
-      {"00 00 00 00 00 00 00 80 FF 3F", X87(), true, ReadError::kNone, 29, P(0x3FFF, 0x8000000000000000)},
-      {"00 3C", Half(), true, ReadError::kNone, 5, P(0, 0x3C00)},
-      {"CD CC CC", Single(), true, ReadError::kWrongLength, 8, P(0, 0)},
-      {"CD CC CC 3D 00", Single(), true, ReadError::kWrongLength, 12, P(0, 0)},
-      {"CD C", Single(), true, ReadError::kTrailing, 4, P(0, 0)},
-      {"CD-CC", Single(), true, ReadError::kTrailing, 2, P(0, 0)},
-      {"  ", Single(), true, ReadError::kEmpty, 2, P(0, 0)},
+      {"CD CC CC 3D", Single(), true, ReadError::kNone, 11, P(0, 0x3DCCCCCD), 8},
+      {"3D CC CC CD", Single(), false, ReadError::kNone, 11, P(0, 0x3DCCCCCD), 8},
+      {"cdcccc3d", Single(), true, ReadError::kNone, 8, P(0, 0x3DCCCCCD), 8},
+      {"00 00 00 00 00 00 00 80 FF 3F", X87(), true, ReadError::kNone, 29, P(0x3FFF, 0x8000000000000000), 20},
+      {"00 3C", Half(), true, ReadError::kNone, 5, P(0, 0x3C00), 4},
+      {"CD CC CC", Single(), true, ReadError::kWrongLength, 8, P(0, 0), 6},
+      {"9A 99 99", Double(), true, ReadError::kWrongLength, 8, P(0, 0), 6},
+      {"CD CC CC 3D 00", Single(), true, ReadError::kWrongLength, 12, P(0, 0), 10},
+      // A digit alone is half a byte, where it stands.
+      {"CD C", Single(), true, ReadError::kWrongLength, 3, P(0, 0), 3},
+      {"CD CC CC 3", Single(), true, ReadError::kWrongLength, 9, P(0, 0), 7},
+      {"1", Single(), true, ReadError::kWrongLength, 0, P(0, 0), 1},
+      {"CD C CC 3D", Single(), true, ReadError::kWrongLength, 3, P(0, 0), 3},
+      {"CD CX", Single(), true, ReadError::kTrailing, 4, P(0, 0), 0},
+      {"CD-CC", Single(), true, ReadError::kTrailing, 2, P(0, 0), 0},
+      {"  ", Single(), true, ReadError::kEmpty, 2, P(0, 0), 0},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.text);
@@ -121,6 +146,9 @@ TEST(ReadPatternTest, MemoryBytes) {
     EXPECT_EQ(result.stop, c.stop);
     if (c.error == ReadError::kNone) {
       EXPECT_EQ(result.pattern, c.pattern);
+    }
+    if (c.error == ReadError::kWrongLength) {
+      EXPECT_EQ(result.digits, c.digits);
     }
   }
 }
@@ -362,12 +390,13 @@ TEST(ConvertPatternTest, BetweenFormats) {
        false},
       {Double(), P(0, 0xFFF0000000000000), X87(), Rounding::kNearestEven, P(0xFFFF, 0x8000000000000000), false, false,
        false, false},
-      // The x87 encodings the hardware refuses become the default NaN, invalid.
-      {X87(), P(0x7FFF, 0x4000000000000000), Double(), Rounding::kNearestEven, P(0, 0x7FF8000000000000), false, false,
+      // The x87 encodings the hardware refuses become its indefinite (negative), invalid.
+      {X87(), P(0x7FFF, 0x4000000000000000), Double(), Rounding::kNearestEven, P(0, 0xFFF8000000000000), false, false,
        false, true},
-      {X87(), P(0x3FFF, 0x4000000000000000), Double(), Rounding::kNearestEven, P(0, 0x7FF8000000000000), false, false,
+      {X87(), P(0x3FFF, 0x4000000000000000), Double(), Rounding::kNearestEven, P(0, 0xFFF8000000000000), false, false,
        false, true},
-      {X87(), P(0xFFFF, 0), Single(), Rounding::kNearestEven, P(0, 0xFFC00000), false, false, false, true},
+      {X87(), P(0x7FFF, 0), Single(), Rounding::kNearestEven, P(0, 0xFFC00000), false, false, false, true},
+      {X87(), P(0x7FFF, 0), X87(), Rounding::kNearestEven, P(0xFFFF, 0xC000000000000000), false, false, false, true},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(PatternHex(c.from, c.pattern) + " " + c.from.name + " to " + c.to.name + " " + RoundingName(c.rounding));
@@ -410,14 +439,28 @@ TEST(ConvertPatternTest, AgreesWithReadingTheValue) {
 }
 
 TEST(CompareSingleReadingsTest, DirectAndThroughTheDouble) {
-  SingleFromDouble both = CompareSingleReadings(ParseNumberText("1.00000005960464477550").number);
-  EXPECT_EQ(both.direct, P(0, 0x3F800001));
-  EXPECT_EQ(both.throughDouble, P(0, 0x3F800000));
-  EXPECT_TRUE(both.differ);
-  both = CompareSingleReadings(ParseNumberText("0.1").number);
-  EXPECT_EQ(both.direct, P(0, 0x3DCCCCCD));
-  EXPECT_EQ(both.throughDouble, P(0, 0x3DCCCCCD));
-  EXPECT_FALSE(both.differ);
+  const struct {
+    const char* text;
+    Rounding direct;
+    Pattern directPattern, throughDouble;
+    bool differ;
+  } kCases[] = {
+      {"1.00000005960464477550", Rounding::kNearestEven, P(0, 0x3F800001), P(0, 0x3F800000), true},
+      {"0.1", Rounding::kNearestEven, P(0, 0x3DCCCCCD), P(0, 0x3DCCCCCD), false},
+      // The direct reading takes the direction; the double and the single
+      // from it are read to nearest all the same.
+      {"1.3", Rounding::kUp, P(0, 0x3FA66667), P(0, 0x3FA66666), true},
+      {"1.3", Rounding::kTowardZero, P(0, 0x3FA66666), P(0, 0x3FA66666), false},
+      {"-9E9", Rounding::kNearestAway, P(0, 0xD0061C47), P(0, 0xD0061C46), true},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.text);
+    const SingleFromDouble both = CompareSingleReadings(ParseNumberText(c.text).number, c.direct);
+    EXPECT_EQ(both.direct, c.directPattern) << PatternHex(Single(), both.direct);
+    EXPECT_EQ(both.throughDouble, c.throughDouble) << PatternHex(Single(), both.throughDouble);
+    EXPECT_EQ(both.differ, c.differ);
+    EXPECT_EQ(SingleThroughDouble(ParseNumberText(c.text).number), c.throughDouble);
+  }
 }
 
 }  // namespace

@@ -196,6 +196,15 @@ TEST(ParseNumberTextTest, RejectedWithStop) {
       {"0xg", ReadError::kNotANumber, 2},
       {"0x1p", ReadError::kBadExponent, 4},
       {"0x1.8e3", ReadError::kNone, 7},  // 'e' is a hex digit: 0x1.8e3 is 1.5556640625
+      // A C suffix ends a number; a hex float's only after its exponent.
+      {"0.1f ", ReadError::kNone, 4},
+      {"1e5f128", ReadError::kNone, 7},
+      {"0x1p-4L", ReadError::kNone, 7},
+      {"0x1.8L", ReadError::kTrailing, 5},
+      {"1fL", ReadError::kTrailing, 2},
+      {"1f12", ReadError::kTrailing, 2},
+      {"1 f", ReadError::kTrailing, 2},
+      {"inff", ReadError::kTrailing, 3},
       {"in", ReadError::kNotANumber, 2},
       {"infin", ReadError::kTrailing, 3},
       {"nax", ReadError::kNotANumber, 2},
@@ -270,6 +279,12 @@ TEST(ReadNumberTest, FormatsAndSpellings) {
       {"1", FormatId::kX87, Rounding::kNearestEven, P(0x3FFF, 0x8000000000000000), false},
       {"-2.5", FormatId::kBinary16, Rounding::kNearestEven, P(0, 0xC100), false},
       {"0x1.8p3", FormatId::kBinary64, Rounding::kNearestEven, P(0, 0x4028000000000000), false},
+      // A suffix changes nothing: the digits are read into the format asked for.
+      {"0.1f", FormatId::kBinary64, Rounding::kNearestEven, P(0, 0x3FB999999999999A), true},
+      {"0x1.999999999999999ap-4L", FormatId::kX87, Rounding::kNearestEven, P(0x3FFB, 0xCCCCCCCCCCCCCCCD), false},
+      {"0x1.999999999999999999999999999ap-4f128", FormatId::kBinary128, Rounding::kNearestEven,
+       P(0x3FFB999999999999, 0x999999999999999A), false},
+      {"0.1Q", FormatId::kBinary128, Rounding::kNearestEven, P(0x3FFB999999999999, 0x999999999999999A), true},
       {"-0", FormatId::kBinary32, Rounding::kNearestEven, P(0, 0x80000000), false},
       {"-0x0p+99", FormatId::kX87, Rounding::kNearestEven, P(0x8000, 0), false},
       {"1e23", FormatId::kBinary64, Rounding::kNearestEven, P(0, 0x44B52D02C7E14AF6), true},

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "about_wording.h"
 #include "converter_form.h"
-#include "quenvar_version.h"
 #include "resource.h"
 
 #if __has_include(<iconv.h>)
@@ -37,16 +37,8 @@ TEST(AboutText, IsTheGbkFormOfItsWording) {
 #ifndef QUENVAR_HAVE_ICONV
   GTEST_SKIP() << "no iconv here; the host build checks the bytes";
 #else
-  const std::string wording =
-      QUENVAR_TITLE " 浮点数与十六进制互转工具\n"
-      "将实数转换为 IEEE 754 单精度和双精度的十六进制位模式，\n"
-      "将单精度位模式还原为实数，并在十进制与十六进制之间转换无符号32位整数。\n"
-      "适合学习计算机的学生和研究编译后程序的人员使用。\t\t\t\t\n"
-      "\n"
-      "Quenvar 开发组 (" QUENVAR_CONTACT_ADDRESS ")\n"
-      "写于 2026年12月";
-  EXPECT_EQ(Utf8ToGbk(wording), std::string(kAboutText));
-  EXPECT_EQ(Utf8ToGbk("关于"), std::string(kAboutCaption));
+  EXPECT_EQ(Utf8ToGbk(about_wording::kText), std::string(kAboutText));
+  EXPECT_EQ(Utf8ToGbk(about_wording::kCaption), std::string(kAboutCaption));
   // No line break after the last line.
   EXPECT_NE('\n', std::string(kAboutText).back());
 #endif

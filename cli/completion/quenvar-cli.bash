@@ -1,0 +1,52 @@
+# bash completion for quenvar-cli: its options, and the values of those that
+# take a fixed set (formats, directions, output formats, field groups,
+# languages). Lists after -t and -F complete their last item after a comma.
+# Needs nothing of the bash-completion package.
+
+_quenvar_cli() {
+  local cur=${COMP_WORDS[COMP_CWORD]} prev=
+  ((COMP_CWORD > 0)) && prev=${COMP_WORDS[COMP_CWORD - 1]}
+  # "--to=bi" arrives as "--to" "=" "bi" (or "--to" "=" while nothing follows).
+  if [[ $cur == "=" ]]; then
+    cur=
+  elif [[ $prev == "=" ]] && ((COMP_CWORD > 1)); then
+    prev=${COMP_WORDS[COMP_CWORD - 2]}
+  fi
+
+  local formats="binary16 half bfloat16 binary32 single binary64 double x87 extended binary128 quad"
+  local values list=
+  case $prev in
+    -t | --to) values="$formats all" list=1 ;;
+    -f | --from) values=$formats ;;
+    -r | --round) values="nearest-even nearest-away toward-zero up down" ;;
+    -o | --format) values="text tsv json" ;;
+    -F | --fields)
+      values="pattern literal bytes fields class exact shortest hexfloat error flags neighbours ulp from-double all"
+      list=1
+      ;;
+    --u32) values="dec hex" ;;
+    --int) values="8 16 32 64" ;;
+    --lang) values="en zh" ;;
+    -j | --jobs) COMPREPLY=() && return 0 ;;  # a number
+  esac
+  if [[ -n $values ]]; then
+    local head=
+    [[ -n $list && $cur == *,* ]] && head=${cur%,*},
+    COMPREPLY=($(compgen -P "$head" -W "$values" -- "${cur##*,}"))
+    return 0
+  fi
+
+  # Options until a "--"; after it, and for anything else, inputs (numbers).
+  local i
+  for ((i = 1; i < COMP_CWORD; i++)); do
+    [[ ${COMP_WORDS[i]} == "--" ]] && COMPREPLY=() && return 0
+  done
+  if [[ $cur == -* ]]; then
+    COMPREPLY=($(compgen -W "-t --to -f --from --bytes --le --be -r --round -o --format -F --fields --window
+      --u32 --int --lang -j --jobs -h --help -V --version" -- "$cur"))
+  else
+    COMPREPLY=()
+  fi
+  return 0
+}
+complete -F _quenvar_cli quenvar-cli
