@@ -2,7 +2,10 @@
 // shortest text of binary32 and binary64 patterns against std::to_chars, the
 // reading of 17-digit texts against the window's own ParseDecimalReal, and
 // the exact value of the smallest binary64 and binary128 subnormals (whose
-// digits are the longest of their formats: 751 and 11,529).
+// digits are the longest of their formats: 751 and 11,529). Then binary32
+// patterns converted into each 8-bit format of machine learning beside
+// binary16, and the table of all 256 values of an 8-bit format with every
+// field a record shows.
 //
 //   quenvar_bench_inspect [google benchmark flags]
 //   quenvar_bench_inspect --benchmark_out=inspect.json --benchmark_out_format=json
@@ -142,6 +145,59 @@ void ReadWithEngine(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * texts.size()));
 }
 
+// Finite binary32 patterns whose exponents lie from -24 to +24, where the
+// narrow formats have their values (and where binary16 has its own).
+const std::vector<uint32_t>& NearOnePatterns() {
+  static const std::vector<uint32_t> patterns = [] {
+    std::mt19937_64 random(kSeed + 3);
+    std::vector<uint32_t> out;
+    for (int i = 0; i < kSetSize; ++i) {
+      const uint32_t exponent = static_cast<uint32_t>(127 - 24 + static_cast<int>(random() % 49));
+      out.push_back(static_cast<uint32_t>(random() & 0x807FFFFF) | (exponent << 23));
+    }
+    return out;
+  }();
+  return patterns;
+}
+
+void ConvertFromSingle(benchmark::State& state, inspect::FormatId id) {
+  const std::vector<uint32_t>& patterns = NearOnePatterns();
+  const inspect::Format& single = inspect::GetFormat(inspect::FormatId::kBinary32);
+  const inspect::Format& to = inspect::GetFormat(id);
+  for (auto _ : state) {
+    for (uint32_t bits : patterns) {
+      inspect::Flags flags;
+      benchmark::DoNotOptimize(
+          inspect::ConvertPattern(single, inspect::Pattern{0, bits}, to, inspect::Rounding::kNearestEven, &flags));
+      benchmark::DoNotOptimize(flags);
+    }
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * patterns.size()));
+}
+
+// Every value of an 8-bit format with what a record shows of each: fields
+// and class, exact value, shortest text, hex float, pattern and bytes,
+// neighbours and ulp. One item is the whole table.
+void TableOfAllValues(benchmark::State& state, inspect::FormatId id) {
+  const inspect::Format& format = inspect::GetFormat(id);
+  for (auto _ : state) {
+    for (uint64_t bits = 0; bits < 256; ++bits) {
+      const inspect::Pattern p{0, bits};
+      const inspect::Fields fields = inspect::DescribeFields(format, p);
+      benchmark::DoNotOptimize(fields);
+      benchmark::DoNotOptimize(inspect::ToPlain(inspect::ExactValue(format, p)).data());
+      benchmark::DoNotOptimize(inspect::ToPlain(inspect::ShortestValue(format, p)).data());
+      benchmark::DoNotOptimize(inspect::HexFloatText(format, p).data());
+      benchmark::DoNotOptimize(inspect::PatternHex(format, p).data());
+      benchmark::DoNotOptimize(inspect::PatternBytes(format, p, true).data());
+      benchmark::DoNotOptimize(inspect::PatternHex(format, inspect::NextDown(format, p)).data());
+      benchmark::DoNotOptimize(inspect::PatternHex(format, inspect::NextUp(format, p)).data());
+      benchmark::DoNotOptimize(inspect::UlpExponent(format, p));
+    }
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
+}
+
 void ExactValueOf(benchmark::State& state, inspect::FormatId id, inspect::Pattern pattern) {
   const inspect::Format& format = inspect::GetFormat(id);
   for (auto _ : state) {
@@ -173,6 +229,14 @@ int main(int argc, char** argv) {
                                inspect::Pattern{0, 1});
   benchmark::RegisterBenchmark("exact/binary128-min-subnormal/ExactValue", ExactValueOf, FormatId::kBinary128,
                                inspect::Pattern{0, 1});
+  benchmark::RegisterBenchmark("convert/binary32/binary16", ConvertFromSingle, FormatId::kBinary16);
+  for (const inspect::Format& f : inspect::MachineLearningFormats()) {
+    if (inspect::FormatWidthBits(f) != 8) continue;
+    benchmark::RegisterBenchmark((std::string("convert/binary32/") + f.name).c_str(), ConvertFromSingle, f.id);
+  }
+  benchmark::RegisterBenchmark("table/float8_e4m3fn/every-field", TableOfAllValues, FormatId::kFloat8E4M3FN);
+  benchmark::RegisterBenchmark("table/float8_e5m2/every-field", TableOfAllValues, FormatId::kFloat8E5M2);
+  benchmark::RegisterBenchmark("table/float8_e8m0fnu/every-field", TableOfAllValues, FormatId::kFloat8E8M0FNU);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

@@ -38,7 +38,11 @@ bool LineReader::Next(Line* line) {
   // The line goes on past this block: gather it, keeping no more than
   // maxLength + 1 bytes (the one more tells a line of exactly maxLength
   // bytes plus a CR from one that is too long).
+  // Room for the longest line kept, taken once: the memory is the system's
+  // until a line fills it, and a long line is never copied on its way to
+  // its full length (each doubling would hold it twice).
   long_.clear();
+  long_.reserve(maxLength_ + 1);
   length = 0;
   char last = '\0';
   bool ended = false;

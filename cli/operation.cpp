@@ -75,9 +75,9 @@ const Operation* FindOperation(std::string_view name) {
   return nullptr;
 }
 
-std::string OperationNames() {
-  std::string names;
-  for (const Operation& op : kOperations) names += (names.empty() ? "" : " ") + std::string(op.name);
+std::vector<std::string> OperationNames() {
+  std::vector<std::string> names;
+  for (const Operation& op : kOperations) names.push_back(op.name);
   return names;
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "inspect.h"
 
@@ -29,8 +30,9 @@ struct Operation {
 // The operation of that name, or nullptr. Example: "fma" -> arity 3.
 const Operation* FindOperation(std::string_view name);
 
-// The names, space-separated, for a usage message: "add sub mul ...".
-std::string OperationNames();
+// The names, in the table's order, for the option's check and its usage
+// message: {"add", "sub", "mul", ...}.
+std::vector<std::string> OperationNames();
 
 // Bits of the integer type: 32 or 64.
 int IntegerTypeBits(inspect::IntegerType type);

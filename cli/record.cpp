@@ -53,7 +53,7 @@ void AppendHex(Pattern pattern, int digits, std::string* out) {
 
 // The pattern as the format's width in capital hex digits: "3DCCCCCD".
 void AppendPatternHex(const Format& format, Pattern pattern, std::string* out) {
-  AppendHex(pattern, 2 * format.widthBytes, out);
+  AppendHex(pattern, (inspect::FormatWidthBits(format) + 3) / 4, out);
 }
 
 bool IsPlain(unsigned char byte) { return byte >= 0x20 && byte < 0x7F && byte != '\\' && byte != '"'; }
@@ -154,6 +154,7 @@ struct Answer {
   Pattern pattern;
   inspect::Fields fields;
   bool finite = false;  // a value ExactValue and the neighbours' texts are defined for
+  bool noEncoding = false;  // the format has no pattern for the result: every field but the flags is null
   const inspect::Flags* flags = nullptr;  // the rounding that made the pattern, if any
   const inspect::NumberText* typed = nullptr;  // the exact value it was rounded from, if any
   const inspect::SingleFromDouble* fromDouble = nullptr;
@@ -169,6 +170,7 @@ void SetAnswer(const Format& format, Pattern pattern, bool describe, Answer* ans
   answer->typed = nullptr;
   answer->fromDouble = nullptr;
   answer->finite = false;
+  answer->noEncoding = false;
   if (!describe) return;
   answer->fields = inspect::DescribeFields(format, pattern);
   using C = inspect::NumberClass;
@@ -221,6 +223,7 @@ bool AppendBytes(const Answer& a, bool littleEndian, std::string* out) {
 bool ValueBytesLe(const Answer& a, std::string* out) { return AppendBytes(a, true, out); }
 bool ValueBytesBe(const Answer& a, std::string* out) { return AppendBytes(a, false, out); }
 bool ValueSign(const Answer& a, std::string* out) {
+  if (!a.format->hasSign) return false;  // float8_e8m0fnu
   out->append(a.fields.negative ? "1" : "0");
   return true;
 }
@@ -589,8 +592,8 @@ Outcome ReadInteger(std::string_view text, int width, uint64_t* value) {
 
 // ---------------------------------------------------------------- one record
 
-// Every format at most once: a record has at most six blocks.
-constexpr size_t kMostBlocks = 6;
+// Every format at most once.
+constexpr size_t kMostBlocks = inspect::kFormatCount;
 
 // The blocks of one record: each format's answer, or the fixed answer.
 struct Blocks {
@@ -604,6 +607,7 @@ struct Blocks {
 Rejection RejectionOf(inspect::ReadError error) {
   // Rejection lists the reader's reasons first, in the reader's order.
   static_assert(static_cast<int>(Rejection::kWrongLength) == static_cast<int>(inspect::ReadError::kWrongLength));
+  static_assert(static_cast<int>(Rejection::kUnusedBits) == static_cast<int>(inspect::ReadError::kUnusedBits));
   return static_cast<Rejection>(static_cast<int>(error));
 }
 
@@ -682,10 +686,11 @@ void ComputeDecimal(const RecordOptions& options, const Plan& plan, std::string_
   for (size_t i = 0; i < plan.count; ++i) {
     const Format& format = *plan.formats[i];
     c->flags[i] = inspect::Flags();
-    Pattern pattern = inspect::RoundNumberText(c->typed, format, options.rounding, &c->flags[i]);
+    Pattern pattern = inspect::RoundNumberText(c->typed, format, options.rounding, &c->flags[i], options.saturate);
     Answer& answer = c->blocks.answers[i];
     SetAnswer(format, pattern, plan.describe, &answer);
     answer.flags = &c->flags[i];
+    answer.noEncoding = c->flags[i].noEncoding;
     answer.typed = &c->typed;
     if (fromDouble && format.id == inspect::FormatId::kBinary32) {
       // Compared with the pattern shown, which is read in the run's direction.
@@ -714,10 +719,12 @@ void ComputePattern(const RecordOptions& options, const Plan& plan, std::string_
   if (finite && plan.count > 1) c->typed = NumberOfDecimal(inspect::ExactValue(source, read.pattern));
   for (size_t i = 1; i < plan.count; ++i) {
     c->flags[i] = inspect::Flags();
-    Pattern converted = inspect::ConvertPattern(source, read.pattern, *plan.formats[i], options.rounding, &c->flags[i]);
+    Pattern converted = inspect::ConvertPattern(source, read.pattern, *plan.formats[i], options.rounding, &c->flags[i],
+                                                options.saturate);
     Answer& answer = c->blocks.answers[i];
     SetAnswer(*plan.formats[i], converted, true, &answer);
     answer.flags = &c->flags[i];
+    answer.noEncoding = c->flags[i].noEncoding;
     if (finite) answer.typed = &c->typed;
     c->blocks.convertedFrom[i] = &source;
   }
@@ -821,16 +828,31 @@ void ForEachCell(const RecordOptions& options, const Plan& plan, const Blocks* b
     return;
   }
   for (const Plan::FormatCell& c : plan.cells) {
-    cell(plan.formats[c.block]->name, c.column->name, c.column->kind,
-         [&](std::string* out) { return c.column->value(blocks->answers[c.block], out); });
+    cell(plan.formats[c.block]->name, c.column->name, c.column->kind, [&](std::string* out) {
+      const Answer& answer = blocks->answers[c.block];
+      if (answer.noEncoding && c.column->value != ValueFlags) return false;
+      return c.column->value(answer, out);
+    });
+  }
+}
+
+// The input as a record shows it; where inputAt is given, only the place it
+// goes, for the caller to write it there in pieces (RecordWriter::AppendInput).
+void EchoInput(const RecordOptions& options, std::string_view input, size_t* inputAt, std::string* out) {
+  if (inputAt != nullptr) {
+    *inputAt = out->size();
+  } else if (options.output == OutputFormat::kJson) {
+    AppendEscapedWith(input, EscapeForJson, out);
+  } else {
+    AppendEscaped(input, out);
   }
 }
 
 void AppendTsv(const RecordOptions& options, const Plan& plan, uint64_t line, std::string_view input, const Outcome& outcome,
-               const Blocks* blocks, std::string* out) {
+               const Blocks* blocks, size_t* inputAt, std::string* out) {
   AppendUnsigned(line, out);
   out->push_back('\t');
-  AppendEscaped(input, out);
+  EchoInput(options, input, inputAt, out);
   bool ok = outcome.rejection == Rejection::kNone;
   if (ok) {
     out->append("\tok\t\t");
@@ -878,11 +900,12 @@ void AppendJsonValue(Kind kind, Write write, std::string* out) {
 }
 
 void AppendJson(const RecordOptions& options, const Plan& plan, uint64_t line, std::string_view input, const Outcome& outcome,
-                const Blocks* blocks, std::string* out) {
+                const Blocks* blocks, size_t* inputAt, std::string* out) {
   out->append("{\"line\":");
   AppendUnsigned(line, out);
-  out->append(",\"input\":");
-  AppendJsonString(input, out);
+  out->append(",\"input\":\"");
+  EchoInput(options, input, inputAt, out);
+  out->push_back('"');
   if (outcome.rejection != Rejection::kNone) {
     out->append(",\"status\":\"rejected\",\"error\":\"");
     out->append(RejectionCode(outcome.rejection));
@@ -957,6 +980,13 @@ void AppendHumanAnswer(const RecordOptions& options, const Answer& a, const Form
   }
   out->push_back('\n');
 
+  if (a.noEncoding) {
+    AppendRow(lang, Text::kPattern, Say(lang, Text::kNoEncoding), out);
+    std::string flags;
+    AppendFlags(*a.flags, &lang, &flags);
+    AppendRow(lang, Text::kFlags, flags, out);
+    return;
+  }
   AppendRow(lang, Text::kPattern, Get(ValuePattern, a), out);
   std::string literals;
   if (ValueLiteral(a, &literals)) literals += "  ";
@@ -965,9 +995,10 @@ void AppendHumanAnswer(const RecordOptions& options, const Answer& a, const Form
             Get(ValueBytesLe, a) + " (" + Say(lang, Text::kLittleEndian) + ")  " + Get(ValueBytesBe, a) + " (" +
                 Say(lang, Text::kBigEndian) + ")",
             out);
+  std::string sign;
+  if (ValueSign(a, &sign)) sign = std::string(Say(lang, Text::kSign)) + " " + sign + "  ";
   AppendRow(lang, Text::kFields,
-            std::string(Say(lang, Text::kSign)) + " " + Get(ValueSign, a) + "  " + Say(lang, Text::kExponent) +
-                " " + Get(ValueBiasedExponent, a) + " (" + Get(ValueExponent, a) + ")  " +
+            sign + Say(lang, Text::kExponent) + " " + Get(ValueBiasedExponent, a) + " (" + Get(ValueExponent, a) + ")  " +
                 Say(lang, Text::kFraction) + " " + Get(ValueFraction, a),
             out);
   std::string payload;
@@ -1006,14 +1037,14 @@ void AppendHumanAnswer(const RecordOptions& options, const Answer& a, const Form
 }
 
 void AppendHuman(const RecordOptions& options, uint64_t line, std::string_view input, const Outcome& outcome,
-                 const Blocks* blocks, std::string* out) {
+                 const Blocks* blocks, size_t* inputAt, std::string* out) {
   Language lang = options.language;
   if (line > 1) out->push_back('\n');
-  AppendEscaped(input, out);
+  EchoInput(options, input, inputAt, out);
   out->push_back('\n');
   if (outcome.rejection != Rejection::kNone) {
     out->append("  ");
-    out->append(Say(lang, Text::kError));
+    out->append(Say(lang, Text::kRejected));
     out->append(": ");
     out->append(RejectionWords(lang, outcome));
     out->append(" (");
@@ -1046,14 +1077,14 @@ void AppendHuman(const RecordOptions& options, uint64_t line, std::string_view i
 }
 
 void AppendForm(const RecordOptions& options, const Plan& plan, uint64_t line, std::string_view input, const Outcome& outcome,
-                const Blocks* blocks, std::string* out) {
+                const Blocks* blocks, size_t* inputAt, std::string* out) {
   switch (options.output) {
     case OutputFormat::kTsv:
-      return AppendTsv(options, plan, line, input, outcome, blocks, out);
+      return AppendTsv(options, plan, line, input, outcome, blocks, inputAt, out);
     case OutputFormat::kJson:
-      return AppendJson(options, plan, line, input, outcome, blocks, out);
+      return AppendJson(options, plan, line, input, outcome, blocks, inputAt, out);
     default:
-      return AppendHuman(options, line, input, outcome, blocks, out);
+      return AppendHuman(options, line, input, outcome, blocks, inputAt, out);
   }
 }
 
@@ -1070,6 +1101,7 @@ const RejectionName kRejectionNames[] = {
     {Rejection::kBadExponent, "bad-exponent", Text::kErrBadExponent},
     {Rejection::kBadPayload, "bad-payload", Text::kErrBadPayload},
     {Rejection::kWrongLength, "wrong-length", Text::kErrWrongLength},
+    {Rejection::kUnusedBits, "unused-bits", Text::kErrUnusedBits},
     {Rejection::kTooLong, "too-long", Text::kErrTooLong},
     {Rejection::kOutOfRange, "out-of-range", Text::kErrOutOfRange},
     {Rejection::kOperandCount, "operand-count", Text::kErrOperandCount},
@@ -1122,18 +1154,12 @@ std::string RejectionWords(Language language, const Outcome& outcome) {
     return Say(language, RejectionText(outcome.rejection));
   if (outcome.bytes && outcome.digits % 2 != 0) return Say(language, Text::kErrHalfByte);
   const int found = outcome.bytes ? outcome.digits / 2 : outcome.digits;
-  const int wanted = outcome.bytes ? outcome.format->widthBytes : 2 * outcome.format->widthBytes;
+  const int wanted = outcome.bytes ? outcome.format->widthBytes : (inspect::FormatWidthBits(*outcome.format) + 3) / 4;
   const Text text = outcome.bytes ? (found == 1 ? Text::kErrOneByte : Text::kErrBytes)
                                   : (found == 1 ? Text::kErrOneDigit : Text::kErrDigits);
   // The words hold {found}, {format} and {wanted}, in their language's order.
-  std::string words = Say(language, text);
-  const std::pair<const char*, std::string> fills[] = {
-      {"{found}", std::to_string(found)}, {"{format}", outcome.format->name}, {"{wanted}", std::to_string(wanted)}};
-  for (const auto& fill : fills) {
-    size_t at = words.find(fill.first);
-    if (at != std::string::npos) words.replace(at, std::strlen(fill.first), fill.second);
-  }
-  return words;
+  return Fill(Say(language, text),
+              {{"found", std::to_string(found)}, {"format", outcome.format->name}, {"wanted", std::to_string(wanted)}});
 }
 
 bool FindFieldGroups(std::string_view list, unsigned* groups) {
@@ -1154,6 +1180,12 @@ bool FindFieldGroups(std::string_view list, unsigned* groups) {
   }
   *groups = found;
   return true;
+}
+
+std::vector<std::string> FieldGroupNames() {
+  std::vector<std::string> names;
+  for (const GroupName& g : kGroupNames) names.push_back(g.name);
+  return names;
 }
 
 struct RecordWriter::State {
@@ -1177,16 +1209,20 @@ std::string RecordWriter::Header() const {
   return header + '\n';
 }
 
-Outcome RecordWriter::Append(uint64_t line, std::string_view input, std::string* out) {
+Outcome RecordWriter::Append(uint64_t line, std::string_view input, std::string* out, size_t* inputAt) {
   Computed& computed = state_->computed;
   Compute(state_->options, state_->plan, input, &computed);
-  AppendForm(state_->options, state_->plan, line, input, computed.outcome, &computed.blocks, out);
+  AppendForm(state_->options, state_->plan, line, input, computed.outcome, &computed.blocks, inputAt, out);
   return computed.outcome;
+}
+
+void RecordWriter::AppendInput(std::string_view piece, std::string* out) const {
+  EchoInput(state_->options, piece, nullptr, out);
 }
 
 void RecordWriter::AppendTooLong(uint64_t line, size_t maxLength, std::string* out) {
   Outcome outcome{Rejection::kTooLong, maxLength + 1};
-  AppendForm(state_->options, state_->plan, line, std::string_view(), outcome, nullptr, out);
+  AppendForm(state_->options, state_->plan, line, std::string_view(), outcome, nullptr, nullptr, out);
 }
 
 }  // namespace cli

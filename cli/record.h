@@ -54,6 +54,8 @@ enum FieldGroup : unsigned {
 // Reads a comma-separated list of group names ("pattern,exact", "all").
 // Example: "pattern,flags" -> kGroupPattern | kGroupFlags; "size" -> false.
 bool FindFieldGroups(std::string_view list, unsigned* groups);
+// The names FindFieldGroups knows, in the help's order, "all" last.
+std::vector<std::string> FieldGroupNames();
 
 struct RecordOptions {
   Mode mode = Mode::kDecimal;
@@ -64,6 +66,7 @@ struct RecordOptions {
   bool bytes = false;                            // kPattern: memory bytes, not hex digits
   bool littleEndian = true;                      // order of those bytes
   inspect::Rounding rounding = inspect::Rounding::kNearestEven;
+  bool saturate = false;                         // overflow and infinity give the largest finite value
   unsigned groups = kAllGroups;
   int intWidth = 32;                             // kInteger: 8, 16, 32 or 64
   const Operation* operation = nullptr;          // kOperation*: which one (operation.h)
@@ -71,7 +74,7 @@ struct RecordOptions {
 
 // Why an input was rejected; the machine formats carry the code.
 enum class Rejection { kNone, kEmpty, kNotANumber, kTrailing, kBadExponent, kBadPayload, kWrongLength,
-                       kTooLong, kOutOfRange, kOperandCount };
+                       kUnusedBits, kTooLong, kOutOfRange, kOperandCount };
 const char* RejectionCode(Rejection rejection);  // "not-a-number", "too-long", ...
 Text RejectionText(Rejection rejection);          // its words for a person
 
@@ -106,8 +109,17 @@ class RecordWriter {
   std::string Header() const;
 
   // Appends the record of input (numbered line, from 1) to out and answers
-  // whether it was rejected, and where.
-  Outcome Append(uint64_t line, std::string_view input, std::string* out);
+  // whether it was rejected, and where. With inputAt, the record leaves out
+  // its copy of the input and *inputAt tells where it goes: a long input is
+  // then written in pieces, each through AppendInput, and never held twice.
+  // Example (TSV, pattern): Append(7, "0.1", &out, &at) appends
+  // "7\t\tok\t\t\t3DCCCCCD\n" and sets at to 2.
+  Outcome Append(uint64_t line, std::string_view input, std::string* out, size_t* inputAt = nullptr);
+
+  // Appends a piece of an input as this writer's records show it (escaped
+  // for the form): pieces cut anywhere give, one after another, the whole.
+  // Example (TSV): AppendInput("a\tb", &out) appends "a\\tb".
+  void AppendInput(std::string_view piece, std::string* out) const;
 
   // Appends the error record of a line too long to read (its bytes are not
   // kept: input shows empty, byte is one past the longest line read).

@@ -11,6 +11,12 @@
 //      neighbours, all against MPFR.
 //   3  a pattern whose midpoint to the next one up, nudged by one unit in a
 //      digit the next bytes give, is read in the direction.
+//   4  a format of machine learning (the next byte picks it and whether to
+//      saturate): a finite text read into it must give what its binary128
+//      reading cut toward zero and made odd when inexact (which rounds like
+//      the text into any format of 111 bits or fewer) converts to, flags
+//      included; a pattern of it must read back from its exact value and its
+//      shortest text, and step back from its neighbours.
 // Every text is also read into one result reused across inputs, which must
 // give what a fresh reading gives.
 #include <algorithm>
@@ -235,6 +241,47 @@ void CheckMidpoint(Bytes& bytes, FormatId id, Rounding r) {
   CompareReading(text, text, id, r);
 }
 
+void CheckNarrow(Bytes& bytes, Rounding r) {
+  const inspect::FormatRange narrow = inspect::MachineLearningFormats();
+  const uint8_t pick = bytes.Byte();
+  const inspect::Format& format = narrow.first[pick % (narrow.last - narrow.first)];
+  const bool saturate = (pick & 0x80) != 0;
+  const inspect::Format& quad = inspect::GetFormat(FormatId::kBinary128);
+  const std::string_view text = bytes.Rest();
+  if (!ModelFinite(text).empty()) {
+    const inspect::ReadResult cut = inspect::ReadNumber(text, quad, Rounding::kTowardZero);
+    Pattern odd = cut.pattern;
+    if (cut.flags.inexact) odd.low |= 1;
+    inspect::Flags converted;
+    const Pattern want = inspect::ConvertPattern(quad, odd, format, r, &converted, saturate);
+    const inspect::ReadResult got = inspect::ReadNumber(text, format, r, saturate);
+    if (got.error != inspect::ReadError::kNone || got.pattern != want ||
+        cases::FlagsText(got.flags) != cases::FlagsText(converted) || got.flags.noEncoding != converted.noEncoding)
+      FINDING("%s %s%s: read %s %s, through binary128 %s %s", format.name, mpfr_reference::DirectionLabel(r),
+              saturate ? " saturating" : "", inspect::PatternHex(format, got.pattern).c_str(),
+              cases::FlagsText(got.flags).c_str(), inspect::PatternHex(format, want).c_str(),
+              cases::FlagsText(converted).c_str());
+  }
+  // A pattern from the first bytes of the text, its unused bits cleared.
+  Pattern p;
+  for (size_t i = 0; i < 4 && i < text.size(); ++i) p.low = (p.low << 8) | static_cast<unsigned char>(text[i]);
+  p.low &= (uint64_t{1} << inspect::FormatWidthBits(format)) - 1;
+  p.low &= ~((uint64_t{1} << format.padBits) - 1);
+  const inspect::Decimal exact = inspect::ExactValue(format, p);
+  if (exact.digits.empty()) return;  // a NaN or an infinity
+  const inspect::ReadResult exactBack = inspect::ReadNumber(inspect::ToScientific(exact), format, r);
+  const inspect::ReadResult shortestBack =
+      inspect::ReadNumber(inspect::ToScientific(inspect::ShortestValue(format, p)), format, Rounding::kNearestEven);
+  // Reading gives +0 for the zero of a format without -0, as the pattern is.
+  if (exactBack.pattern != p || exactBack.flags.inexact || shortestBack.pattern != p)
+    FINDING("%s %s: exact %s or shortest text does not read back", format.name,
+            inspect::PatternHex(format, p).c_str(), inspect::ToScientific(exact).c_str());
+  const Pattern up = inspect::NextUp(format, p);
+  if (up != p && inspect::NextDown(format, up) != p && exact.digits != "0")
+    FINDING("%s %s: down from the step up is %s", format.name, inspect::PatternHex(format, p).c_str(),
+            inspect::PatternHex(format, inspect::NextDown(format, up)).c_str());
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -243,11 +290,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Bytes bytes(data, size);
   const FormatId id = static_cast<FormatId>(bytes.Byte() % 6);
   const Rounding r = static_cast<Rounding>(bytes.Byte() % 5);
-  switch (bytes.Byte() % 4) {
+  switch (bytes.Byte() % 5) {
     case 0: CheckText(bytes.Rest(), id, r); break;
     case 1: CheckShape(bytes, id, r); break;
     case 2: CheckPattern(bytes, id, r); break;
     case 3: CheckMidpoint(bytes, id, r); break;
+    case 4: CheckNarrow(bytes, r); break;
   }
   return 0;
 }

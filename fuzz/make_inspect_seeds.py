@@ -4,7 +4,8 @@
 An input is: a format byte (0 binary16, 1 bfloat16, 2 binary32, 3 binary64,
 4 x87, 5 binary128), a direction byte (0 nearest-even, 1 nearest-away,
 2 toward-zero, 3 up, 4 down), a mode byte (0 text, 1 decimal parts,
-2 pattern, 3 nudged midpoint), then the mode's bytes (see fuzz_inspect.cpp).
+2 pattern, 3 nudged midpoint, 4 a format of machine learning), then the
+mode's bytes (see fuzz_inspect.cpp).
 The seeds sit where rounding changes its mind: ties, the subnormal edge, the
 overflow threshold, huge exponents, long digit runs, and every spelling.
 Run it again after changing a list; it replaces the corpus.
@@ -51,6 +52,15 @@ PATTERNS = [
 ]
 
 
+# Mode 4: a pick byte (the format's index among those of machine learning,
+# bit 7 to saturate), then a text whose first bytes are also a pattern.
+NARROW = [
+    (1, 0, b"448"), (1, 0, b"464"), (1, 0x80, b"500"), (0, 0, b"57344"), (0, 0x80, b"1e6"),
+    (2, 3, b"-1e-30"), (7, 0, b"7.75"), (9, 1, b"5"), (10, 0, b"0x1.8p0"), (10, 2, b"1e-40"),
+    (11, 0, b"0.3333333333"), (11, 4, b"-3.4028235e38"), (6, 0, b"15.75"), (4, 3, b"30.5"),
+]
+
+
 def seeds():
     for fmt, direction, text in TEXTS:
         yield bytes([fmt, direction, 0]) + text
@@ -61,6 +71,8 @@ def seeds():
     yield bytes([0, 1, 1, 1, 5, 255, 1, 0, 1]) + struct.pack(">Q", 7) + struct.pack(">I", 0x1234)
     yield bytes([5, 4, 1, 2, 9, 9, 9, 0, 0]) + struct.pack(">Q", 2**63 + 5) + struct.pack(">I", 0)
     yield bytes([4, 3, 1, 3, 1, 0, 1]) + struct.pack(">Q", 0) + struct.pack(">I", 0xABCDEF)
+    for pick, direction, text in NARROW:
+        yield bytes([0, direction, 4, pick]) + text
     for i, (fmt, value) in enumerate(PATTERNS):
         yield bytes([fmt, i % 5, 2]) + pattern_bytes(fmt, value) + bytes([i * 37 % 256])
         yield bytes([fmt, (i + 1) % 5, 3]) + pattern_bytes(fmt, value) + bytes([i & 1, (i * 53) % 256])

@@ -3,7 +3,9 @@
 // A pattern is sign | biased exponent | stored significand. The stored
 // significand is the fraction (precision - 1 bits) for the formats with an
 // implicit leading bit, and all precision bits for x87, whose integer bit is
-// stored: set for normals, clear for subnormals and zeros.
+// stored: set for normals, clear for subnormals and zeros. tf32's pattern
+// has 13 zero bits below that; everything here works on the pattern
+// without them and puts them back on packing.
 #include "binary_value.h"
 
 namespace inspect {
@@ -17,8 +19,9 @@ struct Layout {
   int64_t bias;
   int64_t emin;
   int64_t emax;
-  uint32_t maxBiased;   // all ones: infinities and NaNs
-  int signBit;
+  uint32_t maxBiased;   // all ones: infinities and NaNs in IEEE's kind of format
+  int signBit;          // where the sign would be: above the exponent (float8_e8m0fnu has none)
+  UInt128 largest;      // the largest finite magnitude, the pattern without its sign (x87: without the integer bit)
 };
 
 Layout LayoutOf(const Format& format) {
@@ -27,22 +30,35 @@ Layout LayoutOf(const Format& format) {
   layout.fractionBits = FormatFractionBits(format);
   layout.significandBits = layout.fractionBits + (format.explicitIntegerBit ? 1 : 0);
   layout.bias = FormatBias(format);
-  layout.emin = 1 - layout.bias;
-  layout.emax = layout.bias;
+  layout.emin = FormatEmin(format);
+  layout.emax = FormatEmax(format);
   layout.maxBiased = (uint32_t{1} << format.exponentBits) - 1;
-  layout.signBit = FormatWidthBits(format) - 1;
+  layout.signBit = format.exponentBits + layout.significandBits;
+  // Counting magnitudes: the top of the binade of emax, one less where the
+  // all-ones pattern is the NaN.
+  layout.largest = Subtract(ShiftLeft(UInt128(0, static_cast<uint64_t>(layout.emax + layout.bias + 1)),
+                                      layout.fractionBits),
+                            UInt128(0, format.nan == NaNEncoding::kAllOnes ? 2 : 1));
   return layout;
 }
 
-Pattern Pack(const Layout& layout, bool negative, uint32_t biased, UInt128 stored) {
+Pattern Pack(const Format& format, const Layout& layout, bool negative, uint32_t biased, UInt128 stored) {
   // The sign goes in by a mask, not a branch: signs come as they come.
   const UInt128 sign = PowerOfTwo(layout.signBit);
-  const uint64_t signMask = uint64_t{0} - static_cast<uint64_t>(negative);
+  const uint64_t signMask = uint64_t{0} - static_cast<uint64_t>(negative && format.hasSign);
   const UInt128 exponentField = ShiftLeft(UInt128(0, biased), layout.significandBits);
-  Pattern pattern;
-  pattern.high = stored.high | exponentField.high | (sign.high & signMask);
-  pattern.low = stored.low | exponentField.low | (sign.low & signMask);
-  return pattern;
+  const UInt128 bits(stored.high | exponentField.high | (sign.high & signMask),
+                     stored.low | exponentField.low | (sign.low & signMask));
+  return ToPattern(ShiftLeft(bits, format.padBits));
+}
+
+// A magnitude counted from zero (the pattern without its sign) packed with a
+// sign; the x87 integer bit is put in.
+Pattern PackMagnitude(const Format& format, const Layout& layout, bool negative, UInt128 magnitude) {
+  const uint32_t biased = static_cast<uint32_t>(ShiftRight(magnitude, layout.fractionBits).low);
+  UInt128 stored = LowBits(magnitude, layout.fractionBits);
+  if (format.explicitIntegerBit && biased != 0) stored = Add(stored, PowerOfTwo(layout.fractionBits));
+  return Pack(format, layout, negative, biased, stored);
 }
 
 // A normal significand of exactly precision bits, as stored.
@@ -87,22 +103,34 @@ bool OverflowsToInfinity(Rounding rounding, bool negative) {
 
 }  // namespace
 
-Pattern PackZero(const Format& format, bool negative) { return Pack(LayoutOf(format), negative, 0, {}); }
+UInt128 LargestMagnitude(const Format& format) { return LayoutOf(format).largest; }
+
+Pattern PackZero(const Format& format, bool negative) {
+  return Pack(format, LayoutOf(format), negative && HasNegativeZero(format), 0, {});
+}
 
 Pattern PackInfinity(const Format& format, bool negative) {
   const Layout layout = LayoutOf(format);
   const UInt128 stored = format.explicitIntegerBit ? PowerOfTwo(layout.fractionBits) : UInt128();
-  return Pack(layout, negative, layout.maxBiased, stored);
+  return Pack(format, layout, negative, layout.maxBiased, stored);
 }
 
 Pattern PackLargestFinite(const Format& format, bool negative) {
   const Layout layout = LayoutOf(format);
-  const UInt128 ones = LowBits(UInt128(~uint64_t{0}, ~uint64_t{0}), layout.significandBits);
-  return Pack(layout, negative, layout.maxBiased - 1, ones);
+  return PackMagnitude(format, layout, negative, layout.largest);
 }
 
 Pattern PackNaN(const Format& format, bool negative, bool quiet, UInt128 payload) {
   const Layout layout = LayoutOf(format);
+  switch (format.nan) {
+    case NaNEncoding::kAllOnes:
+      return PackMagnitude(format, layout, negative, Add(layout.largest, UInt128(0, 1)));
+    case NaNEncoding::kNegativeZero:
+    case NaNEncoding::kNone:  // callers go through NaNInto, which never asks for this
+      return Pack(format, layout, true, 0, {});
+    case NaNEncoding::kIeee:
+      break;
+  }
   UInt128 stored = LowBits(payload, PayloadBits(format));
   if (quiet) {
     stored = Add(stored, PowerOfTwo(layout.fractionBits - 1));
@@ -110,20 +138,64 @@ Pattern PackNaN(const Format& format, bool negative, bool quiet, UInt128 payload
     stored = UInt128(0, 1);
   }
   if (format.explicitIntegerBit) stored = Add(stored, PowerOfTwo(layout.fractionBits));
-  return Pack(layout, negative, layout.maxBiased, stored);
+  return Pack(format, layout, negative, layout.maxBiased, stored);
+}
+
+Pattern NaNInto(const Format& format, bool negative, bool quiet, UInt128 payload, Flags* raised) {
+  if (format.nan != NaNEncoding::kNone) return PackNaN(format, negative, quiet, payload);
+  raised->invalid = true;
+  raised->noEncoding = true;
+  return Pattern();
+}
+
+Pattern InfinityInto(const Format& format, bool negative, bool saturate, Flags* raised) {
+  const bool representable = format.hasSign || !negative;
+  if (saturate && representable) {
+    raised->invalid = raised->invalid || !format.hasInfinity;
+    return PackLargestFinite(format, negative);
+  }
+  if (format.hasInfinity) return PackInfinity(format, negative);
+  raised->invalid = true;
+  if (format.nan == NaNEncoding::kNone && representable) return PackLargestFinite(format, negative);
+  return PackNaN(format, negative, true, UInt128());
+}
+
+Pattern ZeroInto(const Format& format, bool negative, Flags* raised) {
+  if (format.hasSubnormals) return PackZero(format, negative);
+  raised->invalid = true;
+  return PackNaN(format, negative, true, UInt128());
+}
+
+bool IsSpecial(const Format& format, UInt128 bits) {
+  const Layout layout = LayoutOf(format);
+  const UInt128 magnitude = LowBits(bits, layout.signBit);
+  switch (format.nan) {
+    case NaNEncoding::kIeee:
+      return static_cast<uint32_t>(ShiftRight(magnitude, layout.significandBits).low) == layout.maxBiased;
+    case NaNEncoding::kAllOnes:
+      return magnitude == Add(layout.largest, UInt128(0, 1));
+    case NaNEncoding::kNegativeZero:
+      return bits == PowerOfTwo(layout.signBit);
+    case NaNEncoding::kNone:
+      return false;
+  }
+  return false;
 }
 
 bool DecodeFinite(const Format& format, Pattern pattern, BinaryValue* value) {
   const Layout layout = LayoutOf(format);
-  const UInt128 bits = ToWide(pattern);
+  const UInt128 bits = Unpadded(format, pattern);
+  if (IsSpecial(format, bits)) return false;
   const uint32_t biased =
       static_cast<uint32_t>(ShiftRight(LowBits(bits, layout.signBit), layout.significandBits).low);
-  if (biased == layout.maxBiased) return false;
+  const uint32_t minBiased = format.hasSubnormals ? 1 : 0;
   UInt128 significand = LowBits(bits, layout.significandBits);
-  if (!format.explicitIntegerBit && biased != 0) significand = Add(significand, PowerOfTwo(layout.fractionBits));
-  value->negative = TestBit(bits, layout.signBit);
+  if (!format.explicitIntegerBit && biased >= minBiased) {
+    significand = Add(significand, PowerOfTwo(layout.fractionBits));
+  }
+  value->negative = format.hasSign && TestBit(bits, layout.signBit);
   value->significand = significand;
-  value->exponent = (biased == 0 ? 1 : static_cast<int64_t>(biased)) - layout.bias - layout.fractionBits;
+  value->exponent = (biased < minBiased ? minBiased : static_cast<int64_t>(biased)) - layout.bias - layout.fractionBits;
   value->sticky = false;
   return true;
 }
@@ -131,13 +203,18 @@ bool DecodeFinite(const Format& format, Pattern pattern, BinaryValue* value) {
 // Step 1: find where the last kept bit falls (the precision below the top
 // bit, or the subnormals' fixed last place). Step 2: round there. Step 3:
 // read the class off the rounded value and pack it.
-Pattern RoundBinaryValue(const Format& format, const BinaryValue& value, Rounding rounding, Flags* flags) {
+Pattern RoundBinaryValue(const Format& format, const BinaryValue& value, Rounding rounding, Flags* flags,
+                         bool saturate) {
   const Layout layout = LayoutOf(format);
   Flags raised;
   Pattern result;
   const int length = BitLength(value.significand);
-  if (length == 0) {
-    result = PackZero(format, value.negative);
+  if (value.negative && !format.hasSign) {
+    // No sign, no negative values (nor -0): nothing to round to.
+    raised.invalid = true;
+    result = PackNaN(format, false, true, UInt128());
+  } else if (length == 0) {
+    result = ZeroInto(format, value.negative, &raised);
   } else {
     const int64_t lead = value.exponent + length - 1;
     const int64_t keep = lead >= layout.emin ? layout.precision : layout.precision - (layout.emin - lead);
@@ -158,24 +235,36 @@ Pattern RoundBinaryValue(const Format& format, const BinaryValue& value, Roundin
 
     const int keptLength = BitLength(rounded.kept);
     const int64_t resultLead = lastPlace + keptLength - 1;
+    // A carry may have made the kept value a power of two one bit longer,
+    // or lifted the largest subnormal to the smallest normal.
+    const int shift = layout.precision - keptLength;
+    const UInt128 significand = shift >= 0 ? ShiftLeft(rounded.kept, shift) : ShiftRight(rounded.kept, -shift);
+    // The magnitude counted from zero, if the result is normal: beyond the
+    // largest finite one is an overflow (in the top binade too, where that
+    // binade's last pattern is the NaN).
+    const bool beyond =
+        resultLead > layout.emax ||
+        (resultLead == layout.emax &&
+         layout.largest < Add(ShiftLeft(UInt128(0, static_cast<uint64_t>(resultLead + layout.bias)),
+                                        layout.fractionBits),
+                              LowBits(significand, layout.fractionBits)));
     if (keptLength == 0) {
-      result = PackZero(format, value.negative);
-    } else if (resultLead > layout.emax) {
+      result = ZeroInto(format, value.negative, &raised);
+    } else if (beyond) {
       raised.overflow = true;
       raised.inexact = true;
-      result = OverflowsToInfinity(rounding, value.negative) ? PackInfinity(format, value.negative)
-                                                             : PackLargestFinite(format, value.negative);
+      if (!OverflowsToInfinity(rounding, value.negative)) {
+        result = PackLargestFinite(format, value.negative);
+      } else {
+        Flags ignored;  // the overflow is the flag here, not the missing infinity
+        result = InfinityInto(format, value.negative, saturate, &ignored);
+      }
     } else if (resultLead >= layout.emin) {
-      // A carry may have made the kept value a power of two one bit longer,
-      // or lifted the largest subnormal to the smallest normal.
-      const int shift = layout.precision - keptLength;
-      const UInt128 significand =
-          shift >= 0 ? ShiftLeft(rounded.kept, shift) : ShiftRight(rounded.kept, -shift);
-      result = Pack(layout, value.negative, static_cast<uint32_t>(resultLead + layout.bias),
+      result = Pack(format, layout, value.negative, static_cast<uint32_t>(resultLead + layout.bias),
                     StoredNormal(layout, significand, format.explicitIntegerBit));
     } else {
       // Subnormal: the last place is the format's lowest, the biased exponent 0.
-      result = Pack(layout, value.negative, 0, rounded.kept);
+      result = Pack(format, layout, value.negative, 0, rounded.kept);
     }
   }
   if (flags != nullptr) *flags = raised;

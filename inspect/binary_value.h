@@ -43,16 +43,21 @@ inline uint64_t RoundsUp(Rounding rounding, uint64_t roundBit, uint64_t rest, ui
 // Rounds value to format in direction rounding: gradual underflow, overflow
 // to infinity or to the largest finite value as the direction says, and the
 // flags (tininess after rounding, unbounded exponent). A zero significand
-// (sticky false) gives a zero of value's sign.
+// (sticky false) gives a zero of value's sign (+0 where the format has no
+// -0). The format's description decides the rest: overflow into a format
+// without infinities gives its NaN unless saturate is set or it has no NaN
+// (then the largest finite value), and a result the format cannot hold (a
+// zero or a negative value in float8_e8m0fnu) gives its NaN with invalid.
 // Needs |exponent| < 2^61, and, when sticky is set, at least one bit of the
 // significand below the rounding position (a significand of precision + 2
 // bits or more always has one).
 // Example: binary32, significand 0x1999999999999999A (0.1 * 2^68), exponent
 // -68, sticky, nearest-even -> 0x3DCCCCCD, inexact.
-Pattern RoundBinaryValue(const Format& format, const BinaryValue& value, Rounding rounding, Flags* flags);
+Pattern RoundBinaryValue(const Format& format, const BinaryValue& value, Rounding rounding, Flags* flags,
+                         bool saturate = false);
 
 // RoundBinaryValue for the case nearly every reading ends in, on one word: a
-// format of at most 64 bits with an implicit leading bit, and a value whose
+// format of at most 64 bits with an implicit leading bit and a sign, and a value whose
 // leading bit has weight 2^lead with emin <= lead < emax, so that it rounds
 // to a normal number with no underflow and, carry or not, no overflow.
 // value = (word + f) * 2^(lead + 1 - BitLength(word)), f as for BinaryValue;
@@ -69,9 +74,9 @@ inline Pattern RoundNormalWord(const Format& format, bool negative, uint64_t wor
   const uint64_t rest = ((word & ((uint64_t{1} << (drop - 1)) - 1)) != 0 || sticky) ? 1 : 0;
   const uint64_t up = RoundsUp(rounding, roundBit, rest, kept & 1, negative);
   const uint64_t biased = static_cast<uint64_t>(lead + FormatBias(format));
-  const uint64_t sign = static_cast<uint64_t>(negative) << (FormatWidthBits(format) - 1);
+  const uint64_t sign = static_cast<uint64_t>(negative) << (FormatWidthBits(format) - format.padBits - 1);
   Pattern pattern;
-  pattern.low = sign | (((biased - 1) << FormatFractionBits(format)) + kept + up);
+  pattern.low = (sign | (((biased - 1) << FormatFractionBits(format)) + kept + up)) << format.padBits;
   if (flags != nullptr) {
     *flags = Flags();
     flags->inexact = (roundBit | rest) != 0;
@@ -86,17 +91,51 @@ inline Pattern RoundNormalWord(const Format& format, bool negative, uint64_t wor
 // Example: binary32 0x3FC00000 -> significand 0xC00000, exponent -23.
 bool DecodeFinite(const Format& format, Pattern pattern, BinaryValue* value);
 
-// Patterns of the special values.
+// Whether the pattern without its pad bits spells no finite value: an
+// infinity or a NaN (for x87 any pattern of the top exponent field).
+bool IsSpecial(const Format& format, UInt128 bits);
+
+// The largest finite magnitude: the pattern of the largest finite value
+// without its sign (x87: without its integer bit). float8_e4m3fn 0x7E.
+UInt128 LargestMagnitude(const Format& format);
+
+// Patterns of the special values, for a format that has them (a zero with
+// its sign where the format has -0, else +0).
 Pattern PackZero(const Format& format, bool negative);
 Pattern PackInfinity(const Format& format, bool negative);
 Pattern PackLargestFinite(const Format& format, bool negative);
 // A NaN with the given payload (cut to the bits below the quiet bit); a
 // signalling NaN with a zero payload gets payload 1, so that it stays a NaN.
-// Example: binary32, quiet, payload 0 -> 0x7FC00000.
+// A format with one NaN pattern gets that one (with the sign where both
+// signs are NaN). Example: binary32, quiet, payload 0 -> 0x7FC00000.
 Pattern PackNaN(const Format& format, bool negative, bool quiet, UInt128 payload);
 
-// The bits of a NaN's payload: the fraction without its quiet bit.
-inline int PayloadBits(const Format& format) { return FormatFractionBits(format) - 1; }
+// What a NaN, an infinity and a zero become in a format, with the flags that
+// raises added to *raised: no pattern (noEncoding, invalid) for a NaN where
+// there is no NaN; for an infinity, the largest finite value of its sign when
+// saturating (invalid where there is no infinity), else the infinity, or
+// where there is none invalid and the NaN (the largest finite value where
+// there is no NaN); for a
+// zero where there is none (float8_e8m0fnu), the NaN with invalid.
+Pattern NaNInto(const Format& format, bool negative, bool quiet, UInt128 payload, Flags* raised);
+Pattern InfinityInto(const Format& format, bool negative, bool saturate, Flags* raised);
+Pattern ZeroInto(const Format& format, bool negative, Flags* raised);
+
+// The bits of a NaN's payload: the fraction without its quiet bit; none
+// where NaN is one pattern.
+inline int PayloadBits(const Format& format) {
+  return format.nan == NaNEncoding::kIeee ? FormatFractionBits(format) - 1 : 0;
+}
+
+// The format has a negative zero: it has a sign and -0 does not spell NaN.
+inline bool HasNegativeZero(const Format& format) {
+  return format.hasSign && format.nan != NaNEncoding::kNegativeZero;
+}
+
+// The pattern without the zero bits below it (tf32's 13), and back.
+inline UInt128 Unpadded(const Format& format, Pattern pattern) {
+  return ShiftRight(UInt128(pattern.high, pattern.low), format.padBits);
+}
 
 inline UInt128 ToWide(Pattern pattern) { return {pattern.high, pattern.low}; }
 inline Pattern ToPattern(UInt128 value) {

@@ -21,7 +21,7 @@ int FloorLog2Pow5(int q) {
 }
 
 bool RoundDecimalFast(uint64_t digits, int64_t q, bool moreDigits, bool negative, const Format& format,
-                      Rounding rounding, Pattern* pattern, Flags* flags) {
+                      Rounding rounding, Pattern* pattern, Flags* flags, bool saturate) {
   if (q < kPow5MinExponent || q > kPow5MaxExponent || format.precision > 53) return false;
   // The top of the range the value lies in: digits + 1 when more digits
   // follow. Both ends take the shift of the larger, so they share e0.
@@ -52,13 +52,12 @@ bool RoundDecimalFast(uint64_t digits, int64_t q, bool moreDigits, bool negative
   // A normal result rounds on the top word; near the ends of the range the
   // general rounding decides underflow and overflow.
   const int64_t lead = value.exponent + BitLength(value.significand) - 1;
-  const int64_t emax = FormatBias(format);
-  if (lead >= 1 - emax && lead < emax && !format.explicitIntegerBit) {
+  if (lead >= FormatEmin(format) && lead < FormatEmax(format) && !format.explicitIntegerBit && format.hasSign) {
     *pattern = RoundNormalWord(format, negative, value.significand.high, value.sticky || value.significand.low != 0,
                                lead, rounding, flags);
     return true;
   }
-  *pattern = RoundBinaryValue(format, value, rounding, flags);
+  *pattern = RoundBinaryValue(format, value, rounding, flags, saturate);
   return true;
 }
 

@@ -24,13 +24,14 @@ int FloorLog2Pow5(int q);
 // those.
 // Example: 1, -1, no more digits, binary64, nearest-even -> true, 0x3FB999999999999A.
 bool RoundDecimalFast(uint64_t digits, int64_t q, bool moreDigits, bool negative, const Format& format,
-                      Rounding rounding, Pattern* pattern, Flags* flags);
+                      Rounding rounding, Pattern* pattern, Flags* flags, bool saturate = false);
 
 // The exact path, which every reading the fast path leaves goes to: the
 // digits cut after the most any rounding boundary of the format has, a
 // sticky bit for the rest, and a big-integer division by the power of five.
 // Declared here so that the tests can hold the fast path to it.
 // Example: {"1", -1}, binary64, nearest-even -> 0x3FB999999999999A, inexact.
-Pattern RoundDecimalExact(const NumberText& number, const Format& format, Rounding rounding, Flags* flags);
+Pattern RoundDecimalExact(const NumberText& number, const Format& format, Rounding rounding, Flags* flags,
+                          bool saturate = false);
 
 }  // namespace inspect

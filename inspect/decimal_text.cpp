@@ -19,7 +19,7 @@ namespace {
 
 // The smallest exponent a significand of the format may carry: that of the
 // subnormals.
-int64_t MinimumExponent(const Format& format) { return 1 - FormatBias(format) - FormatFractionBits(format); }
+int64_t MinimumExponent(const Format& format) { return FormatEmin(format) - FormatFractionBits(format); }
 
 // ---------------------------------------------------------------- digit strings
 

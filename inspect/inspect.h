@@ -30,40 +30,90 @@ struct Pattern {
   friend bool operator!=(const Pattern& a, const Pattern& b) { return !(a == b); }
 };
 
-enum class FormatId { kBinary16, kBfloat16, kBinary32, kBinary64, kX87, kBinary128 };
+enum class FormatId {
+  kBinary16, kBfloat16, kBinary32, kBinary64, kX87, kBinary128,
+  // The formats of machine learning: narrow, and most without infinities.
+  kFloat8E5M2, kFloat8E4M3FN, kFloat8E4M3FNUZ, kFloat8E5M2FNUZ, kFloat8E4M3B11FNUZ, kFloat8E4M3, kFloat8E3M4,
+  kFloat6E2M3FN, kFloat6E3M2FN, kFloat4E2M1FN, kFloat8E8M0FNU, kTf32,
+};
+
+// How a format spells NaN.
+enum class NaNEncoding {
+  kIeee,          // the top exponent field with a non-zero fraction; the fraction's top bit is the quiet bit
+  kAllOnes,       // only the pattern with every exponent and fraction bit set (either sign)
+  kNegativeZero,  // only the pattern of a negative zero, the sign bit alone: the format has no -0
+  kNone,          // no NaN at all
+};
 
 // Everything an algorithm needs to know of a format. The rest is derived:
-// bias = 2^(exponentBits-1) - 1, emax = bias, emin = 1 - bias, stored
-// fraction bits = precision - 1 (precision with an explicit integer bit).
+// the exponent range and the largest finite value follow from the bias, the
+// NaN encoding and whether there are infinities (FormatEmin, FormatEmax);
+// stored fraction bits = precision - 1 (precision with an explicit integer
+// bit).
 struct Format {
   FormatId id;
   const char* name;          // "binary32": the canonical name, used in machine output
   int precision;             // significant bits, the leading one included: 11, 8, 24, 53, 64, 113
   int exponentBits;          // 5, 8, 8, 11, 15, 15
   bool explicitIntegerBit;   // true for x87 only
-  int widthBytes;            // 2, 2, 4, 8, 10, 16
+  int widthBytes;            // the bytes it occupies in memory: 2, 2, 4, 8, 10, 16; 1 for FP8, FP6, FP4
+  int widthBits;             // the bits of a pattern: 16, ..., 80, 128; 8, 6, 4; 32 for tf32 (padded)
+  int bias;                  // binary32 127, float8_e4m3fnuz 8
+  bool hasInfinity;
+  NaNEncoding nan;
+  bool hasSign;              // false for float8_e8m0fnu, a scale of positive powers of two
+  bool hasSubnormals;        // false: the exponent field 0 is an ordinary binade and there is no zero
+                             // (float8_e8m0fnu; with one significant bit the rounding then has only
+                             // zero below the smallest value, and a zero has no pattern)
+  int padBits;               // zero bits below the fraction in the pattern: 13 for tf32, else 0
 };
 
-// The six formats, in the order of FormatId.
-extern const Format kFormats[6];
+// The formats, in the order of FormatId: the six of IEEE's kind first
+// (kIeeeFormatCount), then those of machine learning.
+constexpr int kFormatCount = 18;
+constexpr int kIeeeFormatCount = 6;
+extern const Format kFormats[kFormatCount];
 const Format& GetFormat(FormatId id);
+
+// A run of kFormats to loop over: the six of IEEE's kind (the command line's
+// "all"), and those of machine learning ("ml").
+struct FormatRange {
+  const Format* first;
+  const Format* last;
+  const Format* begin() const { return first; }
+  const Format* end() const { return last; }
+};
+inline FormatRange IeeeFormats() { return {kFormats, kFormats + kIeeeFormatCount}; }
+inline FormatRange MachineLearningFormats() { return {kFormats + kIeeeFormatCount, kFormats + kFormatCount}; }
 
 // Finds a format by its canonical name or an accepted alias, ASCII
 // case-insensitively: "binary16"/"half"/"f16", "bfloat16"/"bf16",
 // "binary32"/"single"/"float"/"f32", "binary64"/"double"/"f64",
-// "x87"/"extended"/"float80"/"f80", "binary128"/"quad"/"f128".
+// "x87"/"extended"/"float80"/"f80", "binary128"/"quad"/"f128", and the
+// machine learning names ("float8_e4m3fn"/"e4m3"/"fp8-e4m3", "tf32", ...).
 // Returns nullptr for any other name. Example: "Single" -> &kFormats[2].
 const Format* FindFormat(std::string_view name);
 
 // Inline: the readers ask for them on every number.
 inline int FormatBias(const Format& format) {  // binary32: 127
-  return (1 << (format.exponentBits - 1)) - 1;
+  return format.bias;
 }
 inline int FormatFractionBits(const Format& format) {  // stored fraction bits: binary32 23, x87 63
   return format.precision - 1;
 }
-inline int FormatWidthBits(const Format& format) {  // binary32: 32, x87: 80
-  return 1 + format.exponentBits + FormatFractionBits(format) + (format.explicitIntegerBit ? 1 : 0);
+inline int FormatWidthBits(const Format& format) {  // binary32: 32, x87: 80, float6_e2m3fn: 6, tf32: 32
+  return format.widthBits;
+}
+// The exponent of the smallest normal: binary32 -126; float8_e8m0fnu -127
+// (its exponent field 0 is a normal binade).
+inline int FormatEmin(const Format& format) { return (format.hasSubnormals ? 1 : 0) - format.bias; }
+// The exponent of the largest finite value's binade: the top exponent field
+// is kept for infinities and NaNs only where the format has infinities or
+// IEEE NaNs. binary32 127, float8_e4m3fn 8, float8_e4m3fnuz 7.
+inline int FormatEmax(const Format& format) {
+  const int top = (1 << format.exponentBits) - 1;
+  const bool reserved = format.hasInfinity || format.nan == NaNEncoding::kIeee;
+  return top - (reserved ? 1 : 0) - format.bias;
 }
 
 // ---------------------------------------------------------------- rounding
@@ -82,9 +132,22 @@ struct Flags {
   bool inexact = false;
   bool underflow = false;
   bool overflow = false;
-  bool invalid = false;  // a signalling NaN was converted (and came out quiet)
+  bool invalid = false;  // a signalling NaN was converted (and came out quiet), or a value the format
+                         // cannot hold was asked for (an infinity where there is none, a zero or a
+                         // negative value for float8_e8m0fnu, a NaN where there is no NaN)
   bool divideByZero = false;  // an operation gave an exact infinity from finite operands (x / 0)
+  // Not an IEEE flag: the result has no pattern in the format (a NaN into a
+  // format without NaN). The pattern returned with it is zero and means nothing.
+  bool noEncoding = false;
 };
+
+// Saturation, the option `saturate` of the readings and conversions below:
+// an overflow that would give an infinity gives the largest finite
+// value of its sign instead, and an infinity converted gives the largest
+// finite value (a NaN stays NaN); a format with neither infinity nor NaN
+// always saturates. Without it, an overflow the direction sends to infinity
+// gives a NaN in a format that has NaN but no infinity (and raises overflow
+// and inexact), and an infinity converted gives that NaN (raising invalid).
 
 // ---------------------------------------------------------------- reading text
 
@@ -114,6 +177,8 @@ enum class ReadError {
   kBadExponent,     // an exponent letter with no digits after it
   kBadPayload,      // a NaN payload that is not a number, or too wide for the format
   kWrongLength,     // a pattern with more digits or bytes than the format holds, or fewer, or half a byte
+  kUnusedBits,      // a pattern with bits set that the format does not use (above a float6 pattern's
+                    // six bits, or in tf32's low 13 bits)
 };
 
 // Reads text strictly: it must be wholly one number. The grammar: white
@@ -160,10 +225,12 @@ void ParseNumberText(std::string_view text, ParsedText* parsed);
 // payload too wide for the format is for the caller to refuse, see
 // PayloadFits; given one all the same, its bits below the quiet bit are kept): "nan" is the default quiet NaN (binary32
 // 0x7FC00000), "1.#SNAN" the signalling NaN with payload 1 (0x7F800001).
-// Infinities and NaNs raise no flag. flags gets what the rounding raised (may
-// be nullptr).
+// Infinities and NaNs raise no flag where the format has them; where it has
+// none they go as a conversion's do (see ConvertPattern). flags gets what the
+// rounding raised (may be nullptr).
 // Example: "0.1" as binary32, nearest-even -> 0x3DCCCCCD, inexact.
-Pattern RoundNumberText(const NumberText& number, const Format& format, Rounding rounding, Flags* flags);
+Pattern RoundNumberText(const NumberText& number, const Format& format, Rounding rounding, Flags* flags,
+                        bool saturate = false);
 
 // Whether the number read from text can be stored in format as it is
 // written: false only for a NaN whose payload is wider than the format's
@@ -182,19 +249,23 @@ struct ReadResult {
   Flags flags;
 };
 // A NaN payload wider than the format's payload bits is kBadPayload here.
-ReadResult ReadNumber(std::string_view text, const Format& format, Rounding rounding);
+ReadResult ReadNumber(std::string_view text, const Format& format, Rounding rounding, bool saturate = false);
 // The same into *result, reusing its digit string's storage: a loop over many
 // texts then allocates nothing once the longest has been seen.
-void ReadNumber(std::string_view text, const Format& format, Rounding rounding, ReadResult* result);
+void ReadNumber(std::string_view text, const Format& format, Rounding rounding, ReadResult* result,
+                bool saturate = false);
 
 // Reads a bit pattern: white space around it, hex digits with '_', '\'' or
 // white space allowed between them. Bare digits must be exactly the
-// format's width (8 for binary32); after "0x" or "0X" fewer are allowed and
+// format's width (8 for binary32; a digit for every four bits, rounded up:
+// 2 for float6_e2m3fn); after "0x" or "0X" fewer are allowed and
 // zero-padded on the left, as in a C integer literal, which may also end in
 // an integer suffix ("u", "ul", "ull", "llu", any case). Too many digits are
 // kWrongLength at the first one past the width; too few bare digits are
 // kWrongLength at the end of the digits; digits tells how many there are. A
 // separator before the first digit or after the last one is an error at it.
+// A value with bits the format leaves unused set is kUnusedBits at the first
+// digit.
 // Example: "0x3DCC_CCCD" as binary32 -> 0x3DCCCCCD; "0x1u" -> 0x00000001;
 //          "3FB999999999999" as binary64 -> kWrongLength, stop 15, digits 15.
 struct PatternResult {
@@ -210,6 +281,7 @@ PatternResult ReadPatternHex(std::string_view text, const Format& format);
 // first byte is the lowest. Too few bytes are kWrongLength at the end, too
 // many at the first byte past the width, a digit alone (half a byte) at
 // that digit; digits counts the hex digits, so digits / 2 is the bytes.
+// Unused bits set are kUnusedBits at the first byte.
 // Example: "CD CC CC 3D", binary32, little-endian -> 0x3DCCCCCD;
 //          "CD CC CC 3" -> kWrongLength, stop 9, digits 7.
 PatternResult ReadPatternBytes(std::string_view text, const Format& format, bool littleEndian);
@@ -218,11 +290,12 @@ PatternResult ReadPatternBytes(std::string_view text, const Format& format, bool
 
 enum class NumberClass {
   kZero, kSubnormal, kNormal, kInfinity, kQuietNaN, kSignallingNaN,
+  kNaN,  // the NaN of a format with one NaN pattern and no quiet bit (float8_e4m3fn 0x7F)
   // x87 only: encodings that today's hardware rejects as invalid operands.
   kPseudoNaN, kPseudoInfinity, kUnnormal, kPseudoDenormal,
 };
 // ASCII names, stable for machine output: "zero", "subnormal", "normal",
-// "infinity", "quiet-nan", "signalling-nan", "pseudo-nan", "pseudo-infinity",
+// "infinity", "quiet-nan", "signalling-nan", "nan", "pseudo-nan", "pseudo-infinity",
 // "unnormal", "pseudo-denormal".
 const char* NumberClassName(NumberClass numberClass);
 
@@ -231,7 +304,8 @@ struct Fields {
   uint32_t biasedExponent = 0;
   // The exponent field minus the bias, or emin where the field is 0 (zeros,
   // subnormals, x87 pseudo-denormals): the weight of the integer bit, and so
-  // the leading bit's position for normals; emax + 1 for infinities and NaNs.
+  // the leading bit's position for normals; emax + 1 for IEEE infinities and
+  // NaNs (the field less the bias for a NaN of another kind).
   // An x87 unnormal's integer bit is clear, so its leading bit lies lower:
   // 0x3FFF4000000000000000 is 0.5 with exponent 0.
   int32_t unbiasedExponent = 0;
@@ -291,7 +365,8 @@ std::string ToPlain(const Decimal& decimal);
 // trailing zero digits dropped.
 std::string HexFloatText(const Format& format, Pattern pattern);
 
-// The pattern as width*2 capital hex digits. Example: binary32 -> "3DCCCCCD".
+// The pattern as capital hex digits, one for every four bits of its width
+// (rounded up). Example: binary32 -> "3DCCCCCD"; float6_e2m3fn 7.5 -> "1F".
 std::string PatternHex(const Format& format, Pattern pattern);
 
 // The memory bytes, lowest address first, in little- or big-endian order.
@@ -301,7 +376,10 @@ std::vector<uint8_t> PatternBytes(const Format& format, Pattern pattern, bool li
 // nextDown: -0 and +0 step to the smallest subnormals; the largest finite
 // steps to infinity; infinity stays; a NaN stays). The x87 encodings the
 // hardware refuses (pseudo-NaN, pseudo-infinity, unnormal) stay like a NaN;
-// a pseudo-denormal steps from the normal of the same value.
+// a pseudo-denormal steps from the normal of the same value. Without -0,
+// the step up from the smallest negative value is +0; without infinities
+// the largest finite value stays, and float8_e8m0fnu's smallest stays on a
+// step down.
 Pattern NextUp(const Format& format, Pattern pattern);
 Pattern NextDown(const Format& format, Pattern pattern);
 
@@ -342,8 +420,20 @@ ReadingError ErrorOfReading(const NumberText& typed, const Format& format, Patte
 // pseudo-infinity, unnormal) give the hardware's "indefinite", the negative
 // quiet NaN with no payload (binary64 0xFFF8000000000000), whatever their
 // sign, with invalid raised; a pseudo-denormal converts by its value.
-// Example: binary64 0x3FB999999999999A to binary32, nearest-even -> 0x3DCCCCCD.
-Pattern ConvertPattern(const Format& from, Pattern pattern, const Format& to, Rounding rounding, Flags* flags);
+// Into a format without the IEEE NaN: a NaN becomes the format's one NaN
+// (quiet or not; a signalling one raises invalid), or, where there is no NaN,
+// nothing: flags->noEncoding and invalid. An infinity gives the largest
+// finite value of its sign when saturating; else, into a format without
+// infinities, it raises invalid and gives the NaN (the largest finite value
+// where there is no NaN). A zero result in a format without -0 is +0.
+// float8_e8m0fnu holds positive powers of two only: a zero or negative
+// value, or a positive one that rounds to zero, gives its NaN with invalid
+// (with underflow and inexact when a rounding led there); ties between two
+// powers of two go to the larger.
+// Example: binary64 0x3FB999999999999A to binary32, nearest-even -> 0x3DCCCCCD;
+// binary32 500 to float8_e4m3fn -> 0x7F (NaN), overflow; saturating -> 0x7E (448).
+Pattern ConvertPattern(const Format& from, Pattern pattern, const Format& to, Rounding rounding, Flags* flags,
+                       bool saturate = false);
 
 // A text read to binary32 through binary64, as the window reads it: the
 // double first, then the single rounded from it, both nearest-even whatever

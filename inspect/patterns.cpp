@@ -25,25 +25,22 @@ int StoredBits(const Format& format) {
 
 uint32_t MaxBiased(const Format& format) { return (uint32_t{1} << format.exponentBits) - 1; }
 
+// Where the sign is, or would be: above the exponent field.
+int SignBit(const Format& format) { return format.exponentBits + StoredBits(format); }
+
 FieldBits Split(const Format& format, Pattern pattern) {
-  const UInt128 bits = ToWide(pattern);
+  const UInt128 bits = Unpadded(format, pattern);
   const int stored = StoredBits(format);
-  const int signBit = FormatWidthBits(format) - 1;
-  return {TestBit(bits, signBit), static_cast<uint32_t>(ShiftRight(LowBits(bits, signBit), stored).low),
-          LowBits(bits, stored)};
+  const int signBit = SignBit(format);
+  return {format.hasSign && TestBit(bits, signBit),
+          static_cast<uint32_t>(ShiftRight(LowBits(bits, signBit), stored).low), LowBits(bits, stored)};
 }
 
 Pattern Join(const Format& format, const FieldBits& fields) {
   UInt128 bits = ShiftLeft(UInt128(0, fields.biased), StoredBits(format));
   bits = Add(bits, fields.stored);
-  if (fields.negative) bits = Add(bits, PowerOfTwo(FormatWidthBits(format) - 1));
-  return ToPattern(bits);
-}
-
-Pattern Negate(const Format& format, Pattern pattern) {
-  FieldBits fields = Split(format, pattern);
-  fields.negative = !fields.negative;
-  return Join(format, fields);
+  if (fields.negative) bits = Add(bits, PowerOfTwo(SignBit(format)));
+  return ToPattern(ShiftLeft(bits, format.padBits));
 }
 
 // The classes whose neighbours and conversions are those of a NaN: the NaNs,
@@ -53,6 +50,7 @@ bool BehavesAsNaN(NumberClass numberClass) {
   switch (numberClass) {
     case NumberClass::kQuietNaN:
     case NumberClass::kSignallingNaN:
+    case NumberClass::kNaN:
     case NumberClass::kPseudoNaN:
     case NumberClass::kPseudoInfinity:
     case NumberClass::kUnnormal:
@@ -116,6 +114,13 @@ PatternResult Failed(ReadError error, size_t stop) {
   return result;
 }
 
+// Bits the format does not use: above its width, or in its pad below.
+bool HasUnusedBits(const Format& format, UInt128 value) {
+  return !IsZero(ShiftRight(value, FormatWidthBits(format))) || !IsZero(LowBits(value, format.padBits));
+}
+
+// A digit for every four bits of the width, rounded up: 8 for binary32, 2 for float6_e2m3fn.
+int HexDigits(const Format& format) { return (FormatWidthBits(format) + 3) / 4; }
 
 }  // namespace
 
@@ -126,9 +131,10 @@ PatternResult ReadPatternHex(std::string_view text, const Format& format) {
       at + 1 < text.size() && text[at] == '0' && (text[at + 1] == 'x' || text[at + 1] == 'X');
   if (prefixed) at += 2;
   if (HexAt(text, at) < 0) return Failed(ReadError::kNotANumber, at);
+  const size_t first = at;
   // The run of digits and the separators between them: every digit is
   // counted, so a length error can say how many there are.
-  const int maxDigits = format.widthBytes * 2;
+  const int maxDigits = HexDigits(format);
   int digits = 0;
   size_t extra = 0;  // the first digit past the format's width
   UInt128 value;
@@ -157,6 +163,9 @@ PatternResult ReadPatternHex(std::string_view text, const Format& format) {
   } else if (digits < maxDigits && !prefixed) {
     result.error = ReadError::kWrongLength;
     result.stop = digitsEnd;
+  } else if (HasUnusedBits(format, value)) {
+    result.error = ReadError::kUnusedBits;
+    result.stop = first;
   } else {
     result.pattern = ToPattern(value);
     result.stop = at;
@@ -168,6 +177,7 @@ PatternResult ReadPatternBytes(std::string_view text, const Format& format, bool
   size_t at = SkipSpace(text, 0);
   if (at == text.size()) return Failed(ReadError::kEmpty, at);
   if (HexAt(text, at) < 0) return Failed(ReadError::kNotANumber, at);
+  const size_t first = at;
   UInt128 value;
   PatternResult result;
   size_t extra = 0;  // the first byte past the format's width
@@ -198,6 +208,11 @@ PatternResult ReadPatternBytes(std::string_view text, const Format& format, bool
     result.stop = count > format.widthBytes ? extra : at;
     return result;
   }
+  if (HasUnusedBits(format, value)) {
+    result.error = ReadError::kUnusedBits;
+    result.stop = first;
+    return result;
+  }
   result.pattern = ToPattern(value);
   result.stop = at;
   return result;
@@ -207,20 +222,28 @@ Fields DescribeFields(const Format& format, Pattern pattern) {
   const FieldBits bits = Split(format, pattern);
   const int fractionBits = FormatFractionBits(format);
   const int bias = FormatBias(format);
+  // The exponent field of the smallest normals: 1, or 0 where there are no subnormals.
+  const uint32_t minBiased = format.hasSubnormals ? 1 : 0;
   Fields fields;
   fields.negative = bits.negative;
   fields.biasedExponent = bits.biased;
-  fields.unbiasedExponent = bits.biased == 0 ? 1 - bias : static_cast<int32_t>(bits.biased) - bias;
+  fields.unbiasedExponent = static_cast<int32_t>(bits.biased < minBiased ? minBiased : bits.biased) - bias;
   const UInt128 fraction = LowBits(bits.stored, fractionBits);
   fields.fraction = ToPattern(fraction);
-  const bool integerBit = format.explicitIntegerBit ? TestBit(bits.stored, fractionBits) : bits.biased != 0;
+  const bool integerBit =
+      format.explicitIntegerBit ? TestBit(bits.stored, fractionBits) : bits.biased >= minBiased;
   fields.significand = ToPattern(integerBit ? Add(fraction, PowerOfTwo(fractionBits)) : fraction);
 
   const bool top = bits.biased == MaxBiased(format);
   const bool zeroFraction = IsZero(fraction);
-  const bool quiet = TestBit(fraction, fractionBits - 1);
+  const bool quiet = fractionBits > 0 && TestBit(fraction, fractionBits - 1);  // float8_e8m0fnu has no fraction
   NumberClass numberClass;
-  if (bits.biased == 0) {
+  if (format.nan != NaNEncoding::kIeee) {
+    // One NaN pattern (or none), no infinity, every other pattern finite.
+    numberClass = IsSpecial(format, Unpadded(format, pattern)) ? NumberClass::kNaN
+                  : !integerBit                                ? (zeroFraction ? NumberClass::kZero : NumberClass::kSubnormal)
+                                                               : NumberClass::kNormal;
+  } else if (bits.biased == 0) {
     numberClass = integerBit ? NumberClass::kPseudoDenormal : zeroFraction ? NumberClass::kZero : NumberClass::kSubnormal;
   } else if (top) {
     if (!integerBit) {
@@ -246,6 +269,7 @@ std::string HexFloatText(const Format& format, Pattern pattern) {
     case NumberClass::kInfinity: return text + "inf";
     case NumberClass::kQuietNaN:
     case NumberClass::kSignallingNaN:
+    case NumberClass::kNaN:
     case NumberClass::kPseudoNaN:
     case NumberClass::kPseudoInfinity: return text + "nan";
     default: break;
@@ -271,7 +295,7 @@ std::string HexFloatText(const Format& format, Pattern pattern) {
 
 std::string PatternHex(const Format& format, Pattern pattern) {
   const UInt128 bits = ToWide(pattern);
-  std::string text(static_cast<size_t>(format.widthBytes) * 2, '0');
+  std::string text(static_cast<size_t>(HexDigits(format)), '0');
   for (size_t i = 0; i < text.size(); ++i) {
     text[text.size() - 1 - i] = kUpperHex[ShiftRight(bits, static_cast<int>(4 * i)).low % 16];
   }
@@ -288,43 +312,57 @@ std::vector<uint8_t> PatternBytes(const Format& format, Pattern pattern, bool li
   return bytes;
 }
 
-Pattern NextUp(const Format& format, Pattern pattern) {
-  const Fields fields = DescribeFields(format, pattern);
-  if (BehavesAsNaN(fields.numberClass)) return pattern;
+namespace {
+
+// One step toward +infinity (up) or -infinity: on the counted magnitudes,
+// away from zero or toward it.
+Pattern Step(const Format& format, Pattern pattern, bool up) {
+  const NumberClass numberClass = DescribeFields(format, pattern).numberClass;
+  if (BehavesAsNaN(numberClass)) return pattern;
   const FieldBits bits = Split(format, pattern);
   const UInt128 index = MagnitudeIndex(format, bits);
-  if (IsZero(index)) return Join(format, FromMagnitudeIndex(format, false, UInt128(0, 1)));
-  if (!bits.negative) {
-    if (fields.numberClass == NumberClass::kInfinity) return pattern;
-    return Join(format, FromMagnitudeIndex(format, false, Add(index, UInt128(0, 1))));
+  const UInt128 one(0, 1);
+  if (format.hasSubnormals && IsZero(index)) {  // either zero steps to the smallest subnormal of the direction
+    return format.hasSign || up ? Join(format, FromMagnitudeIndex(format, !up, one)) : pattern;
   }
-  return Join(format, FromMagnitudeIndex(format, true, Subtract(index, UInt128(0, 1))));
+  if (up != bits.negative) {  // away from zero
+    if (numberClass == NumberClass::kInfinity) return pattern;
+    if (index == LargestMagnitude(format)) return format.hasInfinity ? PackInfinity(format, bits.negative) : pattern;
+    return Join(format, FromMagnitudeIndex(format, bits.negative, Add(index, one)));
+  }
+  if (IsZero(index)) return pattern;  // float8_e8m0fnu's smallest: nothing below it
+  const UInt128 next = Subtract(index, one);
+  return Join(format, FromMagnitudeIndex(format, bits.negative && (HasNegativeZero(format) || !IsZero(next)), next));
 }
 
-Pattern NextDown(const Format& format, Pattern pattern) {
-  if (BehavesAsNaN(DescribeFields(format, pattern).numberClass)) return pattern;
-  return Negate(format, NextUp(format, Negate(format, pattern)));
-}
+}  // namespace
+
+Pattern NextUp(const Format& format, Pattern pattern) { return Step(format, pattern, true); }
+
+Pattern NextDown(const Format& format, Pattern pattern) { return Step(format, pattern, false); }
 
 int32_t UlpExponent(const Format& format, Pattern pattern) {
   return DescribeFields(format, pattern).unbiasedExponent - FormatFractionBits(format);
 }
 
-Pattern ConvertPattern(const Format& from, Pattern pattern, const Format& to, Rounding rounding, Flags* flags) {
+Pattern ConvertPattern(const Format& from, Pattern pattern, const Format& to, Rounding rounding, Flags* flags,
+                       bool saturate) {
   Flags raised;
   const Fields fields = DescribeFields(from, pattern);
   Pattern result;
   switch (fields.numberClass) {
     case NumberClass::kInfinity:
-      result = PackInfinity(to, fields.negative);
+      result = InfinityInto(to, fields.negative, saturate, &raised);
       break;
     case NumberClass::kQuietNaN:
-    case NumberClass::kSignallingNaN: {
+    case NumberClass::kSignallingNaN:
+    case NumberClass::kNaN: {
       // The payload keeps its high bits: it is aligned at the quiet bit.
       const int shift = PayloadBits(to) - PayloadBits(from);
       const UInt128 payload = ToWide(fields.payload);
-      result = PackNaN(to, fields.negative, true, shift >= 0 ? ShiftLeft(payload, shift) : ShiftRight(payload, -shift));
-      raised.invalid = fields.numberClass == NumberClass::kSignallingNaN;
+      result = NaNInto(to, fields.negative, true, shift >= 0 ? ShiftLeft(payload, shift) : ShiftRight(payload, -shift),
+                       &raised);
+      raised.invalid = raised.invalid || fields.numberClass == NumberClass::kSignallingNaN;
       break;
     }
     case NumberClass::kPseudoNaN:
@@ -332,13 +370,13 @@ Pattern ConvertPattern(const Format& from, Pattern pattern, const Format& to, Ro
     case NumberClass::kUnnormal:
       // The hardware answers an operand it refuses with its "indefinite":
       // the negative quiet NaN with no payload, whatever the sign was.
-      result = PackNaN(to, true, true, UInt128());
+      result = NaNInto(to, true, true, UInt128(), &raised);
       raised.invalid = true;
       break;
     default: {
       BinaryValue value;
       DecodeFinite(from, pattern, &value);
-      result = RoundBinaryValue(to, value, rounding, &raised);
+      result = RoundBinaryValue(to, value, rounding, &raised, saturate);
       break;
     }
   }

@@ -423,11 +423,11 @@ constexpr int64_t kLog10Of5 = 69898;
 // rounds like the whole text: no boundary lies strictly between the two.
 int64_t MaxDigitsThatMatter(const Format& format) {
   const int64_t p = format.precision;
-  const int64_t emin = 1 - FormatBias(format);
+  const int64_t emin = FormatEmin(format);
   return ((p + 1) * kLog10Of2 + (p - emin) * kLog10Of5) / 100000 + 2;
 }
 
-Pattern RoundHex(const NumberText& number, const Format& format, Rounding rounding, Flags* flags) {
+Pattern RoundHex(const NumberText& number, const Format& format, Rounding rounding, Flags* flags, bool saturate) {
   std::string_view digits = number.digits;
   digits.remove_prefix(std::min(digits.size(), digits.find_first_not_of('0')));
   BinaryValue value;
@@ -439,33 +439,20 @@ Pattern RoundHex(const NumberText& number, const Format& format, Rounding roundi
   }
   value.sticky = digits.find_first_not_of('0', keep) != std::string_view::npos;
   value.exponent = number.exponent + static_cast<int64_t>(digits.size() - keep) * 4;
-  return RoundBinaryValue(format, value, rounding, flags);
+  return RoundBinaryValue(format, value, rounding, flags, saturate);
 }
 
-// RoundNumberText, with what the scan learnt when there was a scan.
-Pattern RoundParsed(const NumberText& number, const ScannedDecimal* scanned, const Format& format, Rounding rounding,
-                    Flags* flags) {
-  if (flags != nullptr) *flags = Flags();
-  switch (number.kind) {
-    case NumberText::Kind::kInfinity:
-      return PackInfinity(format, number.negative);
-    case NumberText::Kind::kNaN:
-      return PackNaN(format, number.negative, !number.signalling,
-                     number.hasPayload ? ToWide(number.payload) : UInt128());
-    case NumberText::Kind::kFinite:
-      break;
-  }
-  // Zero, however many zeros spell it.
+// A finite non-zero number, with what the scan learnt when there was a scan.
+Pattern RoundFinite(const NumberText& number, const ScannedDecimal* scanned, const Format& format, Rounding rounding,
+                    Flags* flags, bool saturate) {
   const std::string& digits = number.digits;
-  if (digits.empty() || (digits[0] == '0' && digits.find_first_not_of('0') == std::string::npos)) {
-    return PackZero(format, number.negative);
-  }
-  if (number.hex) return RoundHex(number, format, rounding, flags);
   // The fast path on what the scan gathered, or on the first 19 digits (and
   // whether more follow: the digits end in a non-zero one).
+  if (number.hex) return RoundHex(number, format, rounding, flags, saturate);
   Pattern pattern;
   if (scanned != nullptr && scanned->usable) {
-    if (RoundDecimalFast(scanned->digits, scanned->q, false, number.negative, format, rounding, &pattern, flags)) {
+    if (RoundDecimalFast(scanned->digits, scanned->q, false, number.negative, format, rounding, &pattern, flags,
+                         saturate)) {
       return pattern;
     }
   } else {
@@ -473,26 +460,55 @@ Pattern RoundParsed(const NumberText& number, const ScannedDecimal* scanned, con
     const std::string_view first = std::string_view(digits).substr(0, taken);
     const bool more = digits.find_first_not_of('0', taken) != std::string::npos;
     const int64_t q = number.exponent + static_cast<int64_t>(digits.size() - taken);
-    if (RoundDecimalFast(DigitsValue(first), q, more, number.negative, format, rounding, &pattern, flags)) {
+    if (RoundDecimalFast(DigitsValue(first), q, more, number.negative, format, rounding, &pattern, flags, saturate)) {
       return pattern;
     }
   }
-  return RoundDecimalExact(number, format, rounding, flags);
+  return RoundDecimalExact(number, format, rounding, flags, saturate);
+}
+
+// RoundNumberText, with what the scan learnt when there was a scan.
+Pattern RoundParsed(const NumberText& number, const ScannedDecimal* scanned, const Format& format, Rounding rounding,
+                    Flags* flags, bool saturate) {
+  Flags raised;
+  Pattern special;
+  switch (number.kind) {
+    case NumberText::Kind::kInfinity:
+      special = InfinityInto(format, number.negative, saturate, &raised);
+      break;
+    case NumberText::Kind::kNaN:
+      special = NaNInto(format, number.negative, !number.signalling,
+                        number.hasPayload ? ToWide(number.payload) : UInt128(), &raised);
+      break;
+    case NumberText::Kind::kFinite:
+      break;
+  }
+  const std::string& digits = number.digits;
+  if (number.kind == NumberText::Kind::kFinite &&
+      (digits.empty() || (digits[0] == '0' && digits.find_first_not_of('0') == std::string::npos))) {
+    // Zero, however many zeros spell it.
+    special = ZeroInto(format, number.negative, &raised);
+  } else if (number.kind == NumberText::Kind::kFinite) {
+    return RoundFinite(number, scanned, format, rounding, flags, saturate);
+  }
+  if (flags != nullptr) *flags = raised;
+  return special;
 }
 
 }  // namespace
 
-Pattern RoundDecimalExact(const NumberText& number, const Format& format, Rounding rounding, Flags* flags) {
+Pattern RoundDecimalExact(const NumberText& number, const Format& format, Rounding rounding, Flags* flags,
+                          bool saturate) {
   const int64_t p = format.precision;
-  const int64_t emax = FormatBias(format);
-  const int64_t emin = 1 - emax;
+  const int64_t emax = FormatEmax(format);
+  const int64_t emin = FormatEmin(format);
   BinaryValue value;
   value.negative = number.negative;
 
   // Leading zeros (in a NumberText built by hand) would misplace the point.
   std::string_view digits = number.digits;
   const size_t first = digits.find_first_not_of('0');
-  if (first == std::string_view::npos) return RoundBinaryValue(format, value, rounding, flags);  // a zero
+  if (first == std::string_view::npos) return RoundBinaryValue(format, value, rounding, flags, saturate);  // a zero
   digits.remove_prefix(first);
   // The value lies in [10^(point - 1), 10^point).
   const int64_t count = static_cast<int64_t>(digits.size());
@@ -501,7 +517,7 @@ Pattern RoundDecimalExact(const NumberText& number, const Format& format, Roundi
     // At least 2^(emax + 1): beyond the largest finite value in every direction.
     value.significand = UInt128(0, 1);
     value.exponent = emax + 1;
-    return RoundBinaryValue(format, value, rounding, flags);
+    return RoundBinaryValue(format, value, rounding, flags, saturate);
   }
   if (point < (emin - p) * kLog10Of2 / 100000 - 1) {
     // Below 2^(emin - p), half the smallest subnormal: any value in there
@@ -509,7 +525,7 @@ Pattern RoundDecimalExact(const NumberText& number, const Format& format, Roundi
     value.significand = UInt128(0, 1);
     value.exponent = emin - p - 3;
     value.sticky = true;
-    return RoundBinaryValue(format, value, rounding, flags);
+    return RoundBinaryValue(format, value, rounding, flags, saturate);
   }
 
   const int64_t keep = std::min(count, MaxDigitsThatMatter(format));
@@ -540,7 +556,7 @@ Pattern RoundDecimalExact(const NumberText& number, const Format& format, Roundi
     sticky = sticky || !remainder.IsZero();
   }
   value.sticky = value.sticky || sticky;
-  return RoundBinaryValue(format, value, rounding, flags);
+  return RoundBinaryValue(format, value, rounding, flags, saturate);
 }
 
 void ParseNumberText(std::string_view text, ParsedText* parsed) {
@@ -563,11 +579,12 @@ bool PayloadFits(std::string_view text, const NumberText& number, const Format& 
   return false;
 }
 
-Pattern RoundNumberText(const NumberText& number, const Format& format, Rounding rounding, Flags* flags) {
-  return RoundParsed(number, nullptr, format, rounding, flags);
+Pattern RoundNumberText(const NumberText& number, const Format& format, Rounding rounding, Flags* flags,
+                        bool saturate) {
+  return RoundParsed(number, nullptr, format, rounding, flags, saturate);
 }
 
-void ReadNumber(std::string_view text, const Format& format, Rounding rounding, ReadResult* result) {
+void ReadNumber(std::string_view text, const Format& format, Rounding rounding, ReadResult* result, bool saturate) {
   ScannedDecimal scanned;
   result->error = Parse(text, &result->number, &result->stop, &scanned);
   result->flags = Flags();
@@ -578,12 +595,12 @@ void ReadNumber(std::string_view text, const Format& format, Rounding rounding, 
     result->error = ReadError::kBadPayload;
     return;
   }
-  result->pattern = RoundParsed(number, &scanned, format, rounding, &result->flags);
+  result->pattern = RoundParsed(number, &scanned, format, rounding, &result->flags, saturate);
 }
 
-ReadResult ReadNumber(std::string_view text, const Format& format, Rounding rounding) {
+ReadResult ReadNumber(std::string_view text, const Format& format, Rounding rounding, bool saturate) {
   ReadResult result;
-  ReadNumber(text, format, rounding, &result);
+  ReadNumber(text, format, rounding, &result, saturate);
   return result;
 }
 

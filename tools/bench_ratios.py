@@ -42,7 +42,11 @@ ORDER = ["read", "write", "typed", "digits17", "shortest", "corpus", "midpoint_e
 # largest ratio, how it is said). The shortest texts may take three times
 # std::to_chars; reading a 17-digit text twice the window's reader. The
 # "-digits" rows leave out writing the text, to show what that costs; the
-# "-reused" row reads into one result whose storage it keeps.
+# "-reused" row reads into one result whose storage it keeps. A binary32
+# pattern converts into each 8-bit format of machine learning no slower than
+# into binary16 (a tenth allowed for the noise of a shared machine).
+NARROW8 = ["float8_e5m2", "float8_e4m3fn", "float8_e4m3fnuz", "float8_e5m2fnuz", "float8_e4m3b11fnuz",
+           "float8_e4m3", "float8_e3m4", "float8_e8m0fnu"]
 INSPECT_TARGETS = [
     ("shortest/binary32/ShortestValue", "shortest/binary32/to_chars", 3.0, "within 3x of to_chars"),
     ("shortest/binary32/ShortestValue-digits", "shortest/binary32/to_chars", 3.0, "within 3x of to_chars"),
@@ -50,11 +54,15 @@ INSPECT_TARGETS = [
     ("shortest/binary64/ShortestValue-digits", "shortest/binary64/to_chars", 3.0, "within 3x of to_chars"),
     ("read/digits17/ReadNumber", "read/digits17/ParseDecimalReal", 2.0, "within 2x of ParseDecimalReal"),
     ("read/digits17/ReadNumber-reused", "read/digits17/ParseDecimalReal", 2.0, "within 2x of ParseDecimalReal"),
-]
+] + [("convert/binary32/" + name, "convert/binary32/binary16", 1.1, "no slower than into binary16")
+     for name in NARROW8]
 # (benchmark, the most nanoseconds per item, how it is said)
 INSPECT_LIMITS = [
     ("exact/binary64-min-subnormal/ExactValue", 20e3, "under 20 us"),
     ("exact/binary128-min-subnormal/ExactValue", 10e6, "under 10 ms"),
+    ("table/float8_e4m3fn/every-field", 1e6, "under 1 ms"),
+    ("table/float8_e5m2/every-field", 1e6, "under 1 ms"),
+    ("table/float8_e8m0fnu/every-field", 1e6, "under 1 ms"),
 ]
 
 

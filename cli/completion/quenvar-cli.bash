@@ -13,10 +13,11 @@ _quenvar_cli() {
     prev=${COMP_WORDS[COMP_CWORD - 2]}
   fi
 
-  local formats="binary16 half bfloat16 binary32 single binary64 double x87 extended binary128 quad"
+  local formats="binary16 half bfloat16 binary32 single binary64 double x87 extended binary128 quad
+    float8_e5m2 e5m2 fp8-e5m2 float8_e4m3fn e4m3 fp8-e4m3 float8_e4m3fnuz float8_e5m2fnuz float8_e4m3b11fnuz float8_e4m3 float8_e3m4 float6_e2m3fn float6_e3m2fn float4_e2m1fn float8_e8m0fnu tf32"
   local values list=
   case $prev in
-    -t | --to) values="$formats all" list=1 ;;
+    -t | --to) values="$formats all ml" list=1 ;;
     -f | --from) values=$formats ;;
     -r | --round) values="nearest-even nearest-away toward-zero up down" ;;
     -o | --format) values="text tsv json" ;;
@@ -44,8 +45,8 @@ _quenvar_cli() {
     [[ ${COMP_WORDS[i]} == "--" ]] && COMPREPLY=() && return 0
   done
   if [[ $cur == -* ]]; then
-    COMPREPLY=($(compgen -W "-t --to -f --from --bytes --le --be -r --round -o --format -F --fields --window
-      --u32 --int --op --eval --lang -j --jobs -h --help -V --version" -- "$cur"))
+    COMPREPLY=($(compgen -W "-t --to -f --from --bytes --le --be -r --round --saturate -o --format -F --fields --window
+      --u32 --int --op --eval --lang -j --jobs -q --quiet -h --help -V --version" -- "$cur"))
   else
     COMPREPLY=()
   fi

@@ -14,13 +14,41 @@ using cli::Language;
 using cli::Text;
 
 TEST(Messages, EveryTextInBothLanguages) {
-  for (int t = 0; t <= static_cast<int>(Text::kHelp); ++t) {
+  for (int t = 0; t <= static_cast<int>(Text::kJobsCappedThreads); ++t) {
     for (Language language : {Language::kEnglish, Language::kChinese}) {
       std::string words = cli::Say(language, static_cast<Text>(t));
       EXPECT_NE(words, "?") << "text " << t << " is out of the table's order";
       EXPECT_FALSE(words.empty()) << "text " << t;
     }
   }
+}
+
+TEST(Messages, EveryTextHasItsOwnName) {
+  for (int t = 0; t <= static_cast<int>(Text::kHelp); ++t) {
+    Text found = Text::kHelp;
+    EXPECT_TRUE(cli::FindText(cli::TextKey(static_cast<Text>(t)), &found)) << cli::TextKey(static_cast<Text>(t));
+    EXPECT_EQ(static_cast<int>(found), t) << "two texts named " << cli::TextKey(static_cast<Text>(t));
+  }
+  Text unused;
+  EXPECT_FALSE(cli::FindText("label.nosuch", &unused));
+}
+
+TEST(Messages, SentencesAndThePagesTable) {
+  EXPECT_EQ(cli::Fill(cli::Say(Language::kEnglish, Text::kUsageBadValue),
+                      {{"option", "--format"}, {"value", "xml"}, {"choices", "text, tsv, json"}}),
+            "option '--format' takes one of text, tsv, json, not 'xml'");
+  // Blanks in any order, one twice, one given no value, braces that are no blank.
+  EXPECT_EQ(cli::Fill("{b} and {a}, {a} {c} {", {{"a", "1"}, {"b", "22"}}), "22 and 1, 1 {c} {");
+  std::string zh = cli::TextsJson(Language::kChinese);
+  EXPECT_EQ(zh.front(), '{');
+  EXPECT_EQ(zh.back(), '}');
+  EXPECT_NE(zh.find("\"class.subnormal\":\"非规格化数\""), std::string::npos);
+  EXPECT_NE(zh.find("\"label.rejected\":\"错误\""), std::string::npos);
+  // The help's line ends and quotes escaped, so the page can parse it.
+  std::string en = cli::TextsJson(Language::kEnglish);
+  EXPECT_NE(en.find("\"help\":\"Usage: quenvar-cli [OPTION]... [INPUT]...\\n"), std::string::npos);
+  EXPECT_NE(en.find("(\\\"CD CC CC 3D\\\")"), std::string::npos);
+  EXPECT_EQ(en.find('\n'), std::string::npos);
 }
 
 TEST(Messages, LocaleNamesAndWidths) {
@@ -61,7 +89,7 @@ TEST(Record, EveryRowHasTheHeadersColumns) {
     options.mode = m.mode;
     options.output = cli::OutputFormat::kTsv;
     options.source = &inspect::GetFormat(inspect::FormatId::kBinary32);
-    for (const inspect::Format& f : inspect::kFormats) options.targets.push_back(&f);
+    for (const inspect::Format& f : inspect::IeeeFormats()) options.targets.push_back(&f);
     cli::RecordWriter writer(options);
     std::string header = writer.Header();
     std::string good, bad, tooLong;
@@ -73,6 +101,35 @@ TEST(Record, EveryRowHasTheHeadersColumns) {
     }
     writer.AppendTooLong(3, 100, &tooLong);
     EXPECT_EQ(Tabs(tooLong), Tabs(header));
+  }
+}
+
+// A long input's record is written around the input, the input in pieces:
+// cut anywhere, the pieces give the very bytes of the record made whole.
+TEST(Record, InputWrittenInPiecesGivesTheSameRecord) {
+  const std::string kInputs[] = {std::string("1.5\t\\\"\x01\xff\r", 9), "12ab", "0x1p-3", ""};
+  for (cli::OutputFormat output : {cli::OutputFormat::kText, cli::OutputFormat::kTsv, cli::OutputFormat::kJson}) {
+    cli::RecordOptions options;
+    options.output = output;
+    options.targets = {&inspect::GetFormat(inspect::FormatId::kBinary32)};
+    cli::RecordWriter writer(options);
+    for (const std::string& input : kInputs) {
+      std::string whole;
+      cli::Outcome wholeOutcome = writer.Append(2, input, &whole);
+      for (size_t cut = 0; cut <= input.size(); ++cut) {
+        std::string around;
+        size_t inputAt = 0;
+        cli::Outcome outcome = writer.Append(2, input, &around, &inputAt);
+        ASSERT_LE(inputAt, around.size());
+        std::string joined = around.substr(0, inputAt);
+        writer.AppendInput(std::string_view(input).substr(0, cut), &joined);
+        writer.AppendInput(std::string_view(input).substr(cut), &joined);
+        joined += around.substr(inputAt);
+        EXPECT_EQ(joined, whole) << "form " << static_cast<int>(output) << ", cut at " << cut;
+        EXPECT_EQ(outcome.rejection, wholeOutcome.rejection);
+        EXPECT_EQ(outcome.byte, wholeOutcome.byte);
+      }
+    }
   }
 }
 

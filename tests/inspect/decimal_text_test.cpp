@@ -245,7 +245,7 @@ TEST(ShortestValueTest, IntervalsAgreeWithStandardLibrary) {
 // nearest decimal whenever the nearest reads back, else the other one.
 TEST(ShortestValueTest, ShortestNearestAndReadsBack) {
   std::mt19937_64 random(8);
-  for (const Format& format : kFormats) {
+  for (const Format& format : IeeeFormats()) {
     for (int i = 0; i < 120; ++i) {
       Pattern p{random(), random()};
       const int width = FormatWidthBits(format);

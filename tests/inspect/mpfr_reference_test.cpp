@@ -19,7 +19,7 @@ constexpr Rounding kNE = Rounding::kNearestEven, kNA = Rounding::kNearestAway, k
                    kUp = Rounding::kUp, kDown = Rounding::kDown;
 
 TEST(MpfrReferenceTest, SameFormatsAsTheLibrary) {
-  for (const inspect::Format& f : inspect::kFormats) {
+  for (const inspect::Format& f : inspect::IeeeFormats()) {
     const mpfr_reference::Layout& l = mpfr_reference::LayoutOf(f.id);
     EXPECT_EQ(f.precision, l.precision) << f.name;
     EXPECT_EQ(f.exponentBits, l.exponentBits) << f.name;

@@ -267,7 +267,7 @@ Pattern RandomFinite(const Format& format, std::mt19937_64& random) {
 
 TEST(HexFloatTextTest, ReadsBackExactly) {
   std::mt19937_64 random(81);
-  for (const Format& format : kFormats) {
+  for (const Format& format : IeeeFormats()) {
     for (int i = 0; i < 2000; ++i) {
       const Pattern pattern = RandomFinite(format, random);
       const std::string text = HexFloatText(format, pattern);
@@ -318,7 +318,7 @@ TEST(NeighbourTest, UpAndDown) {
 
 TEST(NeighbourTest, StepsUndoEachOther) {
   std::mt19937_64 random(82);
-  for (const Format& format : kFormats) {
+  for (const Format& format : IeeeFormats()) {
     for (int i = 0; i < 2000; ++i) {
       const Pattern pattern = RandomFinite(format, random);
       if (DescribeFields(format, pattern).numberClass == NumberClass::kZero) continue;
@@ -417,8 +417,8 @@ TEST(ConvertPatternTest, AgreesWithReadingTheValue) {
   std::mt19937_64 random(83);
   constexpr Rounding kDirections[5] = {Rounding::kNearestEven, Rounding::kNearestAway, Rounding::kTowardZero,
                                        Rounding::kUp, Rounding::kDown};
-  for (const Format& from : kFormats) {
-    for (const Format& to : kFormats) {
+  for (const Format& from : IeeeFormats()) {
+    for (const Format& to : IeeeFormats()) {
       for (int i = 0; i < 200; ++i) {
         const Pattern pattern = RandomFinite(from, random);
         const Rounding rounding = kDirections[random() % 5];

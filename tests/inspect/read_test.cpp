@@ -452,7 +452,7 @@ std::string DecimalText(BigInt m, int64_t k) {
 TEST(ReadNumberTest, BoundariesOfEveryFormatInEveryDirection) {
   constexpr Rounding kDirections[5] = {Rounding::kNearestEven, Rounding::kNearestAway, Rounding::kTowardZero,
                                        Rounding::kUp, Rounding::kDown};
-  for (const Format& format : kFormats) {
+  for (const Format& format : IeeeFormats()) {
     for (int index = 0; index < static_cast<int>(std::size(kBoundaries)); ++index) {
       const BoundaryCase& c = kBoundaries[index];
       BigInt m;

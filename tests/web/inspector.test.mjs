@@ -84,6 +84,8 @@ const kOwnCases = [
   { name: 'x87 patterns the hardware rejects', from: 'x87', to: 'double', inputs: ['7FFF0000000000000001', '00000000000000000001', '3FFF0000000000000000'] },
   { name: 'binary128 bytes, little-endian', from: 'binary128', bytes: true, to: 'x87',
     inputs: ['01 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00'] },
+  { name: 'the formats of machine learning', to: 'ml', inputs: ['448', '-0', 'nan', '-inf', '1e-40', '6e4'] },
+  { name: 'a tf32 word into FP8 E4M3', from: 'tf32', to: 'e4m3', inputs: ['43E00000', 'FF800000', '3F801000'] },
 ];
 
 describe('the inspector shows the command line\'s records', () => {
@@ -217,6 +219,29 @@ describe('what the user does to a view', () => {
     const widths = await page.evaluate(() => [document.documentElement.scrollWidth, window.innerWidth,
       Math.max(...[...document.querySelectorAll('.dialog, .format-card')].map((e) => e.getBoundingClientRect().right))]);
     assert.ok(widths[0] <= widths[1] && widths[2] <= widths[1], `page ${widths[0]}, parts to ${widths[2]}, window ${widths[1]}`);
+  });
+
+  test('the page words classes, fields and rejections as the command line does, in both languages', async () => {
+    for (const lang of ['en', 'zh']) {
+      // The command line's human text: its class row and its line for a rejected input.
+      const human = (input) => {
+        try {
+          return execFileSync(cliProgram, ['--lang', lang, '-t', 'single', '--', input], { encoding: 'utf8' });
+        } catch (failure) {
+          return failure.stdout;
+        }
+      };
+      const classRow = human('1e-45').split('\n')[6].trim().split(/\s{2,}/);
+      const rejectedLine = human('12ab').split('\n')[1].trim();
+      const page = await openPage(shared.browser, shared.site.url, { hash: `v=1e-45&t=single&lang=${lang}` });
+      assert.equal(await card(page, 'binary32').locator('dd[data-field="class"]').textContent(), classRow[1]);
+      const fields = await card(page, 'binary32').locator('dd[data-field="fields"]').textContent();
+      for (const word of human('1').split('\n')[5].trim().split(/\s{2,}/).slice(1).map((part) => part.split(' ')[0]))
+        assert.ok(fields.includes(word), `${lang}: "${word}" not in "${fields}"`);
+      await page.fill('#inspect-input', '12ab');
+      await page.press('#inspect-input', 'Enter');
+      assert.equal(await page.textContent('.rejected'), rejectedLine);
+    }
   });
 
   test('a rejected input says where it stops being a number', async () => {

@@ -112,6 +112,7 @@ function parseDescribeArgs(words) {
     if (kWithValue[word]) options[kWithValue[word]] = words[++i];
     else if (kShapeWithValue.has(word)) ++i;
     else if (kFlags[word]) options[kFlags[word][0]] = kFlags[word][1];
+    else if (word === '-') return null;  // standard input: nothing the page shows
     else if (word.startsWith('-') && word.length > 1 && !/^-[0-9.]/.test(word)) return null;
     else options.inputs.push(word);
   }

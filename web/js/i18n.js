@@ -1,6 +1,9 @@
 // The page's words in Simplified Chinese and English. The window's own
 // labels are not here: they come from its template, in Chinese, as the
-// program shows them; these are the page's words around them.
+// program shows them; nor are the words the page shares with the command
+// line (classes, flags, the fields, why an input is rejected): the
+// inspector takes those from the command line's catalogue in the module
+// (its texts export). These are the page's own words around them.
 
 const kStrings = {
   zh: {
@@ -24,23 +27,22 @@ const kStrings = {
     command: { 1003: '浮点数 → 单精度和双精度（Enter）', 1004: '单精度 → 浮点数', 1005: '关于（F1）',
       1008: '十进制 → 十六进制', 1009: '十六进制 → 十进制', 1010: '关于（F1）' },
     inspector: {
-      input: '输入', readsAs: '读作', decimalText: '十进制文本', patternOf: (f) => `${f} 位模式`,
+      language: 'zh', input: '输入', readsAs: '读作', decimalText: '十进制文本', patternOf: (f) => `${f} 位模式`,
       memoryBytes: '内存字节', byteOrder: '字节序', littleEndian: '小端', bigEndian: '大端',
-      rounding: '舍入方向', formats: '格式', all: '全部六种', describe: '检查', json: 'JSON 记录（与 quenvar-cli 相同）',
+      rounding: '舍入方向', formats: '格式', all: '全部六种', machineLearning: '机器学习格式',
+      noEncoding: '无编码：该格式没有 NaN', describe: '检查', json: 'JSON 记录（与 quenvar-cli 相同）',
       roundingName: { 'nearest-even': '最近，平局取偶', 'nearest-away': '最近，平局远离零', 'toward-zero': '向零',
         up: '向正无穷', down: '向负无穷' },
-      rejected: (error, byte) => `不是数字（${error}），从第 ${byte} 个字节起。`,
       convertedFrom: (f) => `由 ${f} 转换`,
       pattern: '位模式', bits: '位', bytesLe: '字节（小端）', bytesBe: '字节（大端）', fields: '字段',
-      fieldsText: (sign, biased, exponent, fraction) => `符号 ${sign}，指数 ${biased}（无偏 ${exponent}），尾数 ${fraction}`,
+      // the words are the catalogue's: 符号位, 阶码, 尾数
+      fieldsText: (words, sign, biased, exponent, fraction) =>
+        `${words.sign} ${sign}，${words.exponent} ${biased}（减去偏置为 ${exponent}），${words.fraction} ${fraction}`,
       class: '类别', payload: 'NaN 载荷', exact: '精确值', shortest: '最短文本', error: '误差（存储 − 输入）',
-      exactError: '精确', flags: '标志', noFlags: '无', listComma: '，',
-      flagName: { inexact: '不精确', underflow: '下溢', overflow: '上溢', invalid: '无效' }, neighbours: '相邻值', stepUp: '上一个', stepDown: '下一个',
+      exactError: '精确', flags: '标志', listComma: '，', neighbours: '相邻值', stepUp: '上一个', stepDown: '下一个',
       ulp: 'ulp', hexfloat: 'C 十六进制浮点', literal: 'C 整数字面量', fromDouble: '经双精度得到的单精度',
-      className: { zero: '零', subnormal: '次正规数', normal: '正规数', infinity: '无穷大', 'quiet-nan': '静默 NaN',
-        'signalling-nan': '信号 NaN', 'pseudo-nan': '伪 NaN', 'pseudo-infinity': '伪无穷大', unnormal: '非规格化',
-        'pseudo-denormal': '伪次正规数' },
-      part: { sign: '符号', exponent: '指数', integer: '整数位', fraction: '尾数' },
+      integerBit: '整数位',
+      part: { sign: '符号位', exponent: '阶码', integer: '整数位', fraction: '尾数', pad: '不用的位' },
       bitLabel: (bit, part) => `第 ${bit} 位（${part}）`,
       showAll: (n) => `显示全部 ${n} 位数字`, fold: '折叠',
       copy: '复制', copied: '已复制', copyFailed: '无法复制',
@@ -68,23 +70,21 @@ const kStrings = {
     command: { 1003: 'Real number → single and double (Enter)', 1004: 'Single → real number', 1005: 'About (F1)',
       1008: 'Decimal → hexadecimal', 1009: 'Hexadecimal → decimal', 1010: 'About (F1)' },
     inspector: {
-      input: 'Input', readsAs: 'Read as', decimalText: 'decimal text', patternOf: (f) => `${f} pattern`,
+      language: 'en', input: 'Input', readsAs: 'Read as', decimalText: 'decimal text', patternOf: (f) => `${f} pattern`,
       memoryBytes: 'memory bytes', byteOrder: 'byte order', littleEndian: 'little-endian', bigEndian: 'big-endian',
-      rounding: 'Rounding', formats: 'Formats', all: 'all six', describe: 'Inspect', json: 'JSON record (as quenvar-cli writes it)',
+      rounding: 'Rounding', formats: 'Formats', all: 'all six', machineLearning: 'machine learning',
+      noEncoding: 'no encoding: the format has no NaN', describe: 'Inspect', json: 'JSON record (as quenvar-cli writes it)',
       roundingName: { 'nearest-even': 'to nearest, ties to even', 'nearest-away': 'to nearest, ties away from zero',
         'toward-zero': 'toward zero', up: 'up (toward +∞)', down: 'down (toward −∞)' },
-      rejected: (error, byte) => `Not a number (${error}) from byte ${byte} on.`,
       convertedFrom: (f) => `converted from ${f}`,
       pattern: 'Pattern', bits: 'Bits', bytesLe: 'Bytes (little-endian)', bytesBe: 'Bytes (big-endian)', fields: 'Fields',
-      fieldsText: (sign, biased, exponent, fraction) => `sign ${sign}, exponent ${biased} (unbiased ${exponent}), fraction ${fraction}`,
+      fieldsText: (words, sign, biased, exponent, fraction) =>
+        `${words.sign} ${sign}, ${words.exponent} ${biased} (unbiased ${exponent}), ${words.fraction} ${fraction}`,
       class: 'Class', payload: 'NaN payload', exact: 'Exact value', shortest: 'Shortest text', error: 'Error (stored − typed)',
-      exactError: 'exact', flags: 'Flags', noFlags: 'none', listComma: ', ',
-      flagName: { inexact: 'inexact', underflow: 'underflow', overflow: 'overflow', invalid: 'invalid' }, neighbours: 'Neighbours', stepUp: 'next up', stepDown: 'next down',
+      exactError: 'exact', flags: 'Flags', listComma: ', ', neighbours: 'Neighbours', stepUp: 'next up', stepDown: 'next down',
       ulp: 'ulp', hexfloat: 'C hex-float', literal: 'C integer literal', fromDouble: 'Single from the double',
-      className: { zero: 'zero', subnormal: 'subnormal', normal: 'normal', infinity: 'infinity', 'quiet-nan': 'quiet NaN',
-        'signalling-nan': 'signalling NaN', 'pseudo-nan': 'pseudo-NaN', 'pseudo-infinity': 'pseudo-infinity',
-        unnormal: 'unnormal', 'pseudo-denormal': 'pseudo-denormal' },
-      part: { sign: 'sign', exponent: 'exponent', integer: 'integer bit', fraction: 'fraction' },
+      integerBit: 'integer bit',
+      part: { sign: 'sign', exponent: 'exponent', integer: 'integer bit', fraction: 'fraction', pad: 'unused' },
       bitLabel: (bit, part) => `bit ${bit} (${part})`,
       showAll: (n) => `show all ${n} digits`, fold: 'fold',
       copy: 'copy', copied: 'copied', copyFailed: 'cannot copy',

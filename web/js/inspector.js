@@ -33,6 +33,9 @@ export class Inspector {
     const catalogue = JSON.parse(this.call('catalogue'));
     this.formats = catalogue.formats;
     this.roundings = catalogue.roundings;
+    // The words the command line uses, from its own catalogue: the same
+    // in both, in either language.
+    this.texts = { en: JSON.parse(this.call('texts', '', 0)), zh: JSON.parse(this.call('texts', '', 1)) };
     // Every field the command line can write, as --fields all asks.
     this.allGroups = this.module.exports.field_groups(this.put('all'));
     this.state = this.defaultView();
@@ -60,6 +63,17 @@ export class Inspector {
     const { exports } = this.module;
     const answer = exports[name](...args, this.put(text));
     return ascii.decode(new Uint8Array(exports.memory.buffer, answer, exports.output_length()));
+  }
+
+  // The names of a group of formats: 'ieee' (the command line's "all") or 'ml'.
+  formatsOf(group) {
+    return this.formats.filter((f) => f.group === group).map((f) => f.name);
+  }
+
+  // The catalogue's text named key in the page's language; key itself where
+  // the catalogue has none. Example: word('class.subnormal') -> '非规格化数'.
+  word(key) {
+    return this.texts[this.strings.language]?.[key] ?? key;
   }
 
   formatIndex(name) {
@@ -128,14 +142,20 @@ export class Inspector {
     this.targetBoxes = element('fieldset', { className: 'targets' });
     this.targetLegend = element('legend');
     this.targetBoxes.append(this.targetLegend);
-    for (const format of this.formats) {
-      const box = element('input', { type: 'checkbox', value: format.name, id: `target-${format.name}` });
-      box.addEventListener('change', () => this.show({ input: this.input.value, targets: this.checkedTargets() }));
-      this.targetBoxes.append(element('label', { className: 'target' }, box, format.name));
+    this.groupButtons = {};
+    for (const group of ['ieee', 'ml']) {
+      const boxes = element('span', { className: `target-group ${group}` });
+      for (const name of this.formatsOf(group)) {
+        const box = element('input', { type: 'checkbox', value: name, id: `target-${name}` });
+        box.addEventListener('change', () => this.show({ input: this.input.value, targets: this.checkedTargets() }));
+        boxes.append(element('label', { className: 'target' }, box, name));
+      }
+      const button = element('button', { type: 'button', className: group === 'ieee' ? 'all' : 'all-ml' });
+      button.addEventListener('click', () => this.show({ input: this.input.value, targets: this.formatsOf(group) }));
+      this.groupButtons[group] = button;
+      boxes.append(button);
+      this.targetBoxes.append(boxes);
     }
-    this.allButton = element('button', { type: 'button', className: 'all' });
-    this.allButton.addEventListener('click', () => this.show({ input: this.input.value, targets: this.formats.map((f) => f.name) }));
-    this.targetBoxes.append(this.allButton);
     this.go = element('button', { type: 'submit', className: 'go' });
     form.append(
       element('div', { className: 'row input-row' }, this.inputLabel, this.input, this.go),
@@ -180,7 +200,8 @@ export class Inspector {
     this.roundingLabel.textContent = s.rounding;
     for (const option of this.rounding.options) option.textContent = s.roundingName[option.value] ?? option.value;
     this.targetLegend.textContent = s.formats;
-    this.allButton.textContent = s.all;
+    this.groupButtons.ieee.textContent = s.all;
+    this.groupButtons.ml.textContent = s.machineLearning;
     this.go.textContent = s.describe;
     this.jsonSummary.textContent = s.json;
     if (this.state) this.syncControls();
@@ -213,8 +234,9 @@ export class Inspector {
     const record = this.record;
     this.jsonText.textContent = this.recordText;
     if (record.status !== 'ok') {
+      // The command line's own line for a rejected input: "error: not a number (byte 1)".
       this.results.replaceChildren(element('p', { className: 'rejected', role: 'alert' },
-        s.rejected(record.error, record.byte)));
+        `${this.word('label.rejected')}: ${this.word(`rejection.${record.error}`)} (${this.word('message.byte')} ${record.byte})`));
       return;
     }
     const cards = [];
@@ -245,18 +267,27 @@ export class Inspector {
       if (copy) dd.append(this.copyButton(() => String(value)));
       rows.append(element('dt', {}, label), dd);
     };
+    if (answer.pattern === null) {  // a NaN into a format without NaN: only the flags say what happened
+      row('pattern', s.pattern, s.noEncoding);
+      row('flags', s.flags, answer.flags?.split(',').map((flag) => this.word(`flag.${flag}`)).join(s.listComma));
+      card.append(rows);
+      return card;
+    }
     row('pattern', s.pattern, answer.pattern, { copy: true, className: 'mono' });
     rows.append(element('dt', {}, s.bits), element('dd', {}, this.bitRow(format, answer.pattern)));
     row('bytes_le', s.bytesLe, answer.bytes_le, { copy: true, className: 'mono' });
     row('bytes_be', s.bytesBe, answer.bytes_be, { copy: true, className: 'mono' });
-    row('fields', s.fields, s.fieldsText(answer.sign, answer.biased_exponent, answer.exponent, answer.fraction), { className: 'mono' });
-    row('class', s.class, s.className[answer.class] ?? answer.class);
+    const fieldWords = { sign: this.word('field.sign'), exponent: this.word('field.exponent'), fraction: this.word('field.fraction') };
+    row('fields', s.fields, s.fieldsText(fieldWords, answer.sign ?? '–', answer.biased_exponent, answer.exponent, answer.fraction),
+      { className: 'mono' });
+    row('class', s.class, this.word(`class.${answer.class}`));
     row('payload', s.payload, answer.payload, { className: 'mono' });
     if (answer.exact) rows.append(element('dt', {}, s.exact), this.exactValue(name, answer.exact));
     row('shortest', s.shortest, answer.shortest, { copy: true, className: 'mono' });
     row('error', s.error, answer.error === null || answer.error === undefined ? null
       : `${answer.error}  (${answer.error_ulps} ulp${answer.error_exact ? `, ${s.exactError}` : ''})`, { className: 'mono' });
-    row('flags', s.flags, answer.flags === '' ? s.noFlags : answer.flags?.split(',').map((flag) => s.flagName[flag] ?? flag).join(s.listComma));
+    row('flags', s.flags, answer.flags === '' ? this.word('word.none')
+      : answer.flags?.split(',').map((flag) => this.word(`flag.${flag}`)).join(s.listComma));
     rows.append(element('dt', {}, s.neighbours), element('dd', { className: 'neighbours' },
       this.stepButton('step-down', '↓', answer.next_down, name, s.stepDown),
       this.stepButton('step-up', '↑', answer.next_up, name, s.stepUp)));
@@ -280,15 +311,19 @@ export class Inspector {
     for (let i = 0; i < format.width; ++i) {
       const bit = format.width - 1 - i;
       let part = 'fraction';
-      if (i === 0) part = 'sign';
-      else if (i <= format.exponent) part = 'exponent';
+      const signBits = format.sign ? 1 : 0;
+      if (i < signBits) part = 'sign';
+      else if (i < signBits + format.exponent) part = 'exponent';
       else if (format.integer_bit && bit === fractionStart - 1) part = 'integer';
+      else if (bit < format.pad) part = 'pad';
       const button = element('button', { type: 'button', className: `bit ${part}`, tabIndex: i === 0 ? 0 : -1 }, bits[i]);
+      button.disabled = part === 'pad';
       button.dataset.bit = bit;
       button.dataset.focusKey = `${format.name}-bit-${bit}`;
       button.setAttribute('aria-pressed', bits[i] === '1' ? 'true' : 'false');
-      button.setAttribute('aria-label', s.bitLabel(bit, s.part[part]));
-      button.title = s.bitLabel(bit, s.part[part]);
+      const partName = part === 'integer' ? s.integerBit : this.word(`field.${part}`);
+      button.setAttribute('aria-label', s.bitLabel(bit, partName));
+      button.title = s.bitLabel(bit, partName);
       button.addEventListener('click', () => this.toggle(format.name, pattern, bit));
       button.addEventListener('focus', () => {
         for (const other of row.querySelectorAll('.bit')) other.tabIndex = other === button ? 0 : -1;

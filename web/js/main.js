@@ -43,7 +43,8 @@ function viewOf(address) {
   // As on the command line, a pattern without t= shows its own format alone.
   if (view.from !== 'decimal') view.targets = [];
   if (address.has('t')) {
-    const asked = address.get('t') === 'all' ? inspector.formats.map((f) => f.name)
+    const group = { all: 'ieee', ml: 'ml' }[address.get('t')];
+    const asked = group ? inspector.formatsOf(group)
       : address.get('t').split(',').map((name) => inspector.formatNamed(name)).filter(Boolean);
     view.targets = [...new Set(asked)];
   }
@@ -60,7 +61,8 @@ function writeAddress() {
   if (from !== 'decimal') address.set('f', from);
   if (bytes) address.set('b', '1');
   if (bigEndian) address.set('o', 'be');
-  if (targets.length) address.set('t', targets.length === page.inspector.formats.length ? 'all' : targets.join(','));
+  const same = (group) => page.inspector.formatsOf(group).join(',') === targets.join(',');
+  if (targets.length) address.set('t', same('ieee') ? 'all' : same('ml') ? 'ml' : targets.join(','));
   if (rounding !== page.inspector.roundings[0]) address.set('r', rounding);
   address.set('lang', page.language);
   const hash = `#${address}`;

@@ -10,6 +10,7 @@
 
 #include "eval_record.h"
 #include "inspect.h"
+#include "messages.h"
 #include "record.h"
 
 namespace {
@@ -56,8 +57,8 @@ extern "C" __attribute__((export_name("describe"))) const char* QuenvarDescribe(
   cli::RecordOptions options;
   options.mode = mode == kPatternText ? cli::Mode::kPattern : cli::Mode::kDecimal;
   options.output = cli::OutputFormat::kJson;
-  options.source = &inspect::kFormats[source % 6];
-  for (int i = 0; i < 6; ++i)
+  options.source = &inspect::kFormats[source % inspect::kFormatCount];
+  for (int i = 0; i < inspect::kFormatCount; ++i)
     if (targets & (1u << i)) options.targets.push_back(&inspect::kFormats[i]);
   options.rounding = static_cast<inspect::Rounding>(rounding % 5);
   options.groups = groups & cli::kAllGroups;
@@ -74,10 +75,11 @@ extern "C" __attribute__((export_name("describe"))) const char* QuenvarDescribe(
 // digits; an input that is no pattern answers "".
 // Example: binary32 "3F800000", bit 31 -> "BF800000".
 extern "C" __attribute__((export_name("toggle_bit"))) const char* QuenvarToggleBit(int format, int bit, size_t length) {
-  const inspect::Format& f = inspect::kFormats[format % 6];
+  const inspect::Format& f = inspect::kFormats[format % inspect::kFormatCount];
   inspect::PatternResult read = inspect::ReadPatternHex(std::string_view(input.data(), length), f);
   output.clear();
-  if (read.error != inspect::ReadError::kNone || bit < 0 || bit >= inspect::FormatWidthBits(f)) return Answer();
+  // tf32's low 13 bits are no part of it.
+  if (read.error != inspect::ReadError::kNone || bit < f.padBits || bit >= inspect::FormatWidthBits(f)) return Answer();
   if (bit < 64)
     read.pattern.low ^= uint64_t{1} << bit;
   else
@@ -86,22 +88,28 @@ extern "C" __attribute__((export_name("toggle_bit"))) const char* QuenvarToggleB
   return Answer();
 }
 
-// The six formats and five directions, as the page draws them: each
-// format's name, width, exponent and stored fraction bits and whether its
-// integer bit is stored; the directions' names in their order.
-// Example: {"formats":[{"name":"binary16","width":16,"exponent":5,"fraction":10,"integer_bit":false},...],
+// The formats and five directions, as the page draws them: each format's
+// name, group ("ieee", the command line's "all", or "ml"), width, exponent
+// and stored fraction bits, whether its integer bit is stored, whether it
+// has a sign and how many zero bits pad it below (tf32's 13); the
+// directions' names in their order.
+// Example: {"formats":[{"name":"binary16","group":"ieee","width":16,"exponent":5,"fraction":10,
+//           "integer_bit":false,"sign":true,"pad":0},...],
 //           "roundings":["nearest-even",...]}
 extern "C" __attribute__((export_name("catalogue"))) const char* QuenvarCatalogue() {
   output = "{\"formats\":[";
-  for (int i = 0; i < 6; ++i) {
+  for (int i = 0; i < inspect::kFormatCount; ++i) {
     const inspect::Format& f = inspect::kFormats[i];
     if (i > 0) output.push_back(',');
     output += "{\"name\":";
     AppendJsonName(f.name, &output);
+    output += i < inspect::kIeeeFormatCount ? ",\"group\":\"ieee\"" : ",\"group\":\"ml\"";
     output += ",\"width\":" + std::to_string(inspect::FormatWidthBits(f));
     output += ",\"exponent\":" + std::to_string(f.exponentBits);
     output += ",\"fraction\":" + std::to_string(inspect::FormatFractionBits(f));
-    output += f.explicitIntegerBit ? ",\"integer_bit\":true}" : ",\"integer_bit\":false}";
+    output += f.explicitIntegerBit ? ",\"integer_bit\":true" : ",\"integer_bit\":false";
+    output += f.hasSign ? ",\"sign\":true" : ",\"sign\":false";
+    output += ",\"pad\":" + std::to_string(f.padBits) + "}";
   }
   output += "],\"roundings\":[";
   for (int i = 0; i < 5; ++i) {
@@ -144,12 +152,21 @@ extern "C" __attribute__((export_name("field_groups"))) unsigned QuenvarFieldGro
 extern "C" __attribute__((export_name("evaluate"))) const char* QuenvarEvaluate(unsigned targets, int rounding,
                                                                                 size_t length) {
   std::vector<const inspect::Format*> formats;
-  for (int i = 0; i < 6; ++i)
+  for (int i = 0; i < inspect::kIeeeFormatCount; ++i)
     if (targets & (1u << i)) formats.push_back(&inspect::kFormats[i]);
   if (formats.empty()) formats.push_back(&inspect::GetFormat(inspect::FormatId::kBinary64));
   output.clear();
   std::string message;
   cli::AppendEvaluation(std::string_view(input.data(), length), formats, static_cast<inspect::Rounding>(rounding % 5),
                         cli::OutputFormat::kJson, cli::Language::kEnglish, &output, &message);
+  return Answer();
+}
+
+// Every text of the catalogue the command line words its messages from, in
+// language (0 English, 1 Chinese), as one JSON object of name to words; the
+// page shows these, so both say the same thing in the same words.
+// Example: texts(1) -> {"label.pattern":"位模式",...,"class.subnormal":"非规格化数",...}
+extern "C" __attribute__((export_name("texts"))) const char* QuenvarTexts(int language) {
+  output = cli::TextsJson(language == 1 ? cli::Language::kChinese : cli::Language::kEnglish);
   return Answer();
 }
