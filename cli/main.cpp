@@ -13,7 +13,9 @@
 #include <thread>
 
 #include "console.h"
+#include "eval_record.h"
 #include "line_reader.h"
+#include "operation.h"
 #include "record.h"
 
 namespace cli {
@@ -40,7 +42,7 @@ constexpr size_t kMaxLineLength = size_t{16} << 20;
 struct Choices {
   std::vector<std::string> inputs;
   std::vector<std::string> to, fields;
-  std::string from, round = "nearest-even", format = "text", u32, lang;
+  std::string from, round = "nearest-even", format = "text", u32, lang, op, eval;
   bool bytes = false, le = false, be = false, window = false, help = false, version = false, saturate = false, quiet = false;
   int intWidth = 0;
   std::string jobs;
@@ -263,6 +265,8 @@ void DefineOptions(CLI::App& app, Choices& c, UsageError* stop, Language lang) {
   app.add_option("--lang", c.lang)->transform(OneOf(stop, lang, "--lang", {"en", "zh"}));
   app.add_option("-j,--jobs", c.jobs);
   app.add_flag("-q,--quiet", c.quiet);
+  CLI::Option* op = app.add_option("--op", c.op)->transform(OneOf(stop, lang, "--op", OperationNames()));
+  CLI::Option* eval = app.add_option("--eval", c.eval);
   app.add_option("inputs", c.inputs);
 
   le->excludes(be);
@@ -273,6 +277,11 @@ void DefineOptions(CLI::App& app, Choices& c, UsageError* stop, Language lang) {
   u32->excludes("--from");
   window->excludes(width)->excludes("--to")->excludes(bytes)->excludes(saturate);
   width->excludes("--from")->excludes("--to");
+  // The arithmetic takes its operands as patterns of -f and rounds as -r
+  // says; it does not saturate.
+  op->needs("--from");
+  op->excludes(window)->excludes(width)->excludes("--to")->excludes(bytes)->excludes(saturate)->excludes(eval);
+  eval->excludes("--from")->excludes(window)->excludes(width)->excludes(saturate);
 
   // Every value: an empty one is refused, and the option and value in hand
   // are noted first, for the words of any error CLI11 finds in it.
@@ -304,6 +313,22 @@ UsageError RuleBroken(const CLI::App& app, bool excludes) {
   return {};
 }
 
+// Whether format is one of the six the arithmetic works in.
+bool IsIeeeFormat(const inspect::Format& format) {
+  for (const inspect::Format& f : inspect::IeeeFormats())
+    if (&f == &format) return true;
+  return false;
+}
+
+// The refusal of a format the arithmetic does not work in: option's value,
+// given with other. Example: ("--from", "tf32", "--op").
+UsageError IeeeOnly(Language lang, const std::string& option, const std::string& value, const std::string& other) {
+  std::vector<std::string> names;
+  for (const inspect::Format& f : inspect::IeeeFormats()) names.push_back(f.name);
+  if (option == "--to") names.push_back("all");
+  return {Text::kUsageIeeeOnly, {{"option", option}, {"value", value}, {"other", other}, {"choices", JoinNames(lang, names)}}};
+}
+
 // Turns what the user chose into the record's options, or says what is
 // wrong. The values are checked and in their canonical spelling already.
 RecordOptions Resolve(const Choices& c, Language lang) {
@@ -330,7 +355,17 @@ RecordOptions Resolve(const Choices& c, Language lang) {
   if (c.inputs.size() > 1 && std::find(c.inputs.begin(), c.inputs.end(), "-") != c.inputs.end())
     throw UsageError{Text::kUsageStdinMixed, {}};
 
-  if (c.window) {
+  if (!c.op.empty()) {
+    options.operation = FindOperation(c.op);
+    options.source = inspect::FindFormat(c.from);
+    if (!IsIeeeFormat(*options.source)) throw IeeeOnly(lang, "--from", c.from, "--op");
+    options.mode = options.operation->integerResult ? Mode::kOperationToInteger : Mode::kOperation;
+  } else if (!c.eval.empty()) {
+    for (const std::string& name : c.to)
+      if (name == "ml" || (name != "all" && !IsIeeeFormat(*inspect::FindFormat(name))))
+        throw IeeeOnly(lang, "--to", name, "--eval");
+    if (options.targets.empty()) options.targets = {&inspect::GetFormat(inspect::FormatId::kBinary64)};
+  } else if (c.window) {
     if (!c.u32.empty()) {
       options.mode = c.u32 == "dec" ? Mode::kWindowDecimal : Mode::kWindowHex;
     } else if (!c.from.empty()) {
@@ -832,8 +867,23 @@ int RunCli(const std::vector<std::string>& args) {
     Jobs jobs;
     jobs.count = std::min(8u, UsableProcessors());
     if (app.count("--jobs") != 0) jobs = ReadJobs(c.jobs);
+    if (!c.eval.empty() && !c.inputs.empty())
+      throw UsageError{Text::kUsageEvalInputs, {{"option", "--eval"}, {"value", c.inputs[0]}}};
     if (c.inputs.size() == 1 && c.inputs[0] == "-") c.inputs.clear();  // standard input, as with no input
+    if (options.operation != nullptr && !c.inputs.empty()) {
+      // On the command line the arguments are the operands of one operation.
+      std::string line;
+      for (const std::string& input : c.inputs) line += (line.empty() ? "" : " ") + input;
+      c.inputs = {line};
+    }
     try {
+      if (!c.eval.empty()) {
+        std::string out, message;
+        const bool ok = AppendEvaluation(c.eval, options.targets, options.rounding, options.output, options.language,
+                                         &out, &message);
+        if (WriteOut(out) && !ok && !c.quiet) WriteError(message);
+        return RunStatus(options.language, !ok);
+      }
       return ConvertAll(options, c.inputs, jobs, c.quiet);
     } catch (const std::bad_alloc&) {
       NoteOutOfMemory();

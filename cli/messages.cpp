@@ -65,6 +65,7 @@ const Words kWords[] = {
     {Text::kInexact, "flag.inexact", "inexact", "不精确"},
     {Text::kUnderflow, "flag.underflow", "underflow", "下溢"},
     {Text::kOverflow, "flag.overflow", "overflow", "上溢"},
+    {Text::kDivideByZero, "flag.divide-by-zero", "divide-by-zero", "除以零"},
     {Text::kInvalid, "flag.invalid", "invalid", "无效"},
     {Text::kErrEmpty, "rejection.empty", "empty input", "输入为空"},
     {Text::kErrNotANumber, "rejection.not-a-number", "not a number", "不是有效的数"},
@@ -76,12 +77,31 @@ const Words kWords[] = {
     {Text::kErrUnusedBits, "rejection.unused-bits", "bits set that the format does not use", "置了该格式不用的位"},
     {Text::kErrTooLong, "rejection.too-long", "line too long (over 16 MiB), skipped", "行过长（超过 16 MiB），已跳过"},
     {Text::kErrOutOfRange, "rejection.out-of-range", "out of range for the width", "超出该宽度的范围"},
+    {Text::kErrOperandCount, "rejection.operand-count", "wrong number of operands for the operation", "运算的操作数个数不对"},
     {Text::kErrDigits, "rejection.digits", "{found} digits; {format} has {wanted}", "{found} 位十六进制数字；{format} 有 {wanted} 位"},
     {Text::kErrOneDigit, "rejection.one-digit", "{found} digit; {format} has {wanted}", "{found} 位十六进制数字；{format} 有 {wanted} 位"},
     {Text::kErrBytes, "rejection.bytes", "{found} bytes; {format} has {wanted}", "{found} 个字节；{format} 有 {wanted} 个"},
     {Text::kErrOneByte, "rejection.one-byte", "{found} byte; {format} has {wanted}", "{found} 个字节；{format} 有 {wanted} 个"},
     {Text::kErrHalfByte, "rejection.half-byte", "half a byte: a byte is two hex digits", "半个字节：一个字节是两个十六进制数字"},
     {Text::kNoEncoding, "message.no-encoding", "no encoding: the format has no NaN", "无编码：该格式没有 NaN"},
+    {Text::kEvalStep, "eval.step", "step", "步骤"},
+    {Text::kEvalReadAs, "eval.read-as", "read as", "读作"},
+    {Text::kEvalConverted, "eval.converted", "converted", "转换为"},
+    {Text::kEvalRounded, "eval.rounded", "rounded", "舍入为"},
+    {Text::kEvalResult, "eval.result", "result", "结果"},
+    {Text::kEvalWhole, "eval.whole", "all exactly", "整体精确值"},
+    {Text::kEvalNearest, "eval.nearest", "nearest", "最近值"},
+    {Text::kEvalApart, "eval.apart", "result is", "结果相差"},
+    {Text::kEvalIsNearest, "eval.is-nearest", "the result is the nearest value", "结果就是最近值"},
+    {Text::kEvalExpression, "eval.expression", "expression", "表达式"},
+    {Text::kErrExprEmpty, "expression.empty", "empty expression", "表达式为空"},
+    {Text::kErrExprUnexpected, "expression.unexpected", "unexpected byte", "此处不应有该字节"},
+    {Text::kErrExprMissingClose, "expression.missing-close", "'(' without its ')'", "'(' 缺少对应的 ')'"},
+    {Text::kErrExprTooDeep, "expression.too-deep", "nested too deeply (over 200 levels)", "嵌套过深（超过 200 层）"},
+    {Text::kErrExprBadNumber, "expression.bad-number", "not a number", "不是有效的数"},
+    {Text::kErrExprUnknownName, "expression.unknown-name", "unknown name", "未知的名称"},
+    {Text::kErrExprBadPattern, "expression.bad-pattern", "bad pattern for the format", "该格式的位模式有误"},
+    {Text::kErrExprEnd, "expression.end", "the expression ends too soon", "表达式过早结束"},
     {Text::kRejectedAt, "message.byte", "byte", "字节"},
     {Text::kLine, "message.line", "line", "行"},
     {Text::kArgument, "message.argument", "argument", "参数"},
@@ -111,6 +131,10 @@ const Words kWords[] = {
      "与 '--window' 同用时，选项 '{option}' 只能是 single（窗口只读单精度位模式），而不是 '{value}'"},
     {Text::kUsageJobs, "usage.jobs", "option '{option}' takes a number of threads, 1 or more, not '{value}'",
      "选项 '{option}' 的值应为线程数（1 或更多），而不是 '{value}'"},
+    {Text::kUsageIeeeOnly, "usage.ieee-only", "option '{option}' takes one of {choices} with '{other}', not '{value}'",
+     "与 '{other}' 同用时，选项 '{option}' 的值应为 {choices} 之一，而不是 '{value}'"},
+    {Text::kUsageEvalInputs, "usage.eval-inputs", "option '{option}' takes no inputs, but got '{value}'",
+     "选项 '{option}' 不接受输入，却给了 '{value}'"},
     {Text::kUsageOther, "usage.other", "option '{option}' cannot take '{value}'", "选项 '{option}' 不接受 '{value}'"},
     {Text::kListSeparator, "word.list-separator", ", ", "、"},
     {Text::kHelp, "help",
@@ -139,6 +163,14 @@ const Words kWords[] = {
      "      --u32 FIELD           with --window: inputs typed into the window's\n"
      "                            'dec' or 'hex' integer field\n"
      "      --int WIDTH           integers of 8, 16, 32 or 64 bits\n"
+     "      --op OP               one IEEE operation a line on patterns of -f FORMAT:\n"
+     "                            add sub mul div fma sqrt rem round-int\n"
+     "                            round-int-exact to-int32 to-int64 to-uint32\n"
+     "                            to-uint64 from-int32 from-int64 from-uint32\n"
+     "                            from-uint64 (from-*: decimal integers)\n"
+     "      --eval EXPR           evaluate EXPR step by step in each -t format\n"
+     "                            (default binary64): literals, FORMAT:HEX, ( ),\n"
+     "                            + - * /, fma(a, b, c), sqrt(x)\n"
      "      --lang LANGUAGE       en or zh (default: from the locale)\n"
      "  -j, --jobs N              threads for standard input (default: the\n"
      "                            processors it may run on, at most 8)\n"
@@ -189,6 +221,14 @@ const Words kWords[] = {
      "      --u32 字段            与 --window 同用：输入窗口的 dec 或 hex\n"
      "                            整数字段\n"
      "      --int 宽度            8、16、32 或 64 位整数\n"
+     "      --op 运算             每行一个 IEEE 运算，操作数为 -f 格式的位模式：\n"
+     "                            add sub mul div fma sqrt rem round-int\n"
+     "                            round-int-exact to-int32 to-int64 to-uint32\n"
+     "                            to-uint64 from-int32 from-int64 from-uint32\n"
+     "                            from-uint64（from-* 取十进制整数）\n"
+     "      --eval 表达式         在每个 -t 格式中逐步计算表达式（默认\n"
+     "                            binary64）：字面量、格式:十六进制、( )、\n"
+     "                            + - * /、fma(a, b, c)、sqrt(x)\n"
      "      --lang 语言           en 或 zh（默认由区域设置决定）\n"
      "  -j, --jobs N              处理标准输入的线程数（默认为可用的处理器数，\n"
      "                            最多 8）\n"

@@ -38,20 +38,26 @@ enum class Text {
   kZero, kSubnormal, kNormal, kInfinity, kQuietNaN, kSignallingNaN, kLoneNaN, kPseudoNaN, kPseudoInfinity,
   kUnnormal, kPseudoDenormal,
   // flags
-  kInexact, kUnderflow, kOverflow, kInvalid,
+  kInexact, kUnderflow, kOverflow, kDivideByZero, kInvalid,
   // why an input was rejected, in the order of the error codes (record.h)
   kErrEmpty, kErrNotANumber, kErrTrailing, kErrBadExponent, kErrBadPayload, kErrWrongLength,
-  kErrUnusedBits, kErrTooLong, kErrOutOfRange,
+  kErrUnusedBits, kErrTooLong, kErrOutOfRange, kErrOperandCount,
   // a pattern of the wrong length: {found}, {format} and {wanted} are filled in
   kErrDigits, kErrOneDigit, kErrBytes, kErrOneByte, kErrHalfByte,
   // a result the format has no pattern for
   kNoEncoding,
+  // the step-by-step evaluation
+  kEvalStep, kEvalReadAs, kEvalConverted, kEvalRounded, kEvalResult, kEvalWhole, kEvalNearest, kEvalApart,
+  kEvalIsNearest, kEvalExpression,
+  kErrExprEmpty, kErrExprUnexpected, kErrExprMissingClose, kErrExprTooDeep, kErrExprBadNumber,
+  kErrExprUnknownName, kErrExprBadPattern, kErrExprEnd,
   // messages of the program
   kRejectedAt, kLine, kArgument, kTryHelp,
   kCharacter,  // the page counts a rejection's place in characters, as the user sees them
   // usage errors: one sentence each, filled in by Fill
   kUsageUnknownOption, kUsageAmbiguous, kUsageNeedsValue, kUsageEmptyValue, kUsageEmptyItem, kUsageFlagValue,
-  kUsageBadValue, kUsageNotNumber, kUsageExclude, kUsageNeeds, kUsageStdinMixed, kUsageWindowSingle, kUsageJobs, kUsageOther,
+  kUsageBadValue, kUsageNotNumber, kUsageExclude, kUsageNeeds, kUsageStdinMixed, kUsageWindowSingle, kUsageJobs,
+  kUsageIeeeOnly, kUsageEvalInputs, kUsageOther,
   kListSeparator,
   kHelp,
   // a stream that failed, and why ("standard output: No space left on device")

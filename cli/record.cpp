@@ -9,6 +9,7 @@
 #include "dialog_unsigned.h"
 #include "float_convert.h"
 #include "int_convert.h"
+#include "operation.h"
 
 namespace cli {
 namespace {
@@ -292,6 +293,7 @@ const FlagName kFlagNames[] = {
     {&inspect::Flags::inexact, "inexact", Text::kInexact},
     {&inspect::Flags::underflow, "underflow", Text::kUnderflow},
     {&inspect::Flags::overflow, "overflow", Text::kOverflow},
+    {&inspect::Flags::divideByZero, "divide-by-zero", Text::kDivideByZero},
     {&inspect::Flags::invalid, "invalid", Text::kInvalid},
 };
 // The raised flags, comma-separated, in the machine's names or a person's words.
@@ -405,6 +407,7 @@ struct FixedAnswer {
   bool differs = false;
   uint64_t integer = 0;
   int width = 0;
+  inspect::Flags flags;  // kOperationToInteger: what the conversion raised
 };
 
 struct FixedColumn {
@@ -458,6 +461,10 @@ bool IntegerBinary(const FixedAnswer& a, std::string* out) {
   for (int i = a.width - 1; i >= 0; --i) out->push_back(static_cast<char>('0' + ((a.integer >> i) & 1)));
   return true;
 }
+bool FixedFlags(const FixedAnswer& a, std::string* out) {
+  AppendFlags(a.flags, nullptr, out);
+  return true;
+}
 
 const FixedColumn kWindowRealColumns[] = {
     {"field", Kind::kText, Text::kWindowFieldHolds, FixedField},
@@ -483,6 +490,7 @@ const FixedColumn kIntegerColumns[] = {
     {"unsigned", Kind::kNumber, Text::kUnsigned, IntegerUnsigned},
     {"signed", Kind::kNumber, Text::kSigned, IntegerSigned},
     {"binary", Kind::kString, Text::kBinary, IntegerBinary},
+    {"flags", Kind::kString, Text::kFlags, FixedFlags},  // an operation's result only: the last
 };
 
 struct FixedMode {
@@ -504,7 +512,8 @@ const FixedMode kFixedModes[] = {
     {Mode::kWindowSingle, kWindowSingleColumns, Count(kWindowSingleColumns), kSingleHexSize - 1},
     {Mode::kWindowDecimal, kWindowDecimalColumns, Count(kWindowDecimalColumns), kDec32Size - 1},
     {Mode::kWindowHex, kWindowHexColumns, Count(kWindowHexColumns), kHex32Size - 1},
-    {Mode::kInteger, kIntegerColumns, Count(kIntegerColumns), 0},
+    {Mode::kInteger, kIntegerColumns, Count(kIntegerColumns) - 1, 0},
+    {Mode::kOperationToInteger, kIntegerColumns, Count(kIntegerColumns), 0},
 };
 
 const FixedMode* FindFixedMode(Mode mode) {
@@ -608,6 +617,7 @@ const char* FixedBlockName(const RecordOptions& options) {
     const char* name;
   };
   static const WidthName kIntegerNames[] = {{8, "int8"}, {16, "int16"}, {32, "int32"}, {64, "int64"}};
+  if (options.mode == Mode::kOperationToInteger) return inspect::IntegerTypeName(options.operation->type);
   if (options.mode != Mode::kInteger) return "window";
   for (const WidthName& w : kIntegerNames)
     if (w.width == options.intWidth) return w.name;
@@ -635,7 +645,7 @@ Plan MakePlan(const RecordOptions& options) {
       if (plan.formats[i] == f) return;
     if (plan.count < kMostBlocks) plan.formats[plan.count++] = f;
   };
-  if (options.mode == Mode::kPattern) add(options.source);
+  if (options.mode == Mode::kPattern || options.mode == Mode::kOperation) add(options.source);
   if (options.mode == Mode::kPattern || options.mode == Mode::kDecimal)
     for (const Format* f : options.targets) add(f);
   for (size_t i = 0; i < plan.count; ++i)
@@ -721,8 +731,68 @@ void ComputePattern(const RecordOptions& options, const Plan& plan, std::string_
   c->blocks.count = plan.count;
 }
 
+// One operation: its operands separated by white space, patterns of the
+// source format (decimal or 0x integers for from-*), then the result.
+void ComputeOperation(const RecordOptions& options, const Plan& plan, std::string_view input, Computed* c) {
+  const Operation& op = *options.operation;
+  Pattern operands[3];
+  uint64_t integers[3] = {};
+  int count = 0;
+  size_t i = 0;
+  while (true) {
+    while (i < input.size() && IsSpace(static_cast<unsigned char>(input[i]))) ++i;
+    if (i == input.size()) break;
+    const size_t start = i;
+    while (i < input.size() && !IsSpace(static_cast<unsigned char>(input[i]))) ++i;
+    if (count == op.arity) {
+      c->outcome = {Rejection::kOperandCount, start + 1};
+      return;
+    }
+    const std::string_view word = input.substr(start, i - start);
+    if (op.integerOperands) {
+      if (!IsSignedInteger(op.type) && word[0] == '-') {
+        c->outcome = {Rejection::kOutOfRange, start + 1};
+        return;
+      }
+      Outcome read = ReadInteger(word, IntegerTypeBits(op.type), &integers[count]);
+      if (read.rejection != Rejection::kNone) {
+        read.byte += start;
+        c->outcome = read;
+        return;
+      }
+    } else {
+      const inspect::PatternResult read = inspect::ReadPatternHex(word, *options.source);
+      if (read.error != inspect::ReadError::kNone) {
+        c->outcome = {RejectionOf(read.error), start + read.stop + 1};
+        return;
+      }
+      operands[count] = read.pattern;
+    }
+    ++count;
+  }
+  if (count < op.arity) {
+    c->outcome = {Rejection::kOperandCount, input.size() + 1};
+    return;
+  }
+  OperationResult result;
+  op.apply(op, *options.source, operands, integers, options.rounding, &result);
+  if (op.integerResult) {
+    c->blocks.fixedName = FixedBlockName(options);
+    c->blocks.fixed.width = IntegerTypeBits(op.type);
+    c->blocks.fixed.integer = result.integer;
+    c->blocks.fixed.flags = result.flags;
+    return;
+  }
+  c->flags[0] = result.flags;
+  SetAnswer(*options.source, result.pattern, plan.describe, &c->blocks.answers[0]);
+  c->blocks.answers[0].flags = &c->flags[0];
+  c->blocks.count = 1;
+}
+
 void Compute(const RecordOptions& options, const Plan& plan, std::string_view input, Computed* c) {
   c->outcome = Outcome();
+  if (options.mode == Mode::kOperation || options.mode == Mode::kOperationToInteger)
+    return ComputeOperation(options, plan, input, c);
   if (options.mode == Mode::kDecimal) return ComputeDecimal(options, plan, input, c);
   if (options.mode == Mode::kPattern) return ComputePattern(options, plan, input, c);
   c->blocks.fixedName = FixedBlockName(options);
@@ -806,6 +876,29 @@ void AppendTsv(const RecordOptions& options, const Plan& plan, uint64_t line, st
   out->push_back('\n');
 }
 
+// One value of a JSON object: null where write says it is not defined.
+template <typename Write>
+void AppendJsonValue(Kind kind, Write write, std::string* out) {
+  if (kind == Kind::kText) {
+    std::string raw;
+    if (write(&raw)) {
+      AppendJsonString(raw, out);
+    } else {
+      out->append("null");
+    }
+    return;
+  }
+  // Every other value is ASCII of this program's making: no escapes needed.
+  size_t at = out->size();
+  if (kind == Kind::kString) out->push_back('"');
+  if (!write(out)) {
+    out->resize(at);
+    out->append("null");
+  } else if (kind == Kind::kString) {
+    out->push_back('"');
+  }
+}
+
 void AppendJson(const RecordOptions& options, const Plan& plan, uint64_t line, std::string_view input, const Outcome& outcome,
                 const Blocks* blocks, size_t* inputAt, std::string* out) {
   out->append("{\"line\":");
@@ -834,24 +927,7 @@ void AppendJson(const RecordOptions& options, const Plan& plan, uint64_t line, s
     }
     out->append(name);
     out->append("\":");
-    if (kind == Kind::kText) {
-      std::string raw;
-      if (write(&raw)) {
-        AppendJsonString(raw, out);
-      } else {
-        out->append("null");
-      }
-      return;
-    }
-    // Every other value is ASCII of this program's making: no escapes needed.
-    size_t at = out->size();
-    if (kind == Kind::kString) out->push_back('"');
-    if (!write(out)) {
-      out->resize(at);
-      out->append("null");
-    } else if (kind == Kind::kString) {
-      out->push_back('"');
-    }
+    AppendJsonValue(kind, write, out);
   });
   if (open != nullptr) out->push_back('}');
   out->append("}\n");
@@ -1028,9 +1104,47 @@ const RejectionName kRejectionNames[] = {
     {Rejection::kUnusedBits, "unused-bits", Text::kErrUnusedBits},
     {Rejection::kTooLong, "too-long", Text::kErrTooLong},
     {Rejection::kOutOfRange, "out-of-range", Text::kErrOutOfRange},
+    {Rejection::kOperandCount, "operand-count", Text::kErrOperandCount},
 };
 
 }  // namespace
+
+void AppendPatternBlock(const inspect::Format& format, inspect::Pattern pattern, const inspect::Flags* flags,
+                        OutputFormat output, Language language, std::string* out) {
+  Answer answer;
+  SetAnswer(format, pattern, true, &answer);
+  answer.flags = flags;
+  if (output != OutputFormat::kJson) {
+    RecordOptions options;
+    options.language = language;
+    AppendHumanAnswer(options, answer, nullptr, out);
+    return;
+  }
+  out->push_back('{');
+  bool first = true;
+  for (const Column& column : kFormatColumns) {
+    if (column.group == kGroupFromDouble || column.group == kGroupError) continue;
+    if (!first) out->push_back(',');
+    first = false;
+    out->push_back('"');
+    out->append(column.name);
+    out->append("\":");
+    AppendJsonValue(column.kind, [&](std::string* text) { return column.value(answer, text); }, out);
+  }
+  out->push_back('}');
+}
+
+void AppendJsonText(std::string_view text, std::string* out) { AppendJsonString(text, out); }
+void AppendTsvText(std::string_view text, std::string* out) { AppendEscaped(text, out); }
+void AppendFlagNames(const inspect::Flags& flags, const Language* language, std::string* out) {
+  AppendFlags(flags, language, out);
+}
+std::string DecimalForm(const inspect::Decimal& decimal, bool signedForm) {
+  return signedForm ? SignedText(decimal, false) : DecimalText(decimal);
+}
+void AppendLabelled(Language language, Text label, const std::string& value, std::string* out) {
+  AppendRow(language, label, value, out);
+}
 
 const char* RejectionCode(Rejection rejection) { return kRejectionNames[static_cast<size_t>(rejection)].code; }
 Text RejectionText(Rejection rejection) { return kRejectionNames[static_cast<size_t>(rejection)].text; }

@@ -26,7 +26,11 @@ enum class Mode {
   kWindowDecimal,  // the window's unsigned decimal field -> its hex field
   kWindowHex,      // the window's hex field -> its unsigned decimal field
   kInteger,        // an integer of intWidth bits, decimal or 0x-hex, in every notation
+  kOperation,      // operands of one operation (--op), its result a pattern of the source format
+  kOperationToInteger,  // the same for an operation whose result is an integer (to-int32, ...)
 };
+
+struct Operation;
 
 // Groups of a format's fields in the machine formats (--fields); the human
 // text shows them all.
@@ -65,11 +69,12 @@ struct RecordOptions {
   bool saturate = false;                         // overflow and infinity give the largest finite value
   unsigned groups = kAllGroups;
   int intWidth = 32;                             // kInteger: 8, 16, 32 or 64
+  const Operation* operation = nullptr;          // kOperation*: which one (operation.h)
 };
 
 // Why an input was rejected; the machine formats carry the code.
 enum class Rejection { kNone, kEmpty, kNotANumber, kTrailing, kBadExponent, kBadPayload, kWrongLength,
-                       kUnusedBits, kTooLong, kOutOfRange };
+                       kUnusedBits, kTooLong, kOutOfRange, kOperandCount };
 const char* RejectionCode(Rejection rejection);  // "not-a-number", "too-long", ...
 Text RejectionText(Rejection rejection);          // its words for a person
 
@@ -125,5 +130,20 @@ class RecordWriter {
  private:
   State* state_;
 };
+
+// Pieces of a record for other records (the step-by-step evaluation):
+// a pattern's block of every field (the human rows under the format's name,
+// or a JSON object of the pattern record's fields), flags, text escaped for
+// JSON (with its quotes) or TSV, a decimal as every record writes it
+// (signedForm: "0" or with its sign, as errors are), and a labelled row.
+// Example: AppendPatternBlock(binary32, 0x3DCCCCCD, nullptr, kJson, ...)
+// appends {"pattern":"3DCCCCCD","literal":"0x3DCCCCCDu",...}.
+void AppendPatternBlock(const inspect::Format& format, inspect::Pattern pattern, const inspect::Flags* flags,
+                        OutputFormat output, Language language, std::string* out);
+void AppendFlagNames(const inspect::Flags& flags, const Language* language, std::string* out);
+void AppendJsonText(std::string_view text, std::string* out);
+void AppendTsvText(std::string_view text, std::string* out);
+std::string DecimalForm(const inspect::Decimal& decimal, bool signedForm);
+void AppendLabelled(Language language, Text label, const std::string& value, std::string* out);
 
 }  // namespace cli

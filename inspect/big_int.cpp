@@ -396,3 +396,23 @@ BigInt BigIntFromHex(std::string_view digits) {
 }
 
 }  // namespace inspect
+
+namespace inspect {
+
+BigInt BigInt::SquareRootFloor(const BigInt& n) {
+  if (n.IsZero()) return n;
+  // From a power of two at or above the root, each step stays above it
+  // until the quotient no longer lowers it.
+  BigInt x(uint64_t{1});
+  x.ShiftLeft(static_cast<uint64_t>((n.BitLength() + 1) / 2));
+  for (;;) {
+    BigInt next;
+    Divide(n, x, &next, nullptr);
+    next.Add(x);
+    next.ShiftRight(1);
+    if (Compare(next, x) >= 0) return x;
+    x = next;
+  }
+}
+
+}  // namespace inspect

@@ -43,6 +43,9 @@ class BigInt {
   // Example: 1234567, DivideSmall(1000) -> 1234, returns 567.
   uint32_t DivideSmall(uint32_t divisor);
 
+  // floor(sqrt(n)), by Newton's iteration from above. Example: 17 -> 4.
+  static BigInt SquareRootFloor(const BigInt& n);
+
   // a * b. Example: 2^32 * 2^32 -> 2^64.
   static BigInt Multiply(const BigInt& a, const BigInt& b);
   // quotient = floor(a / b), remainder = a - quotient * b, b non-zero; either

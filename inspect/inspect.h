@@ -135,6 +135,7 @@ struct Flags {
   bool invalid = false;  // a signalling NaN was converted (and came out quiet), or a value the format
                          // cannot hold was asked for (an infinity where there is none, a zero or a
                          // negative value for float8_e8m0fnu, a NaN where there is no NaN)
+  bool divideByZero = false;  // an operation gave an exact infinity from finite operands (x / 0)
   // Not an IEEE flag: the result has no pattern in the format (a NaN into a
   // format without NaN). The pattern returned with it is zero and means nothing.
   bool noEncoding = false;
@@ -450,5 +451,68 @@ struct SingleFromDouble {
   bool differ = false;
 };
 SingleFromDouble CompareSingleReadings(const NumberText& number, Rounding direct);
+
+// ---------------------------------------------------------------- arithmetic
+
+// The IEEE operations on patterns of one format, correctly rounded in the
+// direction, with the flags they raise (flags may be nullptr; it is
+// overwritten, not added to). Every format goes through the one exact core:
+// results are rounded once, with gradual underflow and tininess after
+// rounding; x87 results are rounded to its full 64-bit significand.
+// NaNs (docs/arithmetic.md): a signalling NaN operand raises invalid. For
+// the IEEE formats the result is the first NaN operand, quieted; an invalid
+// operation without a NaN operand gives the default NaN, negative and quiet
+// (binary64 FFF8000000000000). For x87 a quiet NaN wins over a signalling
+// one, of two NaNs of the same kind the larger significand, and the
+// encodings the hardware refuses (pseudo-NaN, pseudo-infinity, unnormal)
+// are invalid and give the indefinite FFFF C000000000000000.
+// Example: Add(binary64, 0x3FB999999999999A, 0x3FC999999999999A,
+// nearest-even) -> 0x3FD3333333333334 (0.30000000000000004), inexact.
+Pattern Add(const Format& format, Pattern a, Pattern b, Rounding rounding, Flags* flags);
+Pattern Subtract(const Format& format, Pattern a, Pattern b, Rounding rounding, Flags* flags);
+Pattern Multiply(const Format& format, Pattern a, Pattern b, Rounding rounding, Flags* flags);
+// x / 0 for a finite non-zero x is an infinity with divide-by-zero raised.
+Pattern Divide(const Format& format, Pattern a, Pattern b, Rounding rounding, Flags* flags);
+// a * b + c with one rounding. A NaN operand wins over 0 * infinity.
+Pattern FusedMultiplyAdd(const Format& format, Pattern a, Pattern b, Pattern c, Rounding rounding, Flags* flags);
+// sqrt(-0) is -0; any other negative operand is invalid.
+Pattern SquareRoot(const Format& format, Pattern a, Rounding rounding, Flags* flags);
+// a - n * b with n the integer nearest a / b (ties to even), always exact:
+// the direction does not matter. A zero result has a's sign.
+// Example: binary32 5 rem 3 -> -1.
+Pattern Remainder(const Format& format, Pattern a, Pattern b, Flags* flags);
+// The integral value in the direction; raisesInexact chooses between IEEE
+// roundToIntegralExact (true) and roundToIntegral (false, no inexact). A
+// zero result keeps a's sign. Example: binary64 -0.5, up -> -0.
+Pattern RoundToIntegral(const Format& format, Pattern a, Rounding rounding, bool raisesInexact, Flags* flags);
+
+// Conversions between a format and the integers. A value is rounded to an
+// integer in the direction; a NaN, an infinity or a value out of range
+// raises invalid (and nothing else) and gives what x86-64 gives: the signed
+// types their smallest value (0x80000000, 0x8000000000000000), the unsigned
+// ones all ones (0xFFFFFFFF, 0xFFFFFFFFFFFFFFFF, as the AVX-512 unsigned
+// conversions document). A negative value that rounds to zero is 0 for the
+// unsigned types. The integer comes back as its two's complement bits.
+// Example: binary64 -2.5 to int32, nearest-even -> 0xFFFFFFFE (-2), inexact.
+enum class IntegerType { kInt32, kInt64, kUInt32, kUInt64 };
+const char* IntegerTypeName(IntegerType type);  // "int32", "int64", "uint32", "uint64"
+uint64_t ToInteger(const Format& format, Pattern a, IntegerType type, Rounding rounding, Flags* flags);
+// bits read as type (its low 32 bits for the 32-bit types), rounded into format.
+// Example: uint64 0xFFFFFFFFFFFFFFFF to binary32, toward-zero -> 0x5F7FFFFF.
+Pattern FromInteger(const Format& format, IntegerType type, uint64_t bits, Rounding rounding, Flags* flags);
+
+// Comparisons: -0 equals +0; a NaN is unordered with everything. A quiet
+// comparison raises invalid for a signalling NaN only (x87: also for the
+// encodings it refuses), a signalling one for every NaN.
+// Example: Compare(binary32, NaN, 1, kLess, false) -> false; with kUnordered -> true.
+enum class Comparison { kEqual, kLess, kLessEqual, kUnordered };
+const char* ComparisonName(Comparison comparison);  // "equal", "less", "less-equal", "unordered"
+bool Compare(const Format& format, Pattern a, Pattern b, Comparison comparison, bool signalling, Flags* flags);
+// IEEE totalOrder(a, b): a orders at or below b. -NaN < -infinity < ... < -0
+// < +0 < ... < +infinity < +NaN; signalling NaNs below quiet ones of the
+// same sign, then by payload. x87 values that are equal in value but not in
+// encoding (a pseudo-denormal and its normal) are ordered by their bits.
+// Example: TotalOrder(binary64, -0, +0) -> true; TotalOrder(+0, -0) -> false.
+bool TotalOrder(const Format& format, Pattern a, Pattern b);
 
 }  // namespace inspect

@@ -28,6 +28,8 @@ _quenvar_cli() {
     --u32) values="dec hex" ;;
     --int) values="8 16 32 64" ;;
     --lang) values="en zh" ;;
+    --op) values="add sub mul div fma sqrt rem round-int round-int-exact to-int32 to-int64 to-uint32 to-uint64 from-int32 from-int64 from-uint32 from-uint64" ;;
+    --eval) COMPREPLY=() && return 0 ;;  # an expression
     -j | --jobs) COMPREPLY=() && return 0 ;;  # a number
   esac
   if [[ -n $values ]]; then
@@ -44,7 +46,7 @@ _quenvar_cli() {
   done
   if [[ $cur == -* ]]; then
     COMPREPLY=($(compgen -W "-t --to -f --from --bytes --le --be -r --round --saturate -o --format -F --fields --window
-      --u32 --int --lang -j --jobs -q --quiet -h --help -V --version" -- "$cur"))
+      --u32 --int --op --eval --lang -j --jobs -q --quiet -h --help -V --version" -- "$cur"))
   else
     COMPREPLY=()
   fi

@@ -180,6 +180,20 @@ int ReadDirected(const std::string& text, const Layout& l, bool formatRange, mpf
   return ternary;
 }
 
+// The point halfway between a result rounded toward zero and the one rounded
+// away from it (in the widest range); past the largest finite value, where
+// the away one is infinite, the next step would be 2^(emax+1).
+void Midpoint(const Layout& l, mpfr_srcptr toZero, mpfr_srcptr away, mpfr_ptr midpoint) {
+  if (mpfr_inf_p(away)) {
+    mpfr_set_ui_2exp(midpoint, 1, mpfr_get_exp(toZero) - 1 - l.precision, MPFR_RNDN);
+    mpfr_setsign(midpoint, midpoint, mpfr_signbit(toZero), MPFR_RNDN);
+    mpfr_add(midpoint, midpoint, toZero, MPFR_RNDN);
+  } else {
+    mpfr_add(midpoint, toZero, away, MPFR_RNDN);
+    mpfr_div_2ui(midpoint, midpoint, 1, MPFR_RNDN);
+  }
+}
+
 // Reads text in any of the five directions. Nearest-away is nearest-even
 // except on a tie, which shows as the text being exactly the midpoint of the
 // toward-zero and away-from-zero results (a value of at most p+1 bits, so
@@ -195,15 +209,7 @@ int Read(const std::string& text, const Layout& l, bool formatRange, Rounding ro
   const int awayTernary = ReadDirected(text, l, formatRange, MPFR_RNDA, away.get(), &awayFlags);
   Range range = WideRange();
   Number midpoint(l.precision + 2);
-  if (mpfr_inf_p(away.get())) {
-    // Past the largest finite value the next step would be 2^(emax+1).
-    mpfr_set_ui_2exp(midpoint.get(), 1, mpfr_get_exp(toZero.get()) - 1 - l.precision, MPFR_RNDN);
-    mpfr_setsign(midpoint.get(), midpoint.get(), mpfr_signbit(toZero.get()), MPFR_RNDN);
-    mpfr_add(midpoint.get(), midpoint.get(), toZero.get(), MPFR_RNDN);
-  } else {
-    mpfr_add(midpoint.get(), toZero.get(), away.get(), MPFR_RNDN);
-    mpfr_div_2ui(midpoint.get(), midpoint.get(), 1, MPFR_RNDN);
-  }
+  Midpoint(l, toZero.get(), away.get(), midpoint.get());
   Number exact(l.precision + 2);
   char* end = nullptr;
   const bool tie = mpfr_strtofr(exact.get(), text.c_str(), &end, 0, MPFR_RNDZ) == 0 &&
@@ -394,6 +400,204 @@ std::string Hex(FormatId id, Pattern pattern) {
   u128 w = ToWide(pattern);
   for (int i = digits - 1; i >= 0; --i, w >>= 4) text[static_cast<size_t>(i)] = "0123456789ABCDEF"[w & 15];
   return text;
+}
+
+}  // namespace mpfr_reference
+
+namespace mpfr_reference {
+namespace {
+
+// The value of a finite canonical pattern or an infinity.
+void OperandValue(const Layout& l, Pattern pattern, mpfr_ptr x) {
+  const Parts parts = Split(l, pattern);
+  if (parts.biased == MaxBiased(l)) {
+    mpfr_set_inf(x, parts.negative ? -1 : 1);
+  } else {
+    ValueOf(l, pattern, x);
+  }
+}
+
+// The operation at x's precision in the current range, rounded by r;
+// returns the ternary value.
+int Apply(Op op, mpfr_ptr x, mpfr_srcptr const* in, mpfr_rnd_t r) {
+  switch (op) {
+    case Op::kAdd: return mpfr_add(x, in[0], in[1], r);
+    case Op::kSub: return mpfr_sub(x, in[0], in[1], r);
+    case Op::kMul: return mpfr_mul(x, in[0], in[1], r);
+    case Op::kDiv: return mpfr_div(x, in[0], in[1], r);
+    case Op::kFma: return mpfr_fma(x, in[0], in[1], in[2], r);
+    case Op::kSqrt: return mpfr_sqrt(x, in[0], r);
+    case Op::kRem: return mpfr_remainder(x, in[0], in[1], r);
+    case Op::kRoundInt:
+    case Op::kRoundIntExact: return mpfr_rint(x, in[0], r);
+  }
+  Fail("apply", "unknown operation");
+}
+
+// Whether the exact result of op equals m (finite), decided by one
+// correctly rounded difference that is zero only when the exact one is.
+bool ExactlyAt(Op op, mpfr_srcptr const* in, mpfr_srcptr m) {
+  Range range = WideRange();
+  Number d(2);
+  switch (op) {
+    case Op::kAdd:
+    case Op::kSub: {
+      Number negated(mpfr_get_prec(m));
+      mpfr_neg(negated.get(), m, MPFR_RNDN);
+      Number second(mpfr_get_prec(in[1]));
+      if (op == Op::kSub) mpfr_neg(second.get(), in[1], MPFR_RNDN);
+      else mpfr_set(second.get(), in[1], MPFR_RNDN);
+      mpfr_ptr terms[3] = {const_cast<mpfr_ptr>(in[0]), second.get(), negated.get()};
+      mpfr_sum(d.get(), terms, 3, MPFR_RNDN);
+      break;
+    }
+    case Op::kMul: mpfr_fms(d.get(), in[0], in[1], m, MPFR_RNDN); break;
+    case Op::kDiv: mpfr_fms(d.get(), m, in[1], in[0], MPFR_RNDN); break;
+    case Op::kSqrt: mpfr_fms(d.get(), m, m, in[0], MPFR_RNDN); break;
+    case Op::kFma: {
+      Number product(mpfr_get_prec(in[0]) + mpfr_get_prec(in[1]));
+      mpfr_mul(product.get(), in[0], in[1], MPFR_RNDN);  // exact
+      Number negated(mpfr_get_prec(m));
+      mpfr_neg(negated.get(), m, MPFR_RNDN);
+      mpfr_ptr terms[3] = {product.get(), const_cast<mpfr_ptr>(in[2]), negated.get()};
+      mpfr_sum(d.get(), terms, 3, MPFR_RNDN);
+      break;
+    }
+    default: Fail("tie", "exact operation");
+  }
+  return mpfr_zero_p(d.get()) != 0;
+}
+
+// op in one of the five directions, in the format's range (subnormalized)
+// or the widest one; x has the format's precision.
+int Compute(Op op, mpfr_srcptr const* in, const Layout& l, bool formatRange, Rounding rounding, mpfr_ptr x,
+            mpfr_flags_t* flags) {
+  auto directed = [&](mpfr_rnd_t r, mpfr_ptr out, mpfr_flags_t* saved) {
+    Range range = formatRange ? FormatRange(l) : WideRange();
+    mpfr_clear_flags();
+    int ternary = Apply(op, out, in, r);
+    if (formatRange) ternary = mpfr_subnormalize(out, ternary, r);
+    if (saved != nullptr) *saved = mpfr_flags_save();
+    return ternary;
+  };
+  const bool integral = op == Op::kRoundInt || op == Op::kRoundIntExact;
+  if (rounding == Rounding::kNearestAway && integral) {
+    Range range = formatRange ? FormatRange(l) : WideRange();
+    mpfr_clear_flags();
+    const int ternary = mpfr_round(x, in[0]);
+    if (flags != nullptr) *flags = mpfr_flags_save();
+    return ternary;
+  }
+  if (rounding != Rounding::kNearestAway || op == Op::kRem) {
+    return directed(rounding == Rounding::kNearestAway ? MPFR_RNDN : ToMpfr(rounding), x, flags);
+  }
+  const int ternary = directed(MPFR_RNDN, x, flags);
+  if (ternary == 0 || mpfr_nan_p(x)) return ternary;
+  Number toZero(l.precision), away(l.precision);
+  mpfr_flags_t awayFlags = 0;
+  directed(MPFR_RNDZ, toZero.get(), nullptr);
+  const int awayTernary = directed(MPFR_RNDA, away.get(), &awayFlags);
+  Range range = WideRange();
+  Number midpoint(l.precision + 2);
+  Midpoint(l, toZero.get(), away.get(), midpoint.get());
+  if (!ExactlyAt(op, in, midpoint.get())) return ternary;
+  mpfr_set(x, away.get(), MPFR_RNDN);
+  if (flags != nullptr) *flags = awayFlags;
+  return awayTernary;
+}
+
+int OperandCount(Op op) {
+  switch (op) {
+    case Op::kFma: return 3;
+    case Op::kSqrt:
+    case Op::kRoundInt:
+    case Op::kRoundIntExact: return 1;
+    default: return 2;
+  }
+}
+
+Result Finish(const Layout& l, Op op, mpfr_srcptr const* in, Rounding rounding) {
+  Number x(l.precision), wide(l.precision);
+  mpfr_flags_t flags = 0;
+  const int ternary = Compute(op, in, l, true, rounding, x.get(), &flags);
+  Result result;
+  result.flags.invalid = (flags & MPFR_FLAGS_NAN) != 0;
+  if (mpfr_nan_p(x.get())) {
+    result.nan = true;
+    return result;
+  }
+  result.pattern = Pack(l, x.get());
+  result.flags.inexact = ternary != 0;
+  result.flags.overflow = (flags & MPFR_FLAGS_OVERFLOW) != 0;
+  result.flags.divideByZero = (flags & MPFR_FLAGS_DIVBY0) != 0;
+  Compute(op, in, l, false, rounding, wide.get(), nullptr);
+  Range range = WideRange();
+  const bool tiny =
+      mpfr_zero_p(wide.get()) || (mpfr_regular_p(wide.get()) && mpfr_get_exp(wide.get()) < 2 - Bias(l));
+  result.flags.underflow = tiny && result.flags.inexact;
+  if (op == Op::kRoundInt || op == Op::kRoundIntExact) {
+    result.flags.underflow = false;
+    if (op == Op::kRoundInt) result.flags.inexact = false;
+  }
+  return result;
+}
+
+}  // namespace
+
+Result Operate(Op op, FormatId id, const Pattern* operands, Rounding rounding) {
+  const Layout& l = LayoutOf(id);
+  Number a(256), b(256), c(256);
+  mpfr_ptr values[3] = {a.get(), b.get(), c.get()};
+  for (int i = 0; i < OperandCount(op); ++i) OperandValue(l, operands[i], values[i]);
+  mpfr_srcptr in[3] = {a.get(), b.get(), c.get()};
+  return Finish(l, op, in, rounding);
+}
+
+Result FromInteger(FormatId id, uint64_t bits, bool isSigned, Rounding rounding) {
+  // The integer's decimal text, read as every other text is.
+  const std::string text = isSigned ? std::to_string(static_cast<int64_t>(bits)) : std::to_string(bits);
+  const Reading reading = ReadText(text, id, rounding);
+  Result result;
+  result.pattern = reading.pattern;
+  result.flags = reading.flags;
+  return result;
+}
+
+IntegerResult ToInteger(FormatId id, Pattern pattern, bool isSigned, int bits, Rounding rounding) {
+  const Layout& l = LayoutOf(id);
+  IntegerResult result;
+  Number x(256), rounded(256);
+  OperandValue(l, pattern, x.get());
+  if (mpfr_inf_p(x.get())) return result;
+  Range range = WideRange();
+  const int ternary = rounding == Rounding::kNearestAway ? mpfr_round(rounded.get(), x.get())
+                                                         : mpfr_rint(rounded.get(), x.get(), ToMpfr(rounding));
+  result.inexact = ternary != 0;
+  result.negative = mpfr_signbit(rounded.get()) != 0;
+  Number low(256), high(256);
+  // The range [-2^(bits-1), 2^(bits-1) - 1] or [0, 2^bits - 1].
+  if (isSigned) {
+    mpfr_set_si_2exp(low.get(), -1, bits - 1, MPFR_RNDN);
+    mpfr_set_ui_2exp(high.get(), 1, bits - 1, MPFR_RNDN);
+  } else {
+    mpfr_set_zero(low.get(), 1);
+    mpfr_set_ui_2exp(high.get(), 1, bits, MPFR_RNDN);
+  }
+  mpfr_sub_ui(high.get(), high.get(), 1, MPFR_RNDN);
+  result.fits = mpfr_cmp(rounded.get(), low.get()) >= 0 && mpfr_cmp(rounded.get(), high.get()) <= 0;
+  if (result.fits) {
+    mpfr_abs(rounded.get(), rounded.get(), MPFR_RNDN);
+    result.magnitude = static_cast<uint64_t>(mpfr_get_uj(rounded.get(), MPFR_RNDN));
+  }
+  return result;
+}
+
+int CompareValues(FormatId id, Pattern a, Pattern b) {
+  const Layout& l = LayoutOf(id);
+  Number x(256), y(256);
+  OperandValue(l, a, x.get());
+  OperandValue(l, b, y.get());
+  return mpfr_cmp(x.get(), y.get());
 }
 
 }  // namespace mpfr_reference

@@ -67,6 +67,41 @@ std::string DecimalText(const inspect::Decimal& decimal);
 bool IsFinite(inspect::FormatId id, inspect::Pattern pattern);
 bool IsInfinity(inspect::FormatId id, inspect::Pattern pattern);
 
+// The IEEE operations computed by MPFR at the format's precision and range
+// (mpfr_subnormalize for gradual underflow). Operands are finite canonical
+// patterns or infinities, never NaNs; a NaN result comes back as nan = true
+// (the pattern is then not set). Nearest-away is derived as for ReadText: the
+// nearest-even result unless the exact result is the midpoint of the
+// toward-zero and away-from-zero results. Underflow: inexact, and below the
+// smallest normal when rounded with an unbounded exponent range.
+// Example: kAdd binary64 0.1 + 0.2, nearest-even -> 0x3FD3333333333334, inexact.
+enum class Op { kAdd, kSub, kMul, kDiv, kFma, kSqrt, kRem, kRoundInt, kRoundIntExact };
+struct Result {
+  inspect::Pattern pattern;
+  inspect::Flags flags;
+  bool nan = false;
+};
+Result Operate(Op op, inspect::FormatId id, const inspect::Pattern* operands, inspect::Rounding rounding);
+
+// An integer (int64 or uint64 as isSigned says) rounded into the format.
+Result FromInteger(inspect::FormatId id, uint64_t bits, bool isSigned, inspect::Rounding rounding);
+
+// A finite or infinite pattern rounded to an integer in the direction and
+// checked against the range of a signed or unsigned integer of `bits` bits:
+// fits false for an infinity or a value out of range. inexact says the
+// rounding dropped something.
+struct IntegerResult {
+  bool fits = false;
+  bool inexact = false;
+  bool negative = false;
+  uint64_t magnitude = 0;
+};
+IntegerResult ToInteger(inspect::FormatId id, inspect::Pattern pattern, bool isSigned, int bits,
+                        inspect::Rounding rounding);
+
+// -1, 0, +1 as the finite or infinite a is below, equal to, above b (by MPFR's comparison).
+int CompareValues(inspect::FormatId id, inspect::Pattern a, inspect::Pattern b);
+
 // The names the messages use.
 const char* FormatLabel(inspect::FormatId id);
 const char* DirectionLabel(inspect::Rounding rounding);

@@ -8,6 +8,7 @@
 
 import { loadModule } from './engine.js';
 import { browserLanguage, strings } from './i18n.js';
+import { ExpressionView } from './expression.js';
 import { Inspector } from './inspector.js';
 import { ConverterWindow } from './window.js';
 
@@ -30,6 +31,7 @@ function applyLanguage(language) {
   button.lang = words.switchLang;
   page.window?.setStrings(words);
   page.inspector?.setStrings(words.inspector);
+  page.expression?.setStrings(words.expression);
 }
 
 // The address's names and values; '+' is a plus here, not a space.
@@ -141,6 +143,7 @@ async function start() {
     return;
   }
   await Promise.all([page.window.open(), page.inspector.open()]);
+  page.expression = new ExpressionView(document.getElementById('expression'), words.expression, page.inspector);
   followAddress();
   window.addEventListener('popstate', followAddress);
   window.addEventListener('hashchange', followAddress);

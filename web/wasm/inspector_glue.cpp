@@ -6,7 +6,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "eval_record.h"
 #include "inspect.h"
 #include "messages.h"
 #include "record.h"
@@ -183,6 +185,24 @@ extern "C" __attribute__((export_name("rounding_index"))) int QuenvarRoundingInd
 extern "C" __attribute__((export_name("field_groups"))) unsigned QuenvarFieldGroups(size_t length) {
   unsigned groups = 0;
   return cli::FindFieldGroups(std::string_view(input.data(), length), &groups) ? groups : 0;
+}
+
+// Evaluates the expression in the input (its first length bytes) step by
+// step in each format of targets (bit i for kFormats[i]; none: binary64) in
+// direction rounding: the JSON Lines records quenvar-cli --eval -o json
+// writes, one a format.
+// Example: "0.1 + 0.2", targets 0b1000, nearest-even -> {"expression":"0.1 + 0.2","format":"binary64",...}
+extern "C" __attribute__((export_name("evaluate"))) const char* QuenvarEvaluate(unsigned targets, int rounding,
+                                                                                size_t length) {
+  std::vector<const inspect::Format*> formats;
+  for (int i = 0; i < inspect::kIeeeFormatCount; ++i)
+    if (targets & (1u << i)) formats.push_back(&inspect::kFormats[i]);
+  if (formats.empty()) formats.push_back(&inspect::GetFormat(inspect::FormatId::kBinary64));
+  output.clear();
+  std::string message;
+  cli::AppendEvaluation(std::string_view(input.data(), length), formats, static_cast<inspect::Rounding>(rounding % 5),
+                        cli::OutputFormat::kJson, cli::Language::kEnglish, &output, &message);
+  return Answer();
 }
 
 // Every text of the catalogue the command line words its messages from, in
