@@ -25,8 +25,10 @@ export class ExpressionView {
     this.label = element('label', { htmlFor: 'expression-input' });
     this.go = element('button', { type: 'submit', className: 'go' });
     form.append(element('div', { className: 'row input-row' }, this.label, this.input, this.go));
-    this.results = element('div', { className: 'results', id: 'expression-results', ariaLive: 'polite' });
-    this.root.replaceChildren(form, this.results);
+    this.results = element('div', { className: 'results', id: 'expression-results' });
+    // What a screen reader hears: each format's result in a line, not the steps.
+    this.summary = element('p', { className: 'visually-hidden', id: 'expression-summary', role: 'status' });
+    this.root.replaceChildren(form, this.summary, this.results);
     this.relabel();
   }
 
@@ -54,8 +56,12 @@ export class ExpressionView {
 
   render() {
     const s = this.strings;
+    this.summary.textContent = this.records.map((record) => (record.status === 'ok'
+      ? `${record.format}: ${record.result.pattern}` : `${record.format}: ${s.rejected(record.byte, record.error)}`)).join('; ');
     this.results.replaceChildren(...this.records.map((record) => {
-      const card = element('section', { className: 'expression-card' }, element('h3', {}, `${record.format}, ${record.rounding}`));
+      // The steps may scroll sideways in their card: the keyboard reaches it.
+      const card = element('section', { className: 'expression-card', tabIndex: 0, ariaLabel: `${record.format}, ${record.rounding}` },
+        element('h3', {}, `${record.format}, ${record.rounding}`));
       if (record.status !== 'ok') {
         card.append(element('p', { className: 'expression-error', role: 'alert' }, s.rejected(record.byte, record.error)));
         return card;

@@ -51,8 +51,11 @@ export class Inspector {
   // The catalogue's words in the page's language: the command line's own
   // texts for the same things (labels, classes, flags, rejections).
   loadTexts() {
-    this.texts = JSON.parse(new TextDecoder().decode(new Uint8Array(this.module.exports.memory.buffer,
-      this.module.exports.texts(this.strings.catalogue), this.module.exports.output_length())));
+    // The call first: it may grow the module's memory, which detaches any
+    // view of the memory taken before it.
+    const { exports } = this.module;
+    const answer = exports.texts(this.strings.catalogue);
+    this.texts = JSON.parse(new TextDecoder().decode(new Uint8Array(exports.memory.buffer, answer, exports.output_length())));
   }
 
   // A text of the catalogue by its name. Example: text('class.subnormal') -> 'subnormal'.
