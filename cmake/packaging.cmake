@@ -11,7 +11,8 @@ if(NOT QUENVAR_WASM)
   # include is the standard library's.
   set_target_properties(quenvar_convert PROPERTIES EXPORT_NAME convert)
   set_target_properties(quenvar_inspect PROPERTIES EXPORT_NAME inspect)
-  install(TARGETS quenvar_convert quenvar_inspect EXPORT QuenvarTargets
+  set_target_properties(quenvar_numeric PROPERTIES EXPORT_NAME numeric)
+  install(TARGETS quenvar_numeric quenvar_convert quenvar_inspect EXPORT QuenvarTargets
     ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT library
     INCLUDES DESTINATION ${QUENVAR_INSTALL_INCLUDEDIR})
   install(FILES inspect/inspect.h convert/float_convert.h convert/int_convert.h
