@@ -14,6 +14,13 @@
 #include "binary_value.h"
 #include "inspect.h"
 
+// The rare cases stay out of line, so that the common path is short.
+#if defined(__GNUC__) || defined(__clang__)
+#define QUENVAR_NOINLINE __attribute__((noinline))
+#else
+#define QUENVAR_NOINLINE
+#endif
+
 namespace inspect {
 
 namespace {
@@ -144,6 +151,19 @@ inline bool IsNil(const UInt256& x) { return IsZero(x.high) && IsZero(x.low); }
 
 inline UInt256 Widen(UInt128 x) { return {UInt128(), x}; }
 
+// pick ? a : b by masks, not by a branch, for choices that are as good as
+// random (which operand is larger, whether the signs agree).
+inline uint64_t Select(bool pick, uint64_t a, uint64_t b) { return b ^ ((a ^ b) & (uint64_t{0} - pick)); }
+inline int64_t Select(bool pick, int64_t a, int64_t b) {
+  return static_cast<int64_t>(Select(pick, static_cast<uint64_t>(a), static_cast<uint64_t>(b)));
+}
+inline UInt128 Select(bool pick, UInt128 a, UInt128 b) {
+  return {Select(pick, a.high, b.high), Select(pick, a.low, b.low)};
+}
+inline UInt256 Select(bool pick, const UInt256& a, const UInt256& b) {
+  return {Select(pick, a.high, b.high), Select(pick, a.low, b.low)};
+}
+
 // The full product of two 128-bit values, from four 64 x 64 products.
 UInt256 MultiplyWide(UInt128 a, UInt128 b) {
   const UInt128 ll = inspect::Multiply(a.low, b.low), lh = inspect::Multiply(a.low, b.high);
@@ -262,62 +282,48 @@ struct Operand {
   bool IsZero() const { return kind == Kind::kFinite && inspect::IsZero(significand); }
 };
 
-// A finite operand of a one-word format: value = significand * 2^exponent.
-struct Finite64 {
+// A finite operand: value = significand * 2^exponent.
+struct Finite {
   bool negative;
-  uint64_t significand;
+  UInt128 significand;
   int64_t exponent;
 };
 
-// Takes the fields of a pattern of a one-word format apart; false for the
-// top exponent field (infinities and NaNs).
-inline bool TakeOneWord(const Shape& shape, Pattern pattern, Finite64* x) {
-  const uint64_t bits = pattern.low;
-  const uint32_t biased = static_cast<uint32_t>(bits >> shape.storedBits) & shape.maxBiased;
-  x->negative = ((bits >> shape.signBit) & 1) != 0;
-  x->significand = (bits & ((uint64_t{1} << shape.storedBits) - 1)) |
-                   (static_cast<uint64_t>(biased != 0) << shape.fractionBits);
+// Takes a pattern of a format of the IEEE layout apart straight from its
+// fields: false for the top exponent field (infinities and NaNs) and for
+// x87 unnormals (a biased exponent with the integer bit clear), which take
+// the general decoding.
+inline bool TakeFinite(const Shape& shape, Pattern pattern, Finite* x) {
+  uint32_t biased = 0;
+  if (shape.oneWord) {
+    const uint64_t bits = pattern.low;
+    biased = static_cast<uint32_t>(bits >> shape.storedBits) & shape.maxBiased;
+    x->negative = ((bits >> shape.signBit) & 1) != 0;
+    x->significand = UInt128(0, (bits & ((uint64_t{1} << shape.storedBits) - 1)) |
+                                    (static_cast<uint64_t>(biased != 0) << shape.fractionBits));
+  } else {
+    const UInt128 bits(pattern.high, pattern.low);
+    biased = static_cast<uint32_t>(ShiftRight(bits, shape.storedBits).low) & shape.maxBiased;
+    x->negative = TestBit(bits, shape.signBit);
+    x->significand = LowBits(bits, shape.storedBits);
+    if (shape.explicitIntegerBit) {
+      if (biased != 0 && !TestBit(x->significand, shape.fractionBits)) return false;
+    } else if (biased != 0) {
+      x->significand = Or(x->significand, PowerOfTwo(shape.fractionBits));
+    }
+  }
   x->exponent = static_cast<int64_t>(biased == 0 ? 1 : biased) - shape.bias - shape.fractionBits;
   return biased != shape.maxBiased;
 }
 
-// The operands nearly every operation gets: finite, non-zero, of a one-word
-// format. They go straight to the arithmetic, past the tables of specials.
-inline bool TakeNonZero(const Shape& shape, Pattern pattern, Finite64* x) {
-  return shape.oneWord && TakeOneWord(shape, pattern, x) && x->significand != 0;
+// The operands nearly every operation gets: finite and non-zero, of a
+// format of the IEEE layout. They go straight to the arithmetic, past the
+// tables of specials.
+inline bool TakeNonZero(const Shape& shape, Pattern pattern, Finite* x) {
+  return shape.ieeeLayout && TakeFinite(shape, pattern, x) && !IsZero(x->significand);
 }
 
-// A finite operand of a format of the IEEE layout straight from its fields;
-// false for the top exponent field and for x87 unnormals (a biased exponent
-// with the integer bit clear), which take the general decoding.
-inline bool DecodeFields(const Shape& shape, Pattern pattern, Operand* op) {
-  uint32_t biased = 0;
-  if (shape.oneWord) {
-    Finite64 x;
-    if (!TakeOneWord(shape, pattern, &x)) return false;
-    op->pattern = pattern;
-    op->negative = x.negative;
-    op->significand = UInt128(0, x.significand);
-    op->exponent = x.exponent;
-    return true;
-  } else {
-    const UInt128 bits(pattern.high, pattern.low);
-    biased = static_cast<uint32_t>(ShiftRight(bits, shape.storedBits).low) & shape.maxBiased;
-    op->negative = TestBit(bits, shape.signBit);
-    op->significand = LowBits(bits, shape.storedBits);
-    if (shape.explicitIntegerBit) {
-      if (biased != 0 && !TestBit(op->significand, shape.fractionBits)) return false;
-    } else if (biased != 0) {
-      op->significand = Or(op->significand, PowerOfTwo(shape.fractionBits));
-    }
-  }
-  if (biased == shape.maxBiased) return false;
-  op->pattern = pattern;
-  op->exponent = static_cast<int64_t>(biased == 0 ? 1 : biased) - shape.bias - shape.fractionBits;
-  return true;
-}
-
-// Every operand DecodeFields does not take: specials, and the formats of
+// Every operand TakeFinite does not take: specials, and the formats of
 // other layouts.
 Operand DecodeGeneral(const Format& format, Pattern pattern) {
   Operand op;
@@ -350,10 +356,15 @@ Operand DecodeGeneral(const Format& format, Pattern pattern) {
 }
 
 inline Operand Decode(const Format& format, Pattern pattern) {
-  Operand op;
   const Shape& shape = ShapeOf(format);
-  if (shape.ieeeLayout && DecodeFields(shape, pattern, &op)) return op;
-  return DecodeGeneral(format, pattern);
+  Finite x;
+  if (!shape.ieeeLayout || !TakeFinite(shape, pattern, &x)) return DecodeGeneral(format, pattern);
+  Operand op;
+  op.pattern = pattern;
+  op.negative = x.negative;
+  op.significand = x.significand;
+  op.exponent = x.exponent;
+  return op;
 }
 
 inline void Merge(const Flags& raised, Flags* flags) {
@@ -369,7 +380,7 @@ inline void Merge(const Flags& raised, Flags* flags) {
 // Rounds (significand + f) * 2^exponent, f as BinaryValue's sticky, and adds
 // the flags it raises to *raised. A sticky value needs precision + 2 bits or
 // more.
-Pattern FinishGeneral(const Format& format, bool negative, UInt128 significand, int64_t exponent, bool sticky,
+QUENVAR_NOINLINE Pattern FinishGeneral(const Format& format, bool negative, UInt128 significand, int64_t exponent, bool sticky,
                       Rounding rounding, Flags* raised) {
   BinaryValue value;
   value.negative = negative;
@@ -382,14 +393,26 @@ Pattern FinishGeneral(const Format& format, bool negative, UInt128 significand, 
   return result;
 }
 
+// A normal result of a two-word format (x87, binary128).
+QUENVAR_NOINLINE Pattern FinishWide(const Format& format, bool negative, UInt128 significand, bool sticky,
+                                    int64_t lead, Rounding rounding, Flags* raised) {
+  Flags flags;
+  const Pattern result = RoundNormalWide(format, negative, significand, sticky, lead, rounding, &flags);
+  Merge(flags, raised);
+  return result;
+}
+
 inline Pattern Finish(const Format& format, bool negative, UInt128 significand, int64_t exponent, bool sticky,
                       Rounding rounding, Flags* raised) {
   const Shape& shape = ShapeOf(format);
   const int length = BitLength(significand);
   const int64_t lead = exponent + length - 1;
-  if (!shape.oneWord || length == 0 || lead < shape.emin || lead >= shape.emax) {
+  if (!shape.ieeeLayout || length == 0 || lead < shape.emin || lead >= shape.emax) {
+    // A zero of the IEEE layout is its sign bit alone.
+    if (shape.ieeeLayout && length == 0) return ToPattern(negative ? PowerOfTwo(shape.signBit) : UInt128());
     return FinishGeneral(format, negative, significand, exponent, sticky, rounding, raised);
   }
+  if (!shape.oneWord) return FinishWide(format, negative, ShiftLeft(significand, 128 - length), sticky, lead, rounding, raised);
   uint64_t word = 0;
   if (length > 64) {
     sticky = sticky || !IsZero(LowBits(significand, length - 64));
@@ -511,14 +534,14 @@ Pattern AddAligned(const Format& format, bool xNegative, Word x, int64_t xExpone
   // The larger first, and the sum or the difference, chosen by selection
   // rather than by branches: signs and sizes come as they come.
   const bool swap = xTop < yTop;
-  const Word big = swap ? y : x;
-  const int64_t apart = swap ? yTop - xTop : xTop - yTop;
+  const Word big = Select(swap, y, x);
+  const int64_t apart = Select(swap, yTop - xTop, xTop - yTop);
   // Wholly below the larger's lowest bit, the smaller leaves only its folded bit.
-  const Word moved = DropJammed(swap ? x : y, static_cast<int>(std::min<int64_t>(apart, kWordBits<Word> - 1)));
-  const int64_t low = (swap ? yTop : xTop) - kLength;  // the weight of bit 0
+  const Word moved = DropJammed(Select(swap, x, y), static_cast<int>(std::min<int64_t>(apart, kWordBits<Word> - 1)));
+  const int64_t low = Select(swap, yTop, xTop) - kLength;  // the weight of bit 0
   const bool opposite = xNegative != yNegative;
   bool negative = swap ? yNegative : xNegative;
-  Word magnitude = opposite ? Difference(big, moved) : Sum(big, moved);
+  Word magnitude = Select(opposite, Difference(big, moved), Sum(big, moved));
   if (opposite & Less(big, moved)) {  // the same top, and the other is larger
     magnitude = Difference(moved, big);
     negative = !negative;
@@ -602,15 +625,10 @@ inline Pattern Done(Pattern result, const Flags& raised, Flags* flags) {
   return result;
 }
 
-Pattern AddSigned(const Format& format, Pattern a, Pattern b, bool subtract, Rounding rounding, Flags* flags) {
+// Everything the one entry above does not take: specials, zeros, the
+// formats of other layouts.
+QUENVAR_NOINLINE Pattern AddSignedGeneral(const Format& format, Pattern a, Pattern b, bool subtract, Rounding rounding, Flags* flags) {
   Flags raised;
-  Finite64 x, y;
-  const Shape& shape = ShapeOf(format);
-  if (TakeNonZero(shape, a, &x) && TakeNonZero(shape, b, &y)) {
-    return Done(AddAligned(format, x.negative, x.significand, x.exponent, y.negative != subtract, y.significand,
-                           y.exponent, rounding, &raised),
-                raised, flags);
-  }
   const Operand ops[2] = {Decode(format, a), Decode(format, b)};
   Pattern result;
   if (PropagateNaN(format, ops, 2, &raised, &result)) {
@@ -635,6 +653,18 @@ Pattern AddSigned(const Format& format, Pattern a, Pattern b, bool subtract, Rou
   return Done(result, raised, flags);
 }
 
+Pattern AddSigned(const Format& format, Pattern a, Pattern b, bool subtract, Rounding rounding, Flags* flags) {
+  Flags raised;
+  Finite x, y;
+  const Shape& shape = ShapeOf(format);
+  if (TakeNonZero(shape, a, &x) && TakeNonZero(shape, b, &y)) {
+    return Done(SumFinite(format, x.negative, x.significand, x.exponent, y.negative != subtract, y.significand,
+                          y.exponent, rounding, &raised),
+                raised, flags);
+  }
+  return AddSignedGeneral(format, a, b, subtract, rounding, flags);
+}
+
 }  // namespace
 
 Pattern Add(const Format& format, Pattern a, Pattern b, Rounding rounding, Flags* flags) {
@@ -645,15 +675,10 @@ Pattern Subtract(const Format& format, Pattern a, Pattern b, Rounding rounding, 
   return AddSigned(format, a, b, true, rounding, flags);
 }
 
-Pattern Multiply(const Format& format, Pattern a, Pattern b, Rounding rounding, Flags* flags) {
+namespace {
+
+QUENVAR_NOINLINE Pattern MultiplyGeneral(const Format& format, Pattern a, Pattern b, Rounding rounding, Flags* flags) {
   Flags raised;
-  Finite64 x, y;
-  const Shape& shape = ShapeOf(format);
-  if (TakeNonZero(shape, a, &x) && TakeNonZero(shape, b, &y)) {
-    return Done(ProductFinite(format, x.negative != y.negative, UInt128(0, x.significand), UInt128(0, y.significand),
-                              x.exponent + y.exponent, rounding, &raised),
-                raised, flags);
-  }
   const Operand ops[2] = {Decode(format, a), Decode(format, b)};
   const bool negative = ops[0].negative != ops[1].negative;
   Pattern result;
@@ -669,15 +694,24 @@ Pattern Multiply(const Format& format, Pattern a, Pattern b, Rounding rounding, 
   return Done(result, raised, flags);
 }
 
-Pattern Divide(const Format& format, Pattern a, Pattern b, Rounding rounding, Flags* flags) {
+}  // namespace
+
+Pattern Multiply(const Format& format, Pattern a, Pattern b, Rounding rounding, Flags* flags) {
   Flags raised;
-  Finite64 x, y;
+  Finite x, y;
   const Shape& shape = ShapeOf(format);
   if (TakeNonZero(shape, a, &x) && TakeNonZero(shape, b, &y)) {
-    return Done(QuotientFinite(format, x.negative != y.negative, UInt128(0, x.significand), x.exponent,
-                               UInt128(0, y.significand), y.exponent, rounding, &raised),
+    return Done(ProductFinite(format, x.negative != y.negative, x.significand, y.significand,
+                              x.exponent + y.exponent, rounding, &raised),
                 raised, flags);
   }
+  return MultiplyGeneral(format, a, b, rounding, flags);
+}
+
+namespace {
+
+QUENVAR_NOINLINE Pattern DivideGeneral(const Format& format, Pattern a, Pattern b, Rounding rounding, Flags* flags) {
+  Flags raised;
   const Operand ops[2] = {Decode(format, a), Decode(format, b)};
   const bool negative = ops[0].negative != ops[1].negative;
   const bool aInfinite = ops[0].kind == Kind::kInfinity;
@@ -704,16 +738,24 @@ Pattern Divide(const Format& format, Pattern a, Pattern b, Rounding rounding, Fl
   return Done(result, raised, flags);
 }
 
-Pattern FusedMultiplyAdd(const Format& format, Pattern a, Pattern b, Pattern c, Rounding rounding, Flags* flags) {
+}  // namespace
+
+Pattern Divide(const Format& format, Pattern a, Pattern b, Rounding rounding, Flags* flags) {
   Flags raised;
-  Finite64 x, y, z;
+  Finite x, y;
   const Shape& shape = ShapeOf(format);
-  if (TakeNonZero(shape, a, &x) && TakeNonZero(shape, b, &y) && TakeNonZero(shape, c, &z)) {
-    return Done(FusedFinite(format, x.negative != y.negative, UInt128(0, x.significand), UInt128(0, y.significand),
-                            x.exponent + y.exponent, z.negative, UInt128(0, z.significand), z.exponent, rounding,
-                            &raised),
+  if (TakeNonZero(shape, a, &x) && TakeNonZero(shape, b, &y)) {
+    return Done(QuotientFinite(format, x.negative != y.negative, x.significand, x.exponent,
+                               y.significand, y.exponent, rounding, &raised),
                 raised, flags);
   }
+  return DivideGeneral(format, a, b, rounding, flags);
+}
+
+namespace {
+
+QUENVAR_NOINLINE Pattern FusedMultiplyAddGeneral(const Format& format, Pattern a, Pattern b, Pattern c, Rounding rounding, Flags* flags) {
+  Flags raised;
   const Operand ops[3] = {Decode(format, a), Decode(format, b), Decode(format, c)};
   const bool productNegative = ops[0].negative != ops[1].negative;
   const bool productInfinite = ops[0].kind == Kind::kInfinity || ops[1].kind == Kind::kInfinity;
@@ -740,13 +782,25 @@ Pattern FusedMultiplyAdd(const Format& format, Pattern a, Pattern b, Pattern c, 
   return Done(result, raised, flags);
 }
 
-Pattern SquareRoot(const Format& format, Pattern a, Rounding rounding, Flags* flags) {
+}  // namespace
+
+Pattern FusedMultiplyAdd(const Format& format, Pattern a, Pattern b, Pattern c, Rounding rounding, Flags* flags) {
   Flags raised;
-  Finite64 x;
+  Finite x, y, z;
   const Shape& shape = ShapeOf(format);
-  if (TakeNonZero(shape, a, &x) && !x.negative) {
-    return Done(RootFinite(format, UInt128(0, x.significand), x.exponent, rounding, &raised), raised, flags);
+  if (TakeNonZero(shape, a, &x) && TakeNonZero(shape, b, &y) && TakeNonZero(shape, c, &z)) {
+    return Done(FusedFinite(format, x.negative != y.negative, x.significand, y.significand,
+                            x.exponent + y.exponent, z.negative, z.significand, z.exponent, rounding,
+                            &raised),
+                raised, flags);
   }
+  return FusedMultiplyAddGeneral(format, a, b, c, rounding, flags);
+}
+
+namespace {
+
+QUENVAR_NOINLINE Pattern SquareRootGeneral(const Format& format, Pattern a, Rounding rounding, Flags* flags) {
+  Flags raised;
   const Operand op = Decode(format, a);
   Pattern result;
   if (PropagateNaN(format, &op, 1, &raised, &result)) {
@@ -760,6 +814,18 @@ Pattern SquareRoot(const Format& format, Pattern a, Rounding rounding, Flags* fl
     result = RootFinite(format, op.significand, op.exponent, rounding, &raised);
   }
   return Done(result, raised, flags);
+}
+
+}  // namespace
+
+Pattern SquareRoot(const Format& format, Pattern a, Rounding rounding, Flags* flags) {
+  Flags raised;
+  Finite x;
+  const Shape& shape = ShapeOf(format);
+  if (TakeNonZero(shape, a, &x) && !x.negative) {
+    return Done(RootFinite(format, x.significand, x.exponent, rounding, &raised), raised, flags);
+  }
+  return SquareRootGeneral(format, a, rounding, flags);
 }
 
 Pattern Remainder(const Format& format, Pattern a, Pattern b, Flags* flags) {
@@ -811,19 +877,18 @@ struct Integral {
   bool inexact = false;
 };
 
-Integral ToIntegral(const Operand& op, Rounding rounding) {
+Integral ToIntegral(bool negative, UInt128 significand, int64_t exponent, Rounding rounding) {
   Integral result;
-  if (op.exponent >= 0) {
-    result.huge = BitLength(op.significand) + op.exponent > 128;
-    result.magnitude = result.huge ? UInt128() : ShiftLeft(op.significand, static_cast<int>(op.exponent));
+  if (exponent >= 0) {
+    result.huge = BitLength(significand) + exponent > 128;
+    result.magnitude = result.huge ? UInt128() : ShiftLeft(significand, static_cast<int>(exponent));
     return result;
   }
-  const int64_t drop = -op.exponent;
-  const UInt128 kept = drop >= 128 ? UInt128() : ShiftRight(op.significand, static_cast<int>(drop));
-  const bool roundBit = drop <= 128 && TestBit(op.significand, static_cast<int>(drop - 1));
-  const bool rest = drop - 1 >= 128 ? !IsZero(op.significand)
-                                    : !IsZero(LowBits(op.significand, static_cast<int>(drop - 1)));
-  const uint64_t up = RoundsUp(rounding, roundBit ? 1 : 0, rest ? 1 : 0, kept.low & 1, op.negative);
+  const int64_t drop = -exponent;
+  const UInt128 kept = drop >= 128 ? UInt128() : ShiftRight(significand, static_cast<int>(drop));
+  const bool roundBit = drop <= 128 && TestBit(significand, static_cast<int>(drop - 1));
+  const bool rest = drop - 1 >= 128 ? !IsZero(significand) : !IsZero(LowBits(significand, static_cast<int>(drop - 1)));
+  const uint64_t up = RoundsUp(rounding, roundBit ? 1 : 0, rest ? 1 : 0, kept.low & 1, negative);
   result.magnitude = Add(kept, UInt128(0, up));
   result.inexact = roundBit || rest;
   return result;
@@ -839,7 +904,9 @@ const IntegerRange kIntegerRanges[] = {{"int32", true, 32}, {"int64", true, 64},
 
 }  // namespace
 
-Pattern RoundToIntegral(const Format& format, Pattern a, Rounding rounding, bool raisesInexact, Flags* flags) {
+namespace {
+
+QUENVAR_NOINLINE Pattern RoundToIntegralGeneral(const Format& format, Pattern a, Rounding rounding, bool raisesInexact, Flags* flags) {
   Flags raised;
   const Operand op = Decode(format, a);
   Pattern result;
@@ -847,7 +914,7 @@ Pattern RoundToIntegral(const Format& format, Pattern a, Rounding rounding, bool
   } else if (op.kind == Kind::kInfinity) {
     result = op.pattern;
   } else {
-    const Integral integral = ToIntegral(op, rounding);
+    const Integral integral = ToIntegral(op.negative, op.significand, op.exponent, rounding);
     if (op.exponent >= 0) {
       result = Canonical(format, op, &raised);  // already an integer
     } else {
@@ -858,6 +925,24 @@ Pattern RoundToIntegral(const Format& format, Pattern a, Rounding rounding, bool
   }
   if (flags != nullptr) *flags = raised;
   return result;
+}
+
+}  // namespace
+
+Pattern RoundToIntegral(const Format& format, Pattern a, Rounding rounding, bool raisesInexact, Flags* flags) {
+  Flags raised;
+  Finite x;
+  const Shape& shape = ShapeOf(format);
+  if (TakeNonZero(shape, a, &x)) {
+    // Already an integer: its own value, packed again.
+    if (x.exponent >= 0) return Done(Finish(format, x.negative, x.significand, x.exponent, false, rounding, &raised), raised, flags);
+    const Integral integral = ToIntegral(x.negative, x.significand, x.exponent, rounding);
+    Flags exact;  // an integer of at most the precision's bits: nothing to raise
+    const Pattern result = Finish(format, x.negative, integral.magnitude, 0, rounding, &exact);
+    raised.inexact = raisesInexact && integral.inexact;
+    return Done(result, raised, flags);
+  }
+  return RoundToIntegralGeneral(format, a, rounding, raisesInexact, flags);
 }
 
 const char* IntegerTypeName(IntegerType type) { return kIntegerRanges[static_cast<int>(type)].name; }
@@ -871,7 +956,7 @@ uint64_t ToInteger(const Format& format, Pattern a, IntegerType type, Rounding r
   uint64_t result = indefinite;
   bool valid = false;
   if (op.kind == Kind::kFinite) {
-    const Integral integral = ToIntegral(op, rounding);
+    const Integral integral = ToIntegral(op.negative, op.significand, op.exponent, rounding);
     const uint64_t magnitude = integral.magnitude.low;
     const bool fits64 = !integral.huge && integral.magnitude.high == 0;
     if (op.negative) {

@@ -84,6 +84,39 @@ inline Pattern RoundNormalWord(const Format& format, bool negative, uint64_t wor
   return pattern;
 }
 
+// RoundNormalWord on two words, for every format with a sign, infinities,
+// IEEE NaNs and no pad bits, x87 and binary128 included: value = (significand
+// + f) * 2^(lead + 1 - BitLength(significand)), f as for BinaryValue, with
+// emin <= lead < emax; significand needs precision + 2 bits or more. The
+// kept bits are added to (biased exponent - 1) at the fraction's place as
+// there; x87 then gets its integer bit written out.
+// Example: x87, significand 2^127 + 2^63 (a tie), lead 0, nearest-even ->
+// 3FFF 8000000000000000, inexact.
+inline Pattern RoundNormalWide(const Format& format, bool negative, UInt128 significand, bool sticky, int64_t lead,
+                               Rounding rounding, Flags* flags) {
+  const int drop = BitLength(significand) - format.precision;
+  const UInt128 kept = ShiftRight(significand, drop);
+  const uint64_t roundBit = TestBit(significand, drop - 1) ? 1 : 0;
+  const uint64_t rest = (!IsZero(LowBits(significand, drop - 1)) || sticky) ? 1 : 0;
+  const uint64_t up = RoundsUp(rounding, roundBit, rest, kept.low & 1, negative);
+  const int fractionBits = FormatFractionBits(format);
+  const uint64_t biased = static_cast<uint64_t>(lead + FormatBias(format));
+  const UInt128 magnitude = Add(Add(ShiftLeft(UInt128(0, biased - 1), fractionBits), kept), UInt128(0, up));
+  UInt128 bits = magnitude;
+  if (format.explicitIntegerBit) {
+    bits = UInt128(ShiftRight(magnitude, fractionBits).low, LowBits(magnitude, fractionBits).low | (uint64_t{1} << 63));
+  }
+  if (negative) bits = Add(bits, PowerOfTwo(FormatWidthBits(format) - 1));
+  if (flags != nullptr) {
+    *flags = Flags();
+    flags->inexact = (roundBit | rest) != 0;
+  }
+  Pattern pattern;
+  pattern.high = bits.high;
+  pattern.low = bits.low;
+  return pattern;
+}
+
 // The finite value a pattern spells: false for infinities and NaNs (x87:
 // also pseudo-infinities and pseudo-NaNs). The x87 significand is taken as
 // stored, so unnormals and pseudo-denormals get the value their bits spell; a
