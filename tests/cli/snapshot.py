@@ -7,7 +7,8 @@ recorded in snapshot.txt beside this script.
     snapshot.py PROGRAM                  compare; exit status 1 on a difference
     snapshot.py --record PROGRAM         rewrite snapshot.txt from PROGRAM
     snapshot.py --dump DIR PROGRAM       write each group's output to DIR/GROUP
-    snapshot.py --inputs DIR             write each group's input to DIR/GROUP
+    snapshot.py --inputs DIR [GROUP...]  write each group's arguments (a JSON
+                                         array) and input lines to DIR/GROUP
     snapshot.py --against COMMIT PROGRAM [GROUP...]
                                          build quenvar-cli at COMMIT in a
                                          temporary tree and show a diff of
@@ -19,6 +20,7 @@ hash changes only when the program's answers do.
 """
 import concurrent.futures
 import hashlib
+import json
 import os
 import shlex
 import shutil
@@ -475,9 +477,12 @@ def against(commit, program, chosen):
 def main(argv):
     if len(argv) >= 2 and argv[0] == "--inputs":
         os.makedirs(argv[1], exist_ok=True)
+        chosen = set(argv[2:])
         for name, args, lines in groups():
+            if chosen and name not in chosen:
+                continue
             with open(os.path.join(argv[1], name), "w", encoding="utf-8") as f:
-                f.write(shlex.join(args) + "\n")
+                f.write(json.dumps(args) + "\n")
                 f.writelines(line + "\n" for line in (lines or []))
         return 0
     if len(argv) >= 3 and argv[0] == "--against":
