@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 
 #include "big_int.h"
 #include "binary_value.h"
@@ -166,6 +167,7 @@ inline UInt256 Select(bool pick, const UInt256& a, const UInt256& b) {
 
 // The full product of two 128-bit values, from four 64 x 64 products.
 UInt256 MultiplyWide(UInt128 a, UInt128 b) {
+  if ((a.high | b.high) == 0) return Widen(inspect::Multiply(a.low, b.low));
   const UInt128 ll = inspect::Multiply(a.low, b.low), lh = inspect::Multiply(a.low, b.high);
   const UInt128 hl = inspect::Multiply(a.high, b.low), hh = inspect::Multiply(a.high, b.high);
   const UInt128 w1 = Add(Add(UInt128(0, ll.high), UInt128(0, lh.low)), UInt128(0, hl.low));
@@ -189,19 +191,30 @@ UInt128 Narrow(const UInt256& x, int64_t* exponent, bool* sticky) {
 // Approximations that only seed an exact search: the quotient and the root
 // below are settled by exact integer residuals, whatever the floating-point
 // unit's precision (x87 on i686) or its rounding.
-double Approximate(const UInt256& x) {
-  const int length = Length(x);
-  if (length <= 64) return static_cast<double>(x.low.low);
-  return std::ldexp(static_cast<double>(Drop(x, length - 64).low.low), length - 64);
+// 2^e as a double, from its bits (-1022 <= e <= 1023).
+inline double TwoTo(int e) {
+  const uint64_t bits = static_cast<uint64_t>(e + 1023) << 52;
+  double d = 0;
+  std::memcpy(&d, &bits, sizeof d);
+  return d;
 }
 
-// A non-negative double below 2^127 as an integer (truncated).
-UInt128 WholePart(double d) {
-  if (!(d >= 1)) return UInt128();
-  if (d < 18446744073709551616.0) return UInt128(0, static_cast<uint64_t>(d));
-  int exponent = 0;
-  const double fraction = std::frexp(d, &exponent);  // d = fraction * 2^exponent, 1/2 <= fraction < 1
-  return ShiftLeft(UInt128(0, static_cast<uint64_t>(std::ldexp(fraction, 64))), exponent - 64);
+inline double Approximate(const UInt256& x) {
+  const int length = Length(x);
+  if (length <= 64) return static_cast<double>(x.low.low);
+  return static_cast<double>(Drop(x, length - 64).low.low) * TwoTo(length - 64);
+}
+
+// A non-negative double below 2^127 as an integer (truncated), from its
+// bits: significand * 2^exponent.
+inline UInt128 WholePart(double d) {
+  uint64_t bits = 0;
+  std::memcpy(&bits, &d, sizeof bits);
+  const int biased = static_cast<int>(bits >> 52) & 0x7FF;
+  if (biased < 1023) return UInt128();  // below 1 (or -0)
+  const UInt128 significand(0, (bits & ((uint64_t{1} << 52) - 1)) | (uint64_t{1} << 52));
+  const int exponent = biased - 1075;
+  return exponent >= 0 ? ShiftLeft(significand, exponent) : ShiftRight(significand, -exponent);
 }
 
 const UInt128 kOne(0, 1);
@@ -211,8 +224,8 @@ const UInt128 kOne(0, 1);
 // residual n - q * d (each round gains some fifty good bits), then unit
 // steps, which a good estimate never needs.
 UInt128 DivideFloor(const UInt256& n, UInt128 d, bool* exact) {
-  const double divisor = Approximate(Widen(d));
-  UInt128 q = WholePart(Approximate(n) / divisor);
+  const double inverse = 1 / Approximate(Widen(d));
+  UInt128 q = WholePart(Approximate(n) * inverse);
   for (int round = 0; round < 4; ++round) {
     const UInt256 product = MultiplyWide(q, d);
     if (!Less(n, product)) {
@@ -221,9 +234,9 @@ UInt128 DivideFloor(const UInt256& n, UInt128 d, bool* exact) {
         *exact = IsNil(residual);
         return q;
       }
-      q = Add(q, std::max(kOne, WholePart(Approximate(residual) / divisor)));
+      q = Add(q, std::max(kOne, WholePart(Approximate(residual) * inverse)));
     } else {
-      const UInt128 step = std::max(kOne, WholePart(Approximate(Difference(product, n)) / divisor));
+      const UInt128 step = std::max(kOne, WholePart(Approximate(Difference(product, n)) * inverse));
       q = step < q ? Subtract(q, step) : UInt128();
     }
   }
@@ -236,19 +249,20 @@ UInt128 DivideFloor(const UInt256& n, UInt128 d, bool* exact) {
 // floor(sqrt(n)) for n below 2^252, and whether the root is exact: the
 // same search with the residual n - r^2 and the step residual / 2r.
 UInt128 SquareRootFloor(const UInt256& n, bool* exact) {
-  UInt128 r = WholePart(std::sqrt(Approximate(n)));
+  const double seed = std::sqrt(Approximate(n));
+  const double inverse = seed >= 1 ? 0.5 / seed : 1;  // 1 / 2r, near enough for every step
+  UInt128 r = WholePart(seed);
   for (int round = 0; round < 4; ++round) {
     const UInt256 square = MultiplyWide(r, r);
-    const double slope = 2 * Approximate(Widen(r));
     if (!Less(n, square)) {
       const UInt256 residual = Difference(n, square);
       if (!Less(Widen(ShiftLeft(r, 1)), residual)) {  // (r + 1)^2 = r^2 + 2r + 1 > n
         *exact = IsNil(residual);
         return r;
       }
-      r = Add(r, std::max(kOne, WholePart(Approximate(residual) / slope)));
+      r = Add(r, std::max(kOne, WholePart(Approximate(residual) * inverse)));
     } else {
-      const UInt128 step = std::max(kOne, WholePart(Approximate(Difference(square, n)) / slope));
+      const UInt128 step = std::max(kOne, WholePart(Approximate(Difference(square, n)) * inverse));
       r = step < r ? Subtract(r, step) : UInt128();
     }
   }
