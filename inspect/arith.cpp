@@ -54,6 +54,8 @@ Shape ShapeFrom(const Format& format) {
   shape.explicitIntegerBit = format.explicitIntegerBit;
   shape.fractionBits = FormatFractionBits(format);
   shape.storedBits = shape.fractionBits + (format.explicitIntegerBit ? 1 : 0);
+  // Otherwise two words, with the sign and the exponent in the high one.
+  shape.ieeeLayout = shape.ieeeLayout && (shape.oneWord || shape.storedBits >= 64);
   shape.signBit = format.exponentBits + shape.storedBits;
   shape.maxBiased = (uint32_t{1} << format.exponentBits) - 1;
   shape.bias = FormatBias(format);
@@ -102,7 +104,15 @@ template <> constexpr int kWordBits<UInt256> = 256;
 
 // x * 2^k and floor(x / 2^k) for 0 <= k < the word's bits.
 inline uint64_t Lift(uint64_t x, int k) { return x << k; }
+#if defined(__SIZEOF_INT128__)
+// Where the compiler has a 128-bit integer, its shifts have no branches.
+using Native128 = unsigned __int128;
+inline Native128 ToNative(UInt128 x) { return (static_cast<Native128>(x.high) << 64) | x.low; }
+inline UInt128 FromNative(Native128 x) { return {static_cast<uint64_t>(x >> 64), static_cast<uint64_t>(x)}; }
+inline UInt128 Lift(UInt128 x, int k) { return FromNative(ToNative(x) << k); }
+#else
 inline UInt128 Lift(UInt128 x, int k) { return ShiftLeft(x, k); }
+#endif
 inline UInt256 Lift(const UInt256& x, int k) {
   if (k >= 128) return {ShiftLeft(x.low, k - 128), UInt128()};
   if (k == 0) return x;
@@ -120,9 +130,14 @@ inline uint64_t DropJammed(uint64_t x, int k) {
   return (x >> k) | ((x & ((uint64_t{1} << k) - 1)) != 0 ? 1 : 0);
 }
 inline UInt128 DropJammed(UInt128 x, int k) {
+#if defined(__SIZEOF_INT128__)
+  const Native128 n = ToNative(x);
+  return FromNative((n >> k) | ((n & ((static_cast<Native128>(1) << k) - 1)) != 0 ? 1 : 0));
+#else
   UInt128 kept = ShiftRight(x, k);
   kept.low |= IsZero(LowBits(x, k)) ? 0 : 1;
   return kept;
+#endif
 }
 inline bool Less(uint64_t a, uint64_t b) { return a < b; }
 inline bool Less(UInt128 a, UInt128 b) { return a < b; }
@@ -316,14 +331,15 @@ inline bool TakeFinite(const Shape& shape, Pattern pattern, Finite* x) {
     x->significand = UInt128(0, (bits & ((uint64_t{1} << shape.storedBits) - 1)) |
                                     (static_cast<uint64_t>(biased != 0) << shape.fractionBits));
   } else {
-    const UInt128 bits(pattern.high, pattern.low);
-    biased = static_cast<uint32_t>(ShiftRight(bits, shape.storedBits).low) & shape.maxBiased;
-    x->negative = TestBit(bits, shape.signBit);
-    x->significand = LowBits(bits, shape.storedBits);
+    // x87 and binary128: the sign and the exponent lie in the high word.
+    const int highStored = shape.storedBits - 64;
+    biased = static_cast<uint32_t>(pattern.high >> highStored) & shape.maxBiased;
+    x->negative = ((pattern.high >> (shape.signBit - 64)) & 1) != 0;
+    x->significand = UInt128(pattern.high & ((uint64_t{1} << highStored) - 1), pattern.low);
     if (shape.explicitIntegerBit) {
-      if (biased != 0 && !TestBit(x->significand, shape.fractionBits)) return false;
-    } else if (biased != 0) {
-      x->significand = Or(x->significand, PowerOfTwo(shape.fractionBits));
+      if (biased != 0 && (pattern.low >> 63) == 0) return false;
+    } else {
+      x->significand.high |= static_cast<uint64_t>(biased != 0) << (shape.fractionBits - 64);
     }
   }
   x->exponent = static_cast<int64_t>(biased == 0 ? 1 : biased) - shape.bias - shape.fractionBits;
@@ -381,19 +397,12 @@ inline Operand Decode(const Format& format, Pattern pattern) {
   return op;
 }
 
-inline void Merge(const Flags& raised, Flags* flags) {
-  flags->inexact |= raised.inexact;
-  flags->underflow |= raised.underflow;
-  flags->overflow |= raised.overflow;
-  flags->invalid |= raised.invalid;
-  flags->divideByZero |= raised.divideByZero;
-}
-
 // ---------------------------------------------------------------- rounding
 
-// Rounds (significand + f) * 2^exponent, f as BinaryValue's sticky, and adds
-// the flags it raises to *raised. A sticky value needs precision + 2 bits or
-// more.
+// Rounds (significand + f) * 2^exponent, f as BinaryValue's sticky, and
+// writes the flags it raises to *raised, which comes clear: every operation
+// rounds once, before any other flag is raised. A sticky value needs
+// precision + 2 bits or more.
 QUENVAR_NOINLINE Pattern FinishGeneral(const Format& format, bool negative, UInt128 significand, int64_t exponent, bool sticky,
                       Rounding rounding, Flags* raised) {
   BinaryValue value;
@@ -401,19 +410,13 @@ QUENVAR_NOINLINE Pattern FinishGeneral(const Format& format, bool negative, UInt
   value.significand = significand;
   value.exponent = exponent;
   value.sticky = sticky;
-  Flags flags;
-  const Pattern result = RoundBinaryValue(format, value, rounding, &flags);
-  Merge(flags, raised);
-  return result;
+  return RoundBinaryValue(format, value, rounding, raised);
 }
 
 // A normal result of a two-word format (x87, binary128).
 QUENVAR_NOINLINE Pattern FinishWide(const Format& format, bool negative, UInt128 significand, bool sticky,
                                     int64_t lead, Rounding rounding, Flags* raised) {
-  Flags flags;
-  const Pattern result = RoundNormalWide(format, negative, significand, sticky, lead, rounding, &flags);
-  Merge(flags, raised);
-  return result;
+  return RoundNormalWide(format, negative, significand, sticky, lead, rounding, raised);
 }
 
 inline Pattern Finish(const Format& format, bool negative, UInt128 significand, int64_t exponent, bool sticky,
@@ -434,10 +437,7 @@ inline Pattern Finish(const Format& format, bool negative, UInt128 significand, 
   } else {
     word = significand.low << (64 - length);
   }
-  Flags flags;
-  const Pattern result = RoundNormalWord(format, negative, word, sticky, lead, rounding, &flags);
-  Merge(flags, raised);
-  return result;
+  return RoundNormalWord(format, negative, word, sticky, lead, rounding, raised);
 }
 
 inline Pattern Finish(const Format& format, bool negative, uint64_t significand, int64_t exponent,
