@@ -180,6 +180,28 @@ inline UInt256 Select(bool pick, const UInt256& a, const UInt256& b) {
   return {Select(pick, a.high, b.high), Select(pick, a.low, b.low)};
 }
 
+// The two-word sums run on the compiler's 128-bit integer where there is
+// one (its additions, shifts and comparisons are a few instructions each),
+// else on UInt128.
+#if defined(__SIZEOF_INT128__)
+template <> constexpr int kWordBits<Native128> = 128;
+inline int Length(Native128 x) { return Length(FromNative(x)); }
+inline Native128 Lift(Native128 x, int k) { return x << k; }
+inline Native128 DropJammed(Native128 x, int k) {
+  return (x >> k) | ((x & ((static_cast<Native128>(1) << k) - 1)) != 0 ? 1 : 0);
+}
+inline bool Less(Native128 a, Native128 b) { return a < b; }
+inline Native128 Sum(Native128 a, Native128 b) { return a + b; }
+inline Native128 Difference(Native128 a, Native128 b) { return a - b; }
+inline bool IsNil(Native128 x) { return x == 0; }
+inline Native128 Select(bool pick, Native128 a, Native128 b) { return b ^ ((a ^ b) & (static_cast<Native128>(0) - pick)); }
+using TwoWords = Native128;
+inline TwoWords ToTwoWords(UInt128 x) { return ToNative(x); }
+#else
+using TwoWords = UInt128;
+inline TwoWords ToTwoWords(UInt128 x) { return x; }
+#endif
+
 // The full product of two 128-bit values, from four 64 x 64 products.
 UInt256 MultiplyWide(UInt128 a, UInt128 b) {
   if ((a.high | b.high) == 0) return Widen(inspect::Multiply(a.low, b.low));
@@ -450,6 +472,13 @@ inline Pattern Finish(const Format& format, bool negative, UInt128 significand, 
   return Finish(format, negative, significand, exponent, false, rounding, raised);
 }
 
+#if defined(__SIZEOF_INT128__)
+inline Pattern Finish(const Format& format, bool negative, Native128 significand, int64_t exponent,
+                      Rounding rounding, Flags* raised) {
+  return Finish(format, negative, FromNative(significand), exponent, false, rounding, raised);
+}
+#endif
+
 Pattern Finish(const Format& format, bool negative, const UInt256& significand, int64_t exponent,
                Rounding rounding, Flags* raised) {
   bool sticky = false;
@@ -575,7 +604,8 @@ Pattern SumFinite(const Format& format, bool xNegative, UInt128 x, int64_t xExpo
   if (format.precision <= 59) {
     return AddAligned(format, xNegative, x.low, xExponent, yNegative, y.low, yExponent, rounding, raised);
   }
-  return AddAligned(format, xNegative, x, xExponent, yNegative, y, yExponent, rounding, raised);
+  return AddAligned(format, xNegative, ToTwoWords(x), xExponent, yNegative, ToTwoWords(y), yExponent, rounding,
+                    raised);
 }
 
 Pattern ProductFinite(const Format& format, bool negative, UInt128 x, UInt128 y, int64_t exponent,
@@ -616,7 +646,8 @@ Pattern FusedFinite(const Format& format, bool productNegative, UInt128 a, UInt1
     // A product of at most 122 bits, exact in two words, as is its sum.
     const UInt128 product = Multiply(a.low, b.low);
     if (IsZero(c)) return Finish(format, productNegative, product, productExponent, rounding, raised);
-    return AddAligned(format, productNegative, product, productExponent, cNegative, c, cExponent, rounding, raised);
+    return AddAligned(format, productNegative, ToTwoWords(product), productExponent, cNegative, ToTwoWords(c),
+                      cExponent, rounding, raised);
   }
   const UInt256 product = MultiplyWide(a, b);
   if (IsZero(c)) return Finish(format, productNegative, product, productExponent, rounding, raised);
