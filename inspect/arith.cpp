@@ -462,9 +462,17 @@ inline Pattern Finish(const Format& format, bool negative, UInt128 significand, 
   return RoundNormalWord(format, negative, word, sticky, lead, rounding, raised);
 }
 
+// The same for a value of one word, the sums of the one-word formats: their
+// normal results go to the one-word rounding without a second word.
 inline Pattern Finish(const Format& format, bool negative, uint64_t significand, int64_t exponent,
                       Rounding rounding, Flags* raised) {
-  return Finish(format, negative, UInt128(0, significand), exponent, false, rounding, raised);
+  const Shape& shape = ShapeOf(format);
+  const int length = Length(significand);
+  const int64_t lead = exponent + length - 1;
+  if (!shape.oneWord || significand == 0 || lead < shape.emin || lead >= shape.emax) {
+    return Finish(format, negative, UInt128(0, significand), exponent, false, rounding, raised);
+  }
+  return RoundNormalWord(format, negative, significand << (64 - length), false, lead, rounding, raised);
 }
 
 inline Pattern Finish(const Format& format, bool negative, UInt128 significand, int64_t exponent,
