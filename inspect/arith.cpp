@@ -99,7 +99,6 @@ inline int Length(const UInt256& x) { return IsZero(x.high) ? BitLength(x.low) :
 
 template <typename Word> constexpr int kWordBits = 0;
 template <> constexpr int kWordBits<uint64_t> = 64;
-template <> constexpr int kWordBits<UInt128> = 128;
 template <> constexpr int kWordBits<UInt256> = 256;
 
 // x * 2^k and floor(x / 2^k) for 0 <= k < the word's bits.
@@ -109,17 +108,18 @@ inline uint64_t Lift(uint64_t x, int k) { return x << k; }
 using Native128 = unsigned __int128;
 inline Native128 ToNative(UInt128 x) { return (static_cast<Native128>(x.high) << 64) | x.low; }
 inline UInt128 FromNative(Native128 x) { return {static_cast<uint64_t>(x >> 64), static_cast<uint64_t>(x)}; }
-inline UInt128 Lift(UInt128 x, int k) { return FromNative(ToNative(x) << k); }
 #else
+// Without it the two-word sums run on UInt128 (see TwoWords below).
+template <> constexpr int kWordBits<UInt128> = 128;
 inline UInt128 Lift(UInt128 x, int k) { return ShiftLeft(x, k); }
 #endif
 inline UInt256 Lift(const UInt256& x, int k) {
-  if (k >= 128) return {ShiftLeft(x.low, k - 128), UInt128()};
+  if (k >= 128) return {ShiftLeft(x.low, k - 128), UInt128{}};
   if (k == 0) return x;
   return {Or(ShiftLeft(x.high, k), ShiftRight(x.low, 128 - k)), ShiftLeft(x.low, k)};
 }
 inline UInt256 Drop(const UInt256& x, int k) {
-  if (k >= 128) return {UInt128(), ShiftRight(x.high, k - 128)};
+  if (k >= 128) return {UInt128{}, ShiftRight(x.high, k - 128)};
   if (k == 0) return x;
   return {ShiftRight(x.high, k), Or(ShiftRight(x.low, k), ShiftLeft(x.high, 128 - k))};
 }
@@ -129,18 +129,17 @@ inline UInt256 Drop(const UInt256& x, int k) {
 inline uint64_t DropJammed(uint64_t x, int k) {
   return (x >> k) | ((x & ((uint64_t{1} << k) - 1)) != 0 ? 1 : 0);
 }
+#if !defined(__SIZEOF_INT128__)
 inline UInt128 DropJammed(UInt128 x, int k) {
-#if defined(__SIZEOF_INT128__)
-  const Native128 n = ToNative(x);
-  return FromNative((n >> k) | ((n & ((static_cast<Native128>(1) << k) - 1)) != 0 ? 1 : 0));
-#else
   UInt128 kept = ShiftRight(x, k);
   kept.low |= IsZero(LowBits(x, k)) ? 0 : 1;
   return kept;
-#endif
 }
+#endif
 inline bool Less(uint64_t a, uint64_t b) { return a < b; }
+#if !defined(__SIZEOF_INT128__)
 inline bool Less(UInt128 a, UInt128 b) { return a < b; }
+#endif
 inline bool Less(const UInt256& a, const UInt256& b) { return a.high != b.high ? a.high < b.high : a.low < b.low; }
 
 inline UInt256 DropJammed(const UInt256& x, int k) {
@@ -150,22 +149,28 @@ inline UInt256 DropJammed(const UInt256& x, int k) {
 }
 
 inline uint64_t Sum(uint64_t a, uint64_t b) { return a + b; }
+#if !defined(__SIZEOF_INT128__)
 inline UInt128 Sum(UInt128 a, UInt128 b) { return Add(a, b); }
+#endif
 inline UInt256 Sum(const UInt256& a, const UInt256& b) {
   const UInt128 low = Add(a.low, b.low);
-  return {Add(Add(a.high, b.high), UInt128(0, low < a.low ? 1 : 0)), low};
+  return {Add(Add(a.high, b.high), UInt128{0, static_cast<uint64_t>(low < a.low)}), low};
 }
 inline uint64_t Difference(uint64_t a, uint64_t b) { return a - b; }
+#if !defined(__SIZEOF_INT128__)
 inline UInt128 Difference(UInt128 a, UInt128 b) { return Subtract(a, b); }
+#endif
 inline UInt256 Difference(const UInt256& a, const UInt256& b) {
-  return {Subtract(Subtract(a.high, b.high), UInt128(0, a.low < b.low ? 1 : 0)), Subtract(a.low, b.low)};
+  return {Subtract(Subtract(a.high, b.high), UInt128{0, static_cast<uint64_t>(a.low < b.low)}), Subtract(a.low, b.low)};
 }
 
 inline bool IsNil(uint64_t x) { return x == 0; }
+#if !defined(__SIZEOF_INT128__)
 inline bool IsNil(UInt128 x) { return IsZero(x); }
+#endif
 inline bool IsNil(const UInt256& x) { return IsZero(x.high) && IsZero(x.low); }
 
-inline UInt256 Widen(UInt128 x) { return {UInt128(), x}; }
+inline UInt256 Widen(UInt128 x) { return {UInt128{}, x}; }
 
 // pick ? a : b by masks, not by a branch, for choices that are as good as
 // random (which operand is larger, whether the signs agree).
@@ -204,12 +209,12 @@ inline TwoWords ToTwoWords(UInt128 x) { return x; }
 
 // The full product of two 128-bit values, from four 64 x 64 products.
 UInt256 MultiplyWide(UInt128 a, UInt128 b) {
-  if ((a.high | b.high) == 0) return Widen(inspect::Multiply(a.low, b.low));
-  const UInt128 ll = inspect::Multiply(a.low, b.low), lh = inspect::Multiply(a.low, b.high);
-  const UInt128 hl = inspect::Multiply(a.high, b.low), hh = inspect::Multiply(a.high, b.high);
-  const UInt128 w1 = Add(Add(UInt128(0, ll.high), UInt128(0, lh.low)), UInt128(0, hl.low));
-  const UInt128 w2 = Add(Add(Add(UInt128(0, w1.high), UInt128(0, lh.high)), UInt128(0, hl.high)), UInt128(0, hh.low));
-  return {UInt128(hh.high + w2.high, w2.low), UInt128(w1.low, ll.low)};
+  if ((a.high | b.high) == 0) return Widen(Multiply64x64(a.low, b.low));
+  const UInt128 ll = Multiply64x64(a.low, b.low), lh = Multiply64x64(a.low, b.high);
+  const UInt128 hl = Multiply64x64(a.high, b.low), hh = Multiply64x64(a.high, b.high);
+  const UInt128 w1 = Add(Add(UInt128{0, ll.high}, UInt128{0, lh.low}), UInt128{0, hl.low});
+  const UInt128 w2 = Add(Add(Add(UInt128{0, w1.high}, UInt128{0, lh.high}), UInt128{0, hl.high}), UInt128{0, hh.low});
+  return {UInt128{hh.high + w2.high, w2.low}, UInt128{w1.low, ll.low}};
 }
 
 // A 256-bit value cut to its top 128 bits, the rest summed up in sticky and
@@ -248,13 +253,13 @@ inline UInt128 WholePart(double d) {
   uint64_t bits = 0;
   std::memcpy(&bits, &d, sizeof bits);
   const int biased = static_cast<int>(bits >> 52) & 0x7FF;
-  if (biased < 1023) return UInt128();  // below 1 (or -0)
-  const UInt128 significand(0, (bits & ((uint64_t{1} << 52) - 1)) | (uint64_t{1} << 52));
+  if (biased < 1023) return UInt128{};  // below 1 (or -0)
+  const UInt128 significand{0, (bits & ((uint64_t{1} << 52) - 1)) | (uint64_t{1} << 52)};
   const int exponent = biased - 1075;
   return exponent >= 0 ? ShiftLeft(significand, exponent) : ShiftRight(significand, -exponent);
 }
 
-const UInt128 kOne(0, 1);
+const UInt128 kOne{0, 1};
 
 // floor(n / d) for d > 0 and a quotient below 2^126, and whether the
 // division is exact: a floating-point estimate corrected by the exact
@@ -274,7 +279,7 @@ UInt128 DivideFloor(const UInt256& n, UInt128 d, bool* exact) {
       q = Add(q, std::max(kOne, WholePart(Approximate(residual) * inverse)));
     } else {
       const UInt128 step = std::max(kOne, WholePart(Approximate(Difference(product, n)) * inverse));
-      q = step < q ? Subtract(q, step) : UInt128();
+      q = step < q ? Subtract(q, step) : UInt128{};
     }
   }
   while (Less(n, MultiplyWide(q, d))) q = Subtract(q, kOne);
@@ -300,7 +305,7 @@ UInt128 SquareRootFloor(const UInt256& n, bool* exact) {
       r = Add(r, std::max(kOne, WholePart(Approximate(residual) * inverse)));
     } else {
       const UInt128 step = std::max(kOne, WholePart(Approximate(Difference(square, n)) * inverse));
-      r = step < r ? Subtract(r, step) : UInt128();
+      r = step < r ? Subtract(r, step) : UInt128{};
     }
   }
   while (Less(n, MultiplyWide(r, r))) r = Subtract(r, kOne);
@@ -350,14 +355,14 @@ inline bool TakeFinite(const Shape& shape, Pattern pattern, Finite* x) {
     const uint64_t bits = pattern.low;
     biased = static_cast<uint32_t>(bits >> shape.storedBits) & shape.maxBiased;
     x->negative = ((bits >> shape.signBit) & 1) != 0;
-    x->significand = UInt128(0, (bits & ((uint64_t{1} << shape.storedBits) - 1)) |
-                                    (static_cast<uint64_t>(biased != 0) << shape.fractionBits));
+    x->significand = UInt128{0, (bits & ((uint64_t{1} << shape.storedBits) - 1)) |
+                                    (static_cast<uint64_t>(biased != 0) << shape.fractionBits)};
   } else {
     // x87 and binary128: the sign and the exponent lie in the high word.
     const int highStored = shape.storedBits - 64;
     biased = static_cast<uint32_t>(pattern.high >> highStored) & shape.maxBiased;
     x->negative = ((pattern.high >> (shape.signBit - 64)) & 1) != 0;
-    x->significand = UInt128(pattern.high & ((uint64_t{1} << highStored) - 1), pattern.low);
+    x->significand = UInt128{pattern.high & ((uint64_t{1} << highStored) - 1), pattern.low};
     if (shape.explicitIntegerBit) {
       if (biased != 0 && (pattern.low >> 63) == 0) return false;
     } else {
@@ -448,7 +453,7 @@ inline Pattern Finish(const Format& format, bool negative, UInt128 significand, 
   const int64_t lead = exponent + length - 1;
   if (!shape.ieeeLayout || length == 0 || lead < shape.emin || lead >= shape.emax) {
     // A zero of the IEEE layout is its sign bit alone.
-    if (shape.ieeeLayout && length == 0) return ToPattern(negative ? PowerOfTwo(shape.signBit) : UInt128());
+    if (shape.ieeeLayout && length == 0) return negative ? PowerOfTwo(shape.signBit) : UInt128{};
     return FinishGeneral(format, negative, significand, exponent, sticky, rounding, raised);
   }
   if (!shape.oneWord) return FinishWide(format, negative, ShiftLeft(significand, 128 - length), sticky, lead, rounding, raised);
@@ -470,7 +475,7 @@ inline Pattern Finish(const Format& format, bool negative, uint64_t significand,
   const int length = Length(significand);
   const int64_t lead = exponent + length - 1;
   if (!shape.oneWord || significand == 0 || lead < shape.emin || lead >= shape.emax) {
-    return Finish(format, negative, UInt128(0, significand), exponent, false, rounding, raised);
+    return Finish(format, negative, UInt128{0, significand}, exponent, false, rounding, raised);
   }
   return RoundNormalWord(format, negative, significand << (64 - length), false, lead, rounding, raised);
 }
@@ -525,11 +530,11 @@ Pattern Quieted(const Format& format, Pattern pattern) {
   return pattern;
 }
 
-Pattern DefaultNaN(const Format& format) { return PackNaN(format, true, true, UInt128()); }
+Pattern DefaultNaN(const Format& format) { return PackNaN(format, true, true, UInt128{}); }
 
 // The stored significand of a NaN, quiet bit included, for x87's choice.
 UInt128 NaNSignificand(const Format& format, Pattern pattern) {
-  return LowBits(ToWide(pattern), FormatFractionBits(format));
+  return LowBits(pattern, FormatFractionBits(format));
 }
 
 // If an operand is a NaN, the NaN that comes out (and invalid for a
@@ -619,7 +624,7 @@ Pattern SumFinite(const Format& format, bool xNegative, UInt128 x, int64_t xExpo
 Pattern ProductFinite(const Format& format, bool negative, UInt128 x, UInt128 y, int64_t exponent,
                       Rounding rounding, Flags* raised) {
   if (format.precision <= 32) return Finish(format, negative, x.low * y.low, exponent, rounding, raised);
-  if (format.precision <= 64) return Finish(format, negative, Multiply(x.low, y.low), exponent, rounding, raised);
+  if (format.precision <= 64) return Finish(format, negative, Multiply64x64(x.low, y.low), exponent, rounding, raised);
   return Finish(format, negative, MultiplyWide(x, y), exponent, rounding, raised);
 }
 
@@ -637,7 +642,7 @@ Pattern QuotientFinite(const Format& format, bool negative, UInt128 x, int64_t x
     using Wide = unsigned __int128;
     const Wide dividend = static_cast<Wide>(x.low) << shift;
     const Wide q = dividend / y.low;
-    quotient = UInt128(static_cast<uint64_t>(q >> 64), static_cast<uint64_t>(q));
+    quotient = UInt128{static_cast<uint64_t>(q >> 64), static_cast<uint64_t>(q)};
     exact = dividend % y.low == 0;
   } else
 #endif
@@ -652,7 +657,7 @@ Pattern FusedFinite(const Format& format, bool productNegative, UInt128 a, UInt1
                     bool cNegative, UInt128 c, int64_t cExponent, Rounding rounding, Flags* raised) {
   if (format.precision <= 61) {
     // A product of at most 122 bits, exact in two words, as is its sum.
-    const UInt128 product = Multiply(a.low, b.low);
+    const UInt128 product = Multiply64x64(a.low, b.low);
     if (IsZero(c)) return Finish(format, productNegative, product, productExponent, rounding, raised);
     return AddAligned(format, productNegative, ToTwoWords(product), productExponent, cNegative, ToTwoWords(c),
                       cExponent, rounding, raised);
@@ -934,15 +939,15 @@ Integral ToIntegral(bool negative, UInt128 significand, int64_t exponent, Roundi
   Integral result;
   if (exponent >= 0) {
     result.huge = BitLength(significand) + exponent > 128;
-    result.magnitude = result.huge ? UInt128() : ShiftLeft(significand, static_cast<int>(exponent));
+    result.magnitude = result.huge ? UInt128{} : ShiftLeft(significand, static_cast<int>(exponent));
     return result;
   }
   const int64_t drop = -exponent;
-  const UInt128 kept = drop >= 128 ? UInt128() : ShiftRight(significand, static_cast<int>(drop));
+  const UInt128 kept = drop >= 128 ? UInt128{} : ShiftRight(significand, static_cast<int>(drop));
   const bool roundBit = drop <= 128 && TestBit(significand, static_cast<int>(drop - 1));
   const bool rest = drop - 1 >= 128 ? !IsZero(significand) : !IsZero(LowBits(significand, static_cast<int>(drop - 1)));
   const uint64_t up = RoundsUp(rounding, roundBit ? 1 : 0, rest ? 1 : 0, kept.low & 1, negative);
-  result.magnitude = Add(kept, UInt128(0, up));
+  result.magnitude = Add(kept, UInt128{0, up});
   result.inexact = roundBit || rest;
   return result;
 }
@@ -1099,11 +1104,11 @@ bool Compare(const Format& format, Pattern a, Pattern b, Comparison comparison, 
 
 bool TotalOrder(const Format& format, Pattern a, Pattern b) {
   const int signBit = FormatWidthBits(format) - 1;
-  const bool aNegative = TestBit(ToWide(a), signBit);
-  const bool bNegative = TestBit(ToWide(b), signBit);
+  const bool aNegative = TestBit(a, signBit);
+  const bool bNegative = TestBit(b, signBit);
   if (aNegative != bNegative) return aNegative;
-  const UInt128 aBits = LowBits(ToWide(a), signBit);
-  const UInt128 bBits = LowBits(ToWide(b), signBit);
+  const UInt128 aBits = LowBits(a, signBit);
+  const UInt128 bBits = LowBits(b, signBit);
   // Same sign: by value where both are finite, by the bits otherwise and
   // between equal values (the bits order every IEEE format by value).
   int order = aBits == bBits ? 0 : (aBits < bBits ? -1 : 1);

@@ -101,10 +101,10 @@ inline Pattern RoundNormalWide(const Format& format, bool negative, UInt128 sign
   const uint64_t up = RoundsUp(rounding, roundBit, rest, kept.low & 1, negative);
   const int fractionBits = FormatFractionBits(format);
   const uint64_t biased = static_cast<uint64_t>(lead + FormatBias(format));
-  const UInt128 magnitude = Add(Add(ShiftLeft(UInt128(0, biased - 1), fractionBits), kept), UInt128(0, up));
+  const UInt128 magnitude = Add(Add(ShiftLeft(UInt128{0, biased - 1}, fractionBits), kept), UInt128{0, up});
   UInt128 bits = magnitude;
   if (format.explicitIntegerBit) {
-    bits = UInt128(ShiftRight(magnitude, fractionBits).low, LowBits(magnitude, fractionBits).low | (uint64_t{1} << 63));
+    bits = UInt128{ShiftRight(magnitude, fractionBits).low, LowBits(magnitude, fractionBits).low | (uint64_t{1} << 63)};
   }
   if (negative) bits = Add(bits, PowerOfTwo(FormatWidthBits(format) - 1));
   if (flags != nullptr) {
@@ -167,15 +167,7 @@ inline bool HasNegativeZero(const Format& format) {
 
 // The pattern without the zero bits below it (tf32's 13), and back.
 inline UInt128 Unpadded(const Format& format, Pattern pattern) {
-  return ShiftRight(UInt128(pattern.high, pattern.low), format.padBits);
-}
-
-inline UInt128 ToWide(Pattern pattern) { return {pattern.high, pattern.low}; }
-inline Pattern ToPattern(UInt128 value) {
-  Pattern pattern;
-  pattern.high = value.high;
-  pattern.low = value.low;
-  return pattern;
+  return ShiftRight(pattern, format.padBits);
 }
 
 }  // namespace inspect
