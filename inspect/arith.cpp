@@ -991,6 +991,23 @@ Pattern RoundToIntegral(const Format& format, Pattern a, Rounding rounding, bool
   Flags raised;
   Finite x;
   const Shape& shape = ShapeOf(format);
+  if (TakeNonZero(shape, a, &x) && shape.oneWord) {
+    // One word of at most 53 bits: the bits below the units dropped by
+    // masks (a drop of 55 or more leaves nothing but sticky), an integer
+    // kept whole (a drop of 0), without a branch on which it is.
+    const uint64_t drop = static_cast<uint64_t>(std::min<int64_t>(std::max<int64_t>(-x.exponent, 0), 55));
+    const uint64_t bits = x.significand.low;
+    const uint64_t below = (uint64_t{1} << drop) - 1;  // the bits dropped
+    const uint64_t half = (below + 1) >> 1;           // the first of them, 0 when none is
+    const uint64_t kept = bits >> drop;
+    const uint64_t roundBit = (bits & half) != 0 ? 1 : 0;
+    const uint64_t rest = (bits & (below ^ half)) != 0 ? 1 : 0;
+    const uint64_t up = RoundsUp(rounding, roundBit, rest, kept & 1, x.negative);
+    Flags exact;  // an integer of at most the precision's bits: nothing to raise
+    const Pattern result = Finish(format, x.negative, kept + up, std::max<int64_t>(x.exponent, 0), rounding, &exact);
+    raised.inexact = raisesInexact && (roundBit | rest) != 0;
+    return Done(result, raised, flags);
+  }
   if (TakeNonZero(shape, a, &x)) {
     // Already an integer: its own value, packed again.
     if (x.exponent >= 0) return Done(Finish(format, x.negative, x.significand, x.exponent, false, rounding, &raised), raised, flags);

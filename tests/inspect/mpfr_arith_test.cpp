@@ -2,7 +2,8 @@
 // operands weighted to the places where rounding is hard (subnormals, the
 // overflow threshold, ties, cancellation, signed zeros, infinities), patterns
 // and flags; the NaN rules and the total order from tables worked out by hand;
-// and the square root of every binary16 and bfloat16 pattern.
+// the square root and the roundings to an integral value of every binary16
+// and bfloat16 pattern; binary16 add and multiply of sampled and of all pairs.
 #include <gtest/gtest.h>
 #include <mpfr.h>
 
@@ -192,16 +193,20 @@ TEST(MpfrArithTest, FusedMultiplyAddNearCancellation) {
   EXPECT_EQ(mismatches.count(), 0u) << mismatches.Report();
 }
 
-// Every pattern of the 16-bit formats, both signs (negative ones are invalid).
-TEST(MpfrArithTest, SquareRootOfEverySixteenBitPattern) {
+// Every pattern of the 16-bit formats but the NaNs, both signs (negative
+// ones are invalid for the root): the square root and the two roundings to
+// an integral value.
+TEST(MpfrArithTest, SquareRootAndRoundToIntegralOfEverySixteenBitPattern) {
   for (FormatId id : {FormatId::kBinary16, FormatId::kBfloat16}) {
     cases::Mismatches mismatches;
     cases::ParallelFor(65536, [&](uint64_t bits) {
       const Pattern x{0, bits};
       if (BiasedOf(id, x) == MaxBiased(id) && (bits & ((uint64_t{1} << (mpfr_reference::LayoutOf(id).precision - 1)) - 1)) != 0) return;
-      for (Rounding r : cases::kAllDirections) {
-        const std::string why = OpFault(kOps[5], id, &x, r);
-        if (!why.empty()) mismatches.Add(why);
+      for (const OpCase* op : {&kOps[5], &kOps[7], &kOps[8]}) {
+        for (Rounding r : cases::kAllDirections) {
+          const std::string why = OpFault(*op, id, &x, r);
+          if (!why.empty()) mismatches.Add(why);
+        }
       }
     });
     EXPECT_EQ(mismatches.count(), 0u) << mpfr_reference::FormatLabel(id) << ": " << mismatches.Report();
