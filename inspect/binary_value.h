@@ -84,36 +84,42 @@ inline Pattern RoundNormalWord(const Format& format, bool negative, uint64_t wor
   return pattern;
 }
 
-// RoundNormalWord on two words, for every format with a sign, infinities,
-// IEEE NaNs and no pad bits, x87 and binary128 included: value = (significand
-// + f) * 2^(lead + 1 - BitLength(significand)), f as for BinaryValue, with
-// emin <= lead < emax; significand needs precision + 2 bits or more. The
-// kept bits are added to (biased exponent - 1) at the fraction's place as
-// there; x87 then gets its integer bit written out.
+// RoundNormalWord for the formats of two words with a sign, infinities,
+// IEEE NaNs and an exponent in the high word (x87, binary128): value =
+// (significand + f) * 2^(lead - 127), f as for BinaryValue, the
+// significand's top bit at bit 127, emin <= lead < emax. The kept bits (64
+// for x87, 113 for binary128) are added to (biased exponent - 1) at the
+// fraction's place as there; x87 keeps its integer bit, a carry out of its
+// word steps the exponent.
 // Example: x87, significand 2^127 + 2^63 (a tie), lead 0, nearest-even ->
 // 3FFF 8000000000000000, inexact.
 inline Pattern RoundNormalWide(const Format& format, bool negative, UInt128 significand, bool sticky, int64_t lead,
                                Rounding rounding, Flags* flags) {
-  const int drop = BitLength(significand) - format.precision;
-  const UInt128 kept = ShiftRight(significand, drop);
-  const uint64_t roundBit = TestBit(significand, drop - 1) ? 1 : 0;
-  const uint64_t rest = (!IsZero(LowBits(significand, drop - 1)) || sticky) ? 1 : 0;
-  const uint64_t up = RoundsUp(rounding, roundBit, rest, kept.low & 1, negative);
-  const int fractionBits = FormatFractionBits(format);
+  const int drop = 128 - format.precision;  // 64 for x87, 15 for binary128
+  const uint64_t keptHigh = drop == 64 ? 0 : significand.high >> drop;
+  const uint64_t keptLow = drop == 64 ? significand.high : (significand.high << (64 - drop)) | (significand.low >> drop);
+  const uint64_t roundBit = (significand.low >> (drop - 1)) & 1;
+  const uint64_t rest = ((significand.low & ((uint64_t{1} << (drop - 1)) - 1)) != 0 || sticky) ? 1 : 0;
+  const uint64_t up = RoundsUp(rounding, roundBit, rest, keptLow & 1, negative);
   const uint64_t biased = static_cast<uint64_t>(lead + FormatBias(format));
-  const UInt128 magnitude = Add(Add(ShiftLeft(UInt128{0, biased - 1}, fractionBits), kept), UInt128{0, up});
-  UInt128 bits = magnitude;
+  const uint64_t sign = static_cast<uint64_t>(negative) << (FormatWidthBits(format) - 65);
+  Pattern pattern;
   if (format.explicitIntegerBit) {
-    bits = UInt128{ShiftRight(magnitude, fractionBits).low, LowBits(magnitude, fractionBits).low | (uint64_t{1} << 63)};
+    const uint64_t low = keptLow + up;
+    const uint64_t carry = low < keptLow ? 1 : 0;  // 2^64: the next binade's 2^63
+    pattern.low = low | (carry << 63);
+    pattern.high = sign | (biased + carry);
+  } else {
+    const UInt128 magnitude = Add(Add(UInt128{(biased - 1) << (FormatFractionBits(format) - 64), 0},
+                                      UInt128{keptHigh, keptLow}),
+                                  UInt128{0, up});
+    pattern.high = sign | magnitude.high;
+    pattern.low = magnitude.low;
   }
-  if (negative) bits = Add(bits, PowerOfTwo(FormatWidthBits(format) - 1));
   if (flags != nullptr) {
     *flags = Flags();
     flags->inexact = (roundBit | rest) != 0;
   }
-  Pattern pattern;
-  pattern.high = bits.high;
-  pattern.low = bits.low;
   return pattern;
 }
 
