@@ -14,6 +14,7 @@
 #include "big_int.h"
 #include "binary_value.h"
 #include "decimal_fast.h"
+#include "decimal_wide.h"
 #include "inspect.h"
 
 namespace inspect {
@@ -464,6 +465,7 @@ Pattern RoundFinite(const NumberText& number, const ScannedDecimal* scanned, con
       return pattern;
     }
   }
+  if (RoundDecimalWide(number, format, rounding, &pattern, flags, saturate)) return pattern;
   return RoundDecimalExact(number, format, rounding, flags, saturate);
 }
 
