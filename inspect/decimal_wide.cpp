@@ -24,82 +24,65 @@ constexpr size_t kMaxWideDigits = 38;
 // 10^19 < 2^64: the digits are gathered 19 at a time.
 constexpr size_t kWordDigits = 19;
 
-// Unsigned integers of n 64-bit words, the lowest first.
-template <int n>
-struct Words {
-  uint64_t w[n] = {};
+// Unsigned integers as arrays of 64-bit words, the lowest first; plain
+// loops over pointers, so that one copy of each serves every width (the
+// page's module carries this code).
+struct Word192 {
+  uint64_t w[3] = {};
 };
-using Word192 = Words<3>;
 
-// The exact product of a and b.
-template <int na, int nb>
-Words<na + nb> MultiplyWords(const Words<na>& a, const Words<nb>& b) {
-  Words<na + nb> out;
+// out[0, na + nb) = a[0, na) * b[0, nb), exactly.
+void MultiplyWords(const uint64_t* a, int na, const uint64_t* b, int nb, uint64_t* out) {
+  for (int i = 0; i < na + nb; ++i) out[i] = 0;
   for (int i = 0; i < na; ++i) {
     uint64_t carry = 0;
     for (int j = 0; j < nb; ++j) {
       // (2^64 - 1)^2 + 2 (2^64 - 1) = 2^128 - 1: no sum wraps.
-      UInt128 t = Add(Add(Multiply(a.w[i], b.w[j]), UInt128(0, out.w[i + j])), UInt128(0, carry));
-      out.w[i + j] = t.low;
+      const UInt128 t = Add(Add(Multiply(a[i], b[j]), UInt128(0, out[i + j])), UInt128(0, carry));
+      out[i + j] = t.low;
       carry = t.high;
     }
-    out.w[i + nb] = carry;
+    out[i + nb] = carry;
   }
-  return out;
 }
 
-template <int n>
-int WordsBitLength(const Words<n>& x) {
-  for (int i = n - 1; i >= 0; --i) {
-    if (x.w[i] != 0) return 64 * i + 64 - CountLeadingZeros(x.w[i]);
-  }
-  return 0;
+int WordsBitLength(const uint64_t* x, int n) {
+  while (n > 0 && x[n - 1] == 0) --n;
+  return n == 0 ? 0 : 64 * n - CountLeadingZeros(x[n - 1]);
 }
 
-// floor(x / 2^k) cut to 192 bits, 0 <= k < 64 * n; *lost says whether a
-// set bit was shifted out below.
-template <int n>
-Word192 ShiftRightTo192(const Words<n>& x, int k, bool* lost) {
+// floor(x / 2^k) cut to 192 bits, for x of n words and 0 <= k < 64 n;
+// returns whether a set bit was shifted out below.
+bool ShiftRightTo192(const uint64_t* x, int n, int k, Word192* out) {
   const int word = k / 64, bit = k % 64;
-  Word192 out;
   for (int i = 0; i < 3; ++i) {
     const int from = i + word;
-    const uint64_t low = from < n ? x.w[from] : 0;
-    const uint64_t high = from + 1 < n ? x.w[from + 1] : 0;
-    out.w[i] = bit == 0 ? low : (low >> bit) | (high << (64 - bit));
+    const uint64_t low = from < n ? x[from] : 0;
+    const uint64_t high = from + 1 < n ? x[from + 1] : 0;
+    out->w[i] = bit == 0 ? low : (low >> bit) | (high << (64 - bit));
   }
-  bool any = false;
-  for (int i = 0; i < word && i < n; ++i) any = any || x.w[i] != 0;
-  if (bit != 0 && word < n) any = any || (x.w[word] & ((uint64_t{1} << bit) - 1)) != 0;
-  *lost = any;
-  return out;
+  uint64_t lost = bit == 0 ? 0 : x[word] & ((uint64_t{1} << bit) - 1);
+  for (int i = 0; i < word; ++i) lost |= x[i];
+  return lost != 0;
 }
 
-// a + b and a - b modulo 2^192; *carry says whether the sum or the
-// difference wrapped.
-Word192 Add192(const Word192& a, const Word192& b, bool* carry) {
-  Word192 out;
+// a + sign * b modulo 2^192, sign +1 or -1; returns whether it wrapped
+// (a carry out of the top, or a borrow).
+bool AddSigned192(Word192* a, const Word192& b, int sign) {
   uint64_t c = 0;
   for (int i = 0; i < 3; ++i) {
-    const uint64_t s = a.w[i] + b.w[i];
-    const uint64_t t = s + c;
-    c = (s < a.w[i]) | (t < s);
-    out.w[i] = t;
+    const uint64_t x = a->w[i];
+    if (sign > 0) {
+      const uint64_t s = x + b.w[i];
+      a->w[i] = s + c;
+      c = (s < x) | (a->w[i] < s);
+    } else {
+      const uint64_t d = x - b.w[i];
+      a->w[i] = d - c;
+      c = (x < b.w[i]) | (d < c);
+    }
   }
-  *carry = c != 0;
-  return out;
-}
-Word192 Subtract192(const Word192& a, const Word192& b, bool* borrow) {
-  Word192 out;
-  uint64_t c = 0;
-  for (int i = 0; i < 3; ++i) {
-    const uint64_t d = a.w[i] - b.w[i];
-    const uint64_t t = d - c;
-    c = (a.w[i] < b.w[i]) | (d < c);
-    out.w[i] = t;
-  }
-  *borrow = c != 0;
-  return out;
+  return c != 0;
 }
 
 Word192 Small192(uint64_t x) {
@@ -116,11 +99,8 @@ Word192 FromEntry(const Pow5Wide& entry) { return Word192{{entry.words[2], entry
 Word192 PowerOfFive(int q, int64_t* exponent) {
   const Pow5Wide* table = q >= 0 ? kPow5WideUp : kPow5WideDown;
   const unsigned n = static_cast<unsigned>(q >= 0 ? q : -q);
-  if (n == 0) {
-    *exponent = -191;
-    return Word192{{0, 0, uint64_t{1} << 63}};
-  }
-  Word192 m;
+  Word192 m = Word192{{0, 0, uint64_t{1} << 63}};  // 1 = 2^191 * 2^-191
+  *exponent = -191;
   bool first = true;
   for (int i = 0; i < kPow5WideCount; ++i) {
     if (((n >> i) & 1) == 0) continue;
@@ -132,10 +112,10 @@ Word192 PowerOfFive(int q, int64_t* exponent) {
       continue;
     }
     // The product lies in [2^382, 2^384): its top 192 bits start at bit 383 or 382.
-    const Words<6> product = MultiplyWords(m, factor);
-    const int shift = (product.w[5] >> 63) != 0 ? 192 : 191;
-    bool lost = false;
-    m = ShiftRightTo192(product, shift, &lost);
+    uint64_t product[6];
+    MultiplyWords(m.w, 3, factor.w, 3, product);
+    const int shift = (product[5] >> 63) != 0 ? 192 : 191;
+    ShiftRightTo192(product, 6, shift, &m);
     *exponent += table[i].exponent + shift;
   }
   return m;
@@ -179,13 +159,15 @@ bool RoundDecimalWide(const NumberText& number, const Format& format, Rounding r
   if (q <= -kQLimit || q >= kQLimit) return false;
 
   const UInt128 w = DigitsValue128(digits.substr(0, taken));
+  const uint64_t wWords[2] = {w.low, w.high};
   int64_t e = 0;
   const Word192 power = PowerOfFive(static_cast<int>(q), &e);
   // Z = w * m has at least 192 bits (w >= 1, m >= 2^191); T is its top 192.
-  const Words<5> z = MultiplyWords(Words<2>{{w.low, w.high}}, power);
-  const int s = WordsBitLength(z) - 192;
-  bool lostBits = false;
-  const Word192 top = ShiftRightTo192(z, s, &lostBits);
+  uint64_t z[5];
+  MultiplyWords(wWords, 2, power.w, 3, z);
+  const int s = WordsBitLength(z, 5) - 192;
+  Word192 top;
+  const bool lostBits = ShiftRightTo192(z, 5, s, &top);
 
   BinaryValue value;
   value.negative = number.negative;
@@ -197,25 +179,23 @@ bool RoundDecimalWide(const NumberText& number, const Format& format, Rounding r
   } else {
     // In units of 2^s the value lies above T - 2^7 and below T + 1 + 2^7,
     // or below T + 1 + ceil(m / 2^s) + 2^8 when more digits follow.
-    bool borrow = false, carry = false, lost = false;
-    const Word192 lower = Subtract192(top, Small192(128), &borrow);
-    Word192 upper = Add192(top, Small192(128), &carry);  // the last admissible value, T + 1 + 2^7 - 1
+    Word192 reach = Small192(128);  // from T to the last integer below the top end
     if (moreDigits) {
-      const Word192 reach = ShiftRightTo192(Words<3>{power}, s, &lost);
-      bool c1 = false, c2 = false;
-      upper = Add192(Add192(upper, reach, &c1), Small192(lost ? 129 : 128), &c2);
-      carry = c1 || c2;
+      const bool lost = ShiftRightTo192(power.w, 3, s, &reach);  // s <= 128: Z has at most 320 bits
+      AddSigned192(&reach, Small192(lost ? 257 : 256), +1);      // m / 2^s < 2^70 (w >= 10^37): no wrap
     }
+    Word192 lower = top, upper = top;
+    bool wrapped = AddSigned192(&lower, Small192(128), -1);
+    wrapped |= AddSigned192(&upper, reach, +1);
     // Both ends in [2^191, 2^192) and in one cell of 2^g units, g = 191 - p:
     // the value's bits down to the round bit are known and some bit below is set.
     const int g = 191 - format.precision;
-    bool ignored = false;
-    const Word192 lowCell = ShiftRightTo192(Words<3>{lower}, g, &ignored);
-    const Word192 highCell = ShiftRightTo192(Words<3>{upper}, g, &ignored);
-    if (borrow || carry || (lower.w[2] >> 63) == 0 || lowCell.w[0] != highCell.w[0] || lowCell.w[1] != highCell.w[1] ||
-        lowCell.w[2] != highCell.w[2]) {
-      return false;
-    }
+    Word192 lowCell, highCell;
+    ShiftRightTo192(lower.w, 3, g, &lowCell);
+    ShiftRightTo192(upper.w, 3, g, &highCell);
+    bool sameCell = true;
+    for (int i = 0; i < 3; ++i) sameCell = sameCell && lowCell.w[i] == highCell.w[i];
+    if (wrapped || (lower.w[2] >> 63) == 0 || !sameCell) return false;
     value.significand = UInt128(lower.w[2], lower.w[1]);
     value.sticky = true;
   }
