@@ -1,13 +1,8 @@
-// The wide fast path of decimal reading.
-//
-// value = w * 10^q = w * 5^q * 2^q with w the first 38 digits. 5^q comes as
-// m * 2^e from the product of the table's entries for the set bits of |q|,
-// within 2^-186 of it relatively; Z = w * m is exact. The value then lies
-// less than 2^-185 * Z from Z * 2^(e + q) (and below (w + 1) * m * 2^(e + q)
-// when digits follow the 38th): when both ends of that range fall in one
-// cell of the grid of precision + 1 bits, no representable value and no
-// midpoint lies inside and the rounding is decided. docs/decimal-wide.md
-// has the bound.
+// The wide fast path of decimal reading: the first 38 digits times 5^q to
+// 192 bits (the product of the table's entries for the set bits of |q|)
+// with a bound on its error, decided when the whole range the value may lie
+// in falls between two neighbouring boundaries of the format. The bound and
+// why it suffices: docs/decimal-wide.md.
 #include "decimal_wide.h"
 
 #include <string_view>
