@@ -27,7 +27,9 @@
 
 #include <benchmark/benchmark.h>
 #if defined(QUENVAR_BENCH_QUADMATH)
-#include <quadmath.h>
+// libquadmath's reader, declared here: its header sits among GCC's own and
+// clang does not see it.
+extern "C" __float128 strtoflt128(const char* text, char** end);
 #endif
 
 #include "float_convert.h"
