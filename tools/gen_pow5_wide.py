@@ -18,7 +18,7 @@ COUNT = 13
 
 
 def rounded_quotient(n, d):
-    """n / d rounded to nearest (ties cannot occur here: d is a power of five)."""
+    """n / d rounded to nearest, a tie upward (either way keeps the bound)."""
     return (2 * n + d) // (2 * d)
 
 
