@@ -7,6 +7,7 @@
 
 #include <string_view>
 
+#include "big_int.h"
 #include "binary_value.h"
 #include "pow5_wide_table.h"
 
@@ -18,6 +19,8 @@ namespace {
 constexpr size_t kMaxWideDigits = 38;
 // 10^19 < 2^64: the digits are gathered 19 at a time.
 constexpr size_t kWordDigits = 19;
+// 5^56 > 2^128 > w: no larger power of five divides a w.
+constexpr int kMaxFifths = 55;
 
 // Unsigned integers as arrays of 64-bit words, the lowest first; plain
 // loops over pointers, so that one copy of each serves every width (the
@@ -129,6 +132,23 @@ UInt128 DigitsValue128(std::string_view text) {
   return Add(Multiply(high, scale), UInt128(0, low));
 }
 
+// w / 5^k when 5^k divides w, for 0 < k <= kMaxFifths: then w * 10^-k is
+// the binary number (w / 5^k) * 2^-k. False when it does not divide.
+// Example: 25, 2 -> true, 1 (0.25 = 1 * 2^-2).
+bool DivideByPowerOfFive(UInt128 w, int k, UInt128* quotient) {
+  constexpr int kStep = 13;  // 5^13 < 2^32
+  BigInt n(w);
+  for (; k > 0; k -= kStep) {
+    uint32_t divisor = 1;
+    for (int i = 0; i < (k < kStep ? k : kStep); ++i) divisor *= 5;
+    if (n.DivideSmall(divisor) != 0) return false;
+  }
+  bool ignored = false;
+  int64_t shift = 0;
+  *quotient = n.TopBits(128, &ignored, &shift);  // at most 128 bits: no shift
+  return true;
+}
+
 }  // namespace
 
 Pow5Wide PowerOfFiveWide(int q) {
@@ -190,9 +210,18 @@ bool RoundDecimalWide(const NumberText& number, const Format& format, Rounding r
     ShiftRightTo192(upper.w, 3, g, &highCell);
     bool sameCell = true;
     for (int i = 0; i < 3; ++i) sameCell = sameCell && lowCell.w[i] == highCell.w[i];
-    if (wrapped || (lower.w[2] >> 63) == 0 || !sameCell) return false;
-    value.significand = UInt128(lower.w[2], lower.w[1]);
-    value.sticky = true;
+    if (!wrapped && (lower.w[2] >> 63) != 0 && sameCell) {
+      value.significand = UInt128(lower.w[2], lower.w[1]);
+      value.sticky = true;
+    } else if (!moreDigits && q < 0 && q >= -kMaxFifths &&
+               DivideByPowerOfFive(w, static_cast<int>(-q), &value.significand)) {
+      // A short decimal that is a binary number ("0.5", "2.75"): it may lie
+      // on a boundary, which the range above cannot tell; exact, it can.
+      value.exponent = q;
+      value.sticky = false;
+    } else {
+      return false;
+    }
   }
   *pattern = RoundBinaryValue(format, value, rounding, flags, saturate);
   return true;

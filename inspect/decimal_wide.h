@@ -14,8 +14,9 @@ namespace inspect {
 // digits after the 38th) leaves the value within reach of a rounding
 // boundary of the format (a representable value or a midpoint, at the
 // format's precision with an unbounded exponent, so tininess is decided
-// too), or when the exponent lies beyond the table (|q| >= 8192); the exact
-// path takes those. The bound is worked out in docs/decimal-wide.md.
+// too) and the value is not a short binary number ("0.5"), or when the
+// exponent lies beyond the table (|q| >= 8192); the exact path takes those.
+// The bound is worked out in docs/decimal-wide.md.
 // Example: {"1", -1}, x87, nearest-even -> true, 0x3FFBCCCCCCCCCCCCCCCD, inexact.
 bool RoundDecimalWide(const NumberText& number, const Format& format, Rounding rounding, Pattern* pattern,
                       Flags* flags, bool saturate = false);

@@ -228,6 +228,28 @@ TEST(DecimalWideTest, AgreesWithTheExactPathNearBoundaries) {
   EXPECT_GT(integers.tried, 0);
 }
 
+// Short decimals that are binary numbers, a * 2^-k = (a * 5^k) * 10^-k with
+// at most 38 digits and a < 2^64 ("0.5", "2.75"): each is a value of x87 and
+// binary128, on a boundary, where the range of the product alone can never
+// decide; for binary64 most need rounding. The wide path decides every one.
+TEST(DecimalWideTest, DecidesShortBinaryDecimals) {
+  SplitMix64 random{55};
+  for (FormatId id : {FormatId::kX87, FormatId::kBinary128, FormatId::kBinary64}) {
+    const Format& format = GetFormat(id);
+    Tally tally;
+    for (int i = 0; i < 2000; ++i) {
+      const int k = 1 + static_cast<int>(random.Below(55));
+      BigInt a(random.Next() >> random.Below(64));
+      a.Add(BigInt(uint64_t{1}));
+      const NumberText number = ExactText(a, -k, random.Below(2) != 0);
+      if (number.digits.size() > 38) continue;
+      ExpectAgreement(number, format, &tally);
+    }
+    EXPECT_EQ(tally.decided, tally.tried) << format.name;
+    EXPECT_GT(tally.tried, 1000) << format.name;
+  }
+}
+
 // Texts of 19-40 random digits over the whole range of x87 and binary128
 // and a little past both ends (and of binary64 and binary32, which the wide
 // path also serves when the narrow one leaves a text).
