@@ -43,7 +43,6 @@ TEST(DecimalWideTest, TableEntriesAreRoundedPowers) {
     EXPECT_EQ(down.BitLength(), 192) << i;
 
     const int64_t e = kPow5WideUp[i].exponent;
-    BigInt twiceError;
     if (e <= 0) {
       BigInt exact = power;
       exact.ShiftLeft(static_cast<uint64_t>(-e));
@@ -51,7 +50,7 @@ TEST(DecimalWideTest, TableEntriesAreRoundedPowers) {
     } else {
       BigInt scaled = up;
       scaled.ShiftLeft(static_cast<uint64_t>(e));
-      twiceError = AbsoluteDifference(scaled, power);
+      BigInt twiceError = AbsoluteDifference(scaled, power);
       twiceError.ShiftLeft(1);
       BigInt unit(uint64_t{1});
       unit.ShiftLeft(static_cast<uint64_t>(e));
