@@ -36,7 +36,7 @@ void MultiplyWords(const uint64_t* a, int na, const uint64_t* b, int nb, uint64_
     uint64_t carry = 0;
     for (int j = 0; j < nb; ++j) {
       // (2^64 - 1)^2 + 2 (2^64 - 1) = 2^128 - 1: no sum wraps.
-      const UInt128 t = Add(Add(Multiply(a[i], b[j]), UInt128(0, out[i + j])), UInt128(0, carry));
+      const UInt128 t = Add(Add(Multiply64x64(a[i], b[j]), UInt128{0, out[i + j]}), UInt128{0, carry});
       out[i + j] = t.low;
       carry = t.high;
     }
@@ -129,7 +129,7 @@ UInt128 DigitsValue128(std::string_view text) {
     low = low * 10 + static_cast<uint64_t>(text[i] - '0');
     scale *= 10;
   }
-  return Add(Multiply(high, scale), UInt128(0, low));
+  return Add(Multiply64x64(high, scale), UInt128{0, low});
 }
 
 // w / 5^k when 5^k divides w, for 0 < k <= kMaxFifths: then w * 10^-k is
@@ -189,7 +189,7 @@ bool RoundDecimalWide(const NumberText& number, const Format& format, Rounding r
   value.exponent = s + 64 + e + q;  // the significand is T's top 128 bits
   if (!moreDigits && q >= 0 && q <= kPow5WideLastExact) {
     // m is 5^q exactly, so Z * 2^(e + q) is the value itself.
-    value.significand = UInt128(top.w[2], top.w[1]);
+    value.significand = UInt128{top.w[2], top.w[1]};
     value.sticky = lostBits || top.w[0] != 0;
   } else {
     // In units of 2^s the value lies above T - 2^7 and below T + 1 + 2^7,
@@ -211,7 +211,7 @@ bool RoundDecimalWide(const NumberText& number, const Format& format, Rounding r
     bool sameCell = true;
     for (int i = 0; i < 3; ++i) sameCell = sameCell && lowCell.w[i] == highCell.w[i];
     if (!wrapped && (lower.w[2] >> 63) != 0 && sameCell) {
-      value.significand = UInt128(lower.w[2], lower.w[1]);
+      value.significand = UInt128{lower.w[2], lower.w[1]};
       value.sticky = true;
     } else if (!moreDigits && q < 0 && q >= -kMaxFifths &&
                DivideByPowerOfFive(w, static_cast<int>(-q), &value.significand)) {

@@ -18,7 +18,7 @@ constexpr Rounding kDirections[5] = {Rounding::kNearestEven, Rounding::kNearestA
                                      Rounding::kUp, Rounding::kDown};
 
 BigInt EntryValue(const Pow5Wide& entry) {
-  BigInt m(UInt128(entry.words[0], entry.words[1]));
+  BigInt m(UInt128{entry.words[0], entry.words[1]});
   m.ShiftLeft(64);
   m.Add(BigInt(entry.words[2]));
   return m;
@@ -176,8 +176,8 @@ UInt128 Significand(SplitMix64* random, int p) {
   const UInt128 top = PowerOfTwo(p - 1);
   switch (random->Below(8)) {
     case 0: return top;
-    case 1: return Subtract(PowerOfTwo(p), UInt128(0, 1));
-    default: return Add(top, LowBits(UInt128(random->Next(), random->Next()), p - 1));
+    case 1: return Subtract(PowerOfTwo(p), UInt128{0, 1});
+    default: return Add(top, LowBits(UInt128{random->Next(), random->Next()}, p - 1));
   }
 }
 
@@ -206,10 +206,10 @@ TEST(DecimalWideTest, AgreesWithTheExactPathNearBoundaries) {
       }
       // m * 2^(e - p): a midpoint for odd m of p + 1 bits, a value for even m;
       // or (2j + 1) * 2^(emin - p), a midpoint between two subnormals.
-      UInt128 m = Add(ShiftLeft(Significand(&random, p), 1), UInt128(0, random.Below(2)));
+      UInt128 m = Add(ShiftLeft(Significand(&random, p), 1), UInt128{0, random.Below(2)});
       if (kind != 2 && random.Below(6) == 0) {
-        m = Add(ShiftLeft(LowBits(UInt128(random.Next(), random.Next()), static_cast<int>(random.Below(p))), 1),
-                UInt128(0, 1));
+        m = Add(ShiftLeft(LowBits(UInt128{random.Next(), random.Next()}, static_cast<int>(random.Below(p))), 1),
+                UInt128{0, 1});
         e = emin;
       }
       const NumberText full = ExactText(BigInt(m), e - p, random.Below(2) != 0);
