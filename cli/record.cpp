@@ -149,6 +149,15 @@ inspect::NumberText NumberOfDecimal(const inspect::Decimal& decimal) {
 
 // ---------------------------------------------------------------- one format's answer
 
+// The costly values of an answer, worked out only where a column shows them.
+enum Need : unsigned {
+  kNeedExact = 1u << 0,
+  kNeedShortest = 1u << 1,
+  kNeedError = 1u << 2,
+  kNeedNeighbourTexts = 1u << 3,  // the shortest texts of both neighbours (the human text)
+  kNeedAll = (1u << 4) - 1,
+};
+
 struct Answer {
   const Format* format = nullptr;
   Pattern pattern;
@@ -158,6 +167,14 @@ struct Answer {
   const inspect::Flags* flags = nullptr;  // the rounding that made the pattern, if any
   const inspect::NumberText* typed = nullptr;  // the exact value it was rounded from, if any
   const inspect::SingleFromDouble* fromDouble = nullptr;
+  // Worked out once by Evaluate, each where the run needs it; the writers
+  // only present them.
+  unsigned evaluated = 0;  // the Need bits done
+  inspect::Decimal exact, shortest;
+  inspect::ReadingError error;
+  bool hasError = false;  // a finite value read from a finite typed number
+  Pattern next[2];  // the neighbours, down then up
+  std::string nextShortest[2];  // their shortest texts, or the words of an infinity or a NaN
 };
 
 // Sets *answer to pattern of format, touching only what it needs; describe:
@@ -171,12 +188,38 @@ void SetAnswer(const Format& format, Pattern pattern, bool describe, Answer* ans
   answer->fromDouble = nullptr;
   answer->finite = false;
   answer->noEncoding = false;
+  answer->evaluated = 0;
+  answer->hasError = false;
   if (!describe) return;
   answer->fields = inspect::DescribeFields(format, pattern);
   using C = inspect::NumberClass;
   C c = answer->fields.numberClass;
   answer->finite = c == C::kZero || c == C::kSubnormal || c == C::kNormal || c == C::kUnnormal ||
                    c == C::kPseudoDenormal;
+}
+
+// Works out what needs asks of a described answer (its typed value and
+// flags set): the exact value, once, also serves the error.
+void Evaluate(unsigned needs, Answer* a) {
+  const Format& format = *a->format;
+  a->hasError = a->typed != nullptr && a->typed->kind == inspect::NumberText::Kind::kFinite && a->finite;
+  if (!a->finite || a->noEncoding) needs &= kNeedNeighbourTexts;
+  if (!a->hasError) needs &= ~static_cast<unsigned>(kNeedError);
+  if ((needs & (kNeedExact | kNeedError)) != 0) a->exact = inspect::ExactValue(format, a->pattern);
+  // An x87 unnormal's shortest text is that of the same value's canonical pattern.
+  if ((needs & kNeedShortest) != 0) a->shortest = inspect::ShortestValue(format, a->pattern);
+  if ((needs & kNeedError) != 0) a->error = inspect::ErrorOfReading(*a->typed, format, a->pattern, a->exact);
+  if ((needs & kNeedNeighbourTexts) != 0 && !a->noEncoding) {
+    a->next[0] = inspect::NextDown(format, a->pattern);
+    a->next[1] = inspect::NextUp(format, a->pattern);
+    for (int i = 0; i < 2; ++i) {
+      Answer neighbour;
+      SetAnswer(format, a->next[i], true, &neighbour);
+      a->nextShortest[i] = neighbour.finite ? DecimalText(inspect::ShortestValue(format, a->next[i]))
+                                            : inspect::HexFloatText(format, a->next[i]);
+    }
+  }
+  a->evaluated = needs;
 }
 
 bool NotFiniteWord(const Answer& a, std::string* out) {
@@ -252,35 +295,31 @@ bool ValuePayload(const Answer& a, std::string* out) {
 }
 bool ValueExact(const Answer& a, std::string* out) {
   if (!a.finite) return NotFiniteWord(a, out);
-  out->append(DecimalText(inspect::ExactValue(*a.format, a.pattern)));
+  out->append(DecimalText(a.exact));
   return true;
 }
 bool ValueShortest(const Answer& a, std::string* out) {
   if (!a.finite) return NotFiniteWord(a, out);
-  // An x87 unnormal's shortest text is that of the same value's canonical pattern.
-  out->append(DecimalText(inspect::ShortestValue(*a.format, a.pattern)));
+  out->append(DecimalText(a.shortest));
   return true;
 }
 bool ValueHexFloat(const Answer& a, std::string* out) {
   out->append(inspect::HexFloatText(*a.format, a.pattern));
   return true;
 }
-bool HasError(const Answer& a) {
-  return a.typed != nullptr && a.typed->kind == inspect::NumberText::Kind::kFinite && a.finite;
-}
 bool ValueError(const Answer& a, std::string* out) {
-  if (!HasError(a)) return false;
-  out->append(SignedText(inspect::ErrorOfReading(*a.typed, *a.format, a.pattern).absolute, true));
+  if (!a.hasError) return false;
+  out->append(SignedText(a.error.absolute, true));
   return true;
 }
 bool ValueErrorUlps(const Answer& a, std::string* out) {
-  if (!HasError(a)) return false;
-  out->append(SignedText(inspect::ErrorOfReading(*a.typed, *a.format, a.pattern).ulps, false));
+  if (!a.hasError) return false;
+  out->append(SignedText(a.error.ulps, false));
   return true;
 }
 bool ValueErrorExact(const Answer& a, std::string* out) {
-  if (!HasError(a)) return false;
-  out->append(inspect::ErrorOfReading(*a.typed, *a.format, a.pattern).exact ? "true" : "false");
+  if (!a.hasError) return false;
+  out->append(a.error.exact ? "true" : "false");
   return true;
 }
 
@@ -335,43 +374,141 @@ bool ValueFromDoubleDiffers(const Answer& a, std::string* out) {
   return true;
 }
 
+// ---------------------------------------------------------------- the human rows
+
+// A row of the human text shows a column, or several, in a person's words;
+// language and rounding come from the run.
+struct Shown {
+  Language language;
+  inspect::Rounding rounding;
+};
+
+std::string Get(bool (*value)(const Answer&, std::string*), const Answer& answer) {
+  std::string text;
+  value(answer, &text);
+  return text;
+}
+
+bool RowLiterals(const Answer& a, const Shown&, std::string* out) {
+  if (ValueLiteral(a, out)) out->append("  ");
+  out->append(HexFloatLiteral(a));
+  return true;
+}
+bool RowBytes(const Answer& a, const Shown& s, std::string* out) {
+  *out += Get(ValueBytesLe, a) + " (" + Say(s.language, Text::kLittleEndian) + ")  " + Get(ValueBytesBe, a) + " (" +
+          Say(s.language, Text::kBigEndian) + ")";
+  return true;
+}
+bool RowFields(const Answer& a, const Shown& s, std::string* out) {
+  const Language lang = s.language;
+  std::string sign;
+  if (ValueSign(a, &sign)) *out += std::string(Say(lang, Text::kSign)) + " " + sign + "  ";
+  *out += std::string(Say(lang, Text::kExponent)) + " " + Get(ValueBiasedExponent, a) + " (" + Get(ValueExponent, a) +
+          ")  " + Say(lang, Text::kFraction) + " " + Get(ValueFraction, a);
+  return true;
+}
+bool RowClass(const Answer& a, const Shown& s, std::string* out) {
+  out->append(Say(s.language, static_cast<Text>(static_cast<int>(Text::kZero) + static_cast<int>(a.fields.numberClass))));
+  std::string payload;
+  if (ValuePayload(a, &payload)) *out += "  " + std::string(Say(s.language, Text::kPayload)) + " " + payload;
+  return true;
+}
+bool RowError(const Answer& a, const Shown&, std::string* out) {
+  if (!a.hasError) return false;
+  // Every digit is in the machine formats; a person reads the leading ones.
+  *out += std::string(a.error.exact ? "" : "~") + SignedText(RoundDecimal(a.error.absolute, 9), true) + " (" +
+          SignedText(RoundDecimal(a.error.ulps, 4), false) + " ulp)";
+  return true;
+}
+// A neighbour: its pattern, and its shortest text (or its words).
+std::string NeighbourText(const Answer& a, int side) {
+  std::string text;
+  AppendPatternHex(*a.format, a.next[side], &text);
+  return text + " " + a.nextShortest[side];
+}
+bool RowNeighbours(const Answer& a, const Shown& s, std::string* out) {
+  *out += std::string(Say(s.language, Text::kDown)) + " " + NeighbourText(a, 0) + "  " + Say(s.language, Text::kUp) +
+          " " + NeighbourText(a, 1);
+  return true;
+}
+bool RowUlp(const Answer& a, const Shown&, std::string* out) {
+  out->append("2^");
+  return ValueUlpExponent(a, out);
+}
+bool RowFlags(const Answer& a, const Shown& s, std::string* out) {
+  if (a.flags == nullptr) return false;
+  AppendFlags(*a.flags, &s.language, out);
+  if (out->empty()) out->append(Say(s.language, Text::kNone));
+  return true;
+}
+bool RowFromDouble(const Answer& a, const Shown& s, std::string* out) {
+  if (!ValueFromDouble(a, out)) return false;
+  std::string said = Say(s.language, a.fromDouble->differ ? Text::kDiffers : Text::kSame);
+  if (s.rounding != inspect::Rounding::kNearestEven) said += std::string("; ") + Say(s.language, Text::kWindowReadsNearest);
+  *out += " (" + said + ")";
+  return true;
+}
+
+// ---------------------------------------------------------------- the column table
+
 // How a value is written in JSON; TSV writes them all as they are.
 // kText: bytes the user gave (the window field's text), escaped in the
 // machine forms; every kString value is ASCII of this program's making.
 enum class Kind { kString, kNumber, kBool, kText };
+
+using Row = bool (*)(const Answer& answer, const Shown& shown, std::string* out);
 
 struct Column {
   const char* name;
   unsigned group;
   Kind kind;
   bool (*value)(const Answer& answer, std::string* out);  // false: not defined for this answer
+  unsigned needs;  // Need bits the machine forms ask for this column
+  // The human text: the row this column opens (label and its words), and
+  // the row's place among the rows; a column without a label is shown
+  // within another's row. row nullptr: the row shows value as it is.
+  Text label;
+  Row row;
+  int place;
 };
 
 // Every field of a format's block, in the order of the machine formats.
+// name               group             kind          value               needs      human row (label, words, place)
 const Column kFormatColumns[] = {
-    {"pattern", kGroupPattern, Kind::kString, ValuePattern},
-    {"literal", kGroupLiteral, Kind::kString, ValueLiteral},
-    {"bytes_le", kGroupBytes, Kind::kString, ValueBytesLe},
-    {"bytes_be", kGroupBytes, Kind::kString, ValueBytesBe},
-    {"sign", kGroupFields, Kind::kNumber, ValueSign},
-    {"biased_exponent", kGroupFields, Kind::kNumber, ValueBiasedExponent},
-    {"exponent", kGroupFields, Kind::kNumber, ValueExponent},
-    {"fraction", kGroupFields, Kind::kString, ValueFraction},
-    {"class", kGroupClass, Kind::kString, ValueClass},
-    {"payload", kGroupClass, Kind::kString, ValuePayload},
-    {"exact", kGroupExact, Kind::kString, ValueExact},
-    {"shortest", kGroupShortest, Kind::kString, ValueShortest},
-    {"hexfloat", kGroupHexFloat, Kind::kString, ValueHexFloat},
-    {"error", kGroupError, Kind::kString, ValueError},
-    {"error_ulps", kGroupError, Kind::kString, ValueErrorUlps},
-    {"error_exact", kGroupError, Kind::kBool, ValueErrorExact},
-    {"flags", kGroupFlags, Kind::kString, ValueFlags},
-    {"next_down", kGroupNeighbours, Kind::kString, ValueNextDown},
-    {"next_up", kGroupNeighbours, Kind::kString, ValueNextUp},
-    {"ulp_exponent", kGroupUlp, Kind::kNumber, ValueUlpExponent},
-    {"from_double", kGroupFromDouble, Kind::kString, ValueFromDouble},
-    {"from_double_differs", kGroupFromDouble, Kind::kBool, ValueFromDoubleDiffers},
+    {"pattern", kGroupPattern, Kind::kString, ValuePattern, 0, Text::kPattern, nullptr, 0},
+    {"literal", kGroupLiteral, Kind::kString, ValueLiteral, 0, Text::kLiterals, RowLiterals, 1},
+    {"bytes_le", kGroupBytes, Kind::kString, ValueBytesLe, 0, Text::kBytes, RowBytes, 2},
+    {"bytes_be", kGroupBytes, Kind::kString, ValueBytesBe, 0, Text::kNone, nullptr, -1},
+    {"sign", kGroupFields, Kind::kNumber, ValueSign, 0, Text::kFields, RowFields, 3},
+    {"biased_exponent", kGroupFields, Kind::kNumber, ValueBiasedExponent, 0, Text::kNone, nullptr, -1},
+    {"exponent", kGroupFields, Kind::kNumber, ValueExponent, 0, Text::kNone, nullptr, -1},
+    {"fraction", kGroupFields, Kind::kString, ValueFraction, 0, Text::kNone, nullptr, -1},
+    {"class", kGroupClass, Kind::kString, ValueClass, 0, Text::kClass, RowClass, 4},
+    {"payload", kGroupClass, Kind::kString, ValuePayload, 0, Text::kNone, nullptr, -1},
+    {"exact", kGroupExact, Kind::kString, ValueExact, kNeedExact, Text::kExact, nullptr, 5},
+    {"shortest", kGroupShortest, Kind::kString, ValueShortest, kNeedShortest, Text::kShortest, nullptr, 6},
+    {"hexfloat", kGroupHexFloat, Kind::kString, ValueHexFloat, 0, Text::kNone, nullptr, -1},  // in the literals' row
+    {"error", kGroupError, Kind::kString, ValueError, kNeedError, Text::kError, RowError, 7},
+    {"error_ulps", kGroupError, Kind::kString, ValueErrorUlps, kNeedError, Text::kNone, nullptr, -1},
+    {"error_exact", kGroupError, Kind::kBool, ValueErrorExact, kNeedError, Text::kNone, nullptr, -1},
+    {"flags", kGroupFlags, Kind::kString, ValueFlags, 0, Text::kFlags, RowFlags, 10},
+    {"next_down", kGroupNeighbours, Kind::kString, ValueNextDown, 0, Text::kNeighbours, RowNeighbours, 8},
+    {"next_up", kGroupNeighbours, Kind::kString, ValueNextUp, 0, Text::kNone, nullptr, -1},
+    {"ulp_exponent", kGroupUlp, Kind::kNumber, ValueUlpExponent, 0, Text::kUlp, RowUlp, 9},
+    {"from_double", kGroupFromDouble, Kind::kString, ValueFromDouble, 0, Text::kFromDouble, RowFromDouble, 11},
+    {"from_double_differs", kGroupFromDouble, Kind::kBool, ValueFromDoubleDiffers, 0, Text::kNone, nullptr, -1},
 };
+constexpr int kHumanRows = 12;
+
+// The columns that open the human rows, in the rows' order.
+struct HumanRows {
+  const Column* columns[kHumanRows] = {};
+  HumanRows() {
+    for (const Column& column : kFormatColumns)
+      if (column.place >= 0) columns[column.place] = &column;
+  }
+};
+const HumanRows kHumanRowOrder;
 
 struct GroupName {
   const char* name;
@@ -635,6 +772,7 @@ struct Plan {
   std::vector<FormatCell> cells;  // the format columns that apply, in order
   bool describe = false;          // the fields and class are needed
   bool fromDouble = false;        // the single through the double is needed
+  unsigned needs = 0;             // what Evaluate works out for each answer
 };
 
 Plan MakePlan(const RecordOptions& options) {
@@ -650,12 +788,16 @@ Plan MakePlan(const RecordOptions& options) {
     for (const Format* f : options.targets) add(f);
   for (size_t i = 0; i < plan.count; ++i)
     for (const Column& column : kFormatColumns)
-      if (ColumnApplies(options, *plan.formats[i], column)) plan.cells.push_back({i, &column});
+      if (ColumnApplies(options, *plan.formats[i], column)) {
+        plan.cells.push_back({i, &column});
+        plan.needs |= column.needs;
+      }
   // The batch of patterns alone does without the fields and the class.
   constexpr unsigned kUsesFields = kGroupFields | kGroupClass | kGroupExact | kGroupShortest | kGroupError | kGroupUlp;
   bool text = options.output == OutputFormat::kText;
   plan.describe = text || (options.groups & kUsesFields) != 0;
   plan.fromDouble = text || (options.groups & kGroupFromDouble) != 0;
+  if (text) plan.needs = kNeedAll;
   return plan;
 }
 
@@ -699,6 +841,7 @@ void ComputeDecimal(const RecordOptions& options, const Plan& plan, std::string_
       c->fromDouble.differ = c->fromDouble.direct != c->fromDouble.throughDouble;
       answer.fromDouble = &c->fromDouble;
     }
+    Evaluate(plan.needs, &answer);
   }
   c->blocks.count = plan.count;
 }
@@ -716,7 +859,8 @@ void ComputePattern(const RecordOptions& options, const Plan& plan, std::string_
   SetAnswer(source, read.pattern, true, &own);
   bool finite = own.finite;
   c->blocks.convertedFrom[0] = nullptr;
-  if (finite && plan.count > 1) c->typed = NumberOfDecimal(inspect::ExactValue(source, read.pattern));
+  Evaluate(plan.needs | (plan.count > 1 ? kNeedExact : 0u), &own);
+  if (finite && plan.count > 1) c->typed = NumberOfDecimal(own.exact);
   for (size_t i = 1; i < plan.count; ++i) {
     c->flags[i] = inspect::Flags();
     Pattern converted = inspect::ConvertPattern(source, read.pattern, *plan.formats[i], options.rounding, &c->flags[i],
@@ -727,6 +871,7 @@ void ComputePattern(const RecordOptions& options, const Plan& plan, std::string_
     answer.noEncoding = c->flags[i].noEncoding;
     if (finite) answer.typed = &c->typed;
     c->blocks.convertedFrom[i] = &source;
+    Evaluate(plan.needs, &answer);
   }
   c->blocks.count = plan.count;
 }
@@ -786,6 +931,7 @@ void ComputeOperation(const RecordOptions& options, const Plan& plan, std::strin
   c->flags[0] = result.flags;
   SetAnswer(*options.source, result.pattern, plan.describe, &c->blocks.answers[0]);
   c->blocks.answers[0].flags = &c->flags[0];
+  Evaluate(plan.needs, &c->blocks.answers[0]);
   c->blocks.count = 1;
 }
 
@@ -947,23 +1093,6 @@ void AppendRow(Language language, Text label, const std::string& value, std::str
   out->push_back('\n');
 }
 
-std::string Get(bool (*value)(const Answer&, std::string*), const Answer& answer) {
-  std::string text;
-  value(answer, &text);
-  return text;
-}
-
-// A neighbour: its pattern, and the shortest text of a finite one.
-std::string NeighbourText(const Answer& from, Pattern pattern) {
-  Answer neighbour;
-  SetAnswer(*from.format, pattern, true, &neighbour);
-  std::string text;
-  AppendPatternHex(*from.format, pattern, &text);
-  std::string shortest;
-  if (ValueShortest(neighbour, &shortest)) text += " " + shortest;
-  return text;
-}
-
 void AppendHumanAnswer(const RecordOptions& options, const Answer& a, const Format* convertedFrom,
                        std::string* out) {
   Language lang = options.language;
@@ -987,52 +1116,12 @@ void AppendHumanAnswer(const RecordOptions& options, const Answer& a, const Form
     AppendRow(lang, Text::kFlags, flags, out);
     return;
   }
-  AppendRow(lang, Text::kPattern, Get(ValuePattern, a), out);
-  std::string literals;
-  if (ValueLiteral(a, &literals)) literals += "  ";
-  AppendRow(lang, Text::kLiterals, literals + HexFloatLiteral(a), out);
-  AppendRow(lang, Text::kBytes,
-            Get(ValueBytesLe, a) + " (" + Say(lang, Text::kLittleEndian) + ")  " + Get(ValueBytesBe, a) + " (" +
-                Say(lang, Text::kBigEndian) + ")",
-            out);
-  std::string sign;
-  if (ValueSign(a, &sign)) sign = std::string(Say(lang, Text::kSign)) + " " + sign + "  ";
-  AppendRow(lang, Text::kFields,
-            sign + Say(lang, Text::kExponent) + " " + Get(ValueBiasedExponent, a) + " (" + Get(ValueExponent, a) + ")  " +
-                Say(lang, Text::kFraction) + " " + Get(ValueFraction, a),
-            out);
-  std::string payload;
-  AppendRow(lang, Text::kClass,
-            std::string(Say(lang, static_cast<Text>(static_cast<int>(Text::kZero) +
-                                                    static_cast<int>(a.fields.numberClass)))) +
-                (ValuePayload(a, &payload) ? "  " + std::string(Say(lang, Text::kPayload)) + " " + payload : ""),
-            out);
-  AppendRow(lang, Text::kExact, Get(ValueExact, a), out);
-  std::string shortest;
-  if (ValueShortest(a, &shortest)) AppendRow(lang, Text::kShortest, shortest, out);
-  if (HasError(a)) {
-    // Every digit is in the machine formats; a person reads the leading ones.
-    inspect::ReadingError error = inspect::ErrorOfReading(*a.typed, *a.format, a.pattern);
-    AppendRow(lang, Text::kError,
-              std::string(error.exact ? "" : "~") + SignedText(RoundDecimal(error.absolute, 9), true) + " (" + SignedText(RoundDecimal(error.ulps, 4), false) +
-                  " ulp)",
-              out);
-  }
-  AppendRow(lang, Text::kNeighbours,
-            std::string(Say(lang, Text::kDown)) + " " + NeighbourText(a, inspect::NextDown(*a.format, a.pattern)) +
-                "  " + Say(lang, Text::kUp) + " " + NeighbourText(a, inspect::NextUp(*a.format, a.pattern)),
-            out);
-  std::string ulp;
-  if (ValueUlpExponent(a, &ulp)) AppendRow(lang, Text::kUlp, "2^" + ulp, out);
-  if (a.flags != nullptr) {
-    std::string flags;
-    AppendFlags(*a.flags, &lang, &flags);
-    AppendRow(lang, Text::kFlags, flags.empty() ? Say(lang, Text::kNone) : flags, out);
-  }
-  if (a.fromDouble != nullptr) {
-    std::string said = Say(lang, a.fromDouble->differ ? Text::kDiffers : Text::kSame);
-    if (options.rounding != inspect::Rounding::kNearestEven) said += std::string("; ") + Say(lang, Text::kWindowReadsNearest);
-    AppendRow(lang, Text::kFromDouble, Get(ValueFromDouble, a) + " (" + said + ")", out);
+  const Shown shown{lang, options.rounding};
+  std::string text;
+  for (const Column* column : kHumanRowOrder.columns) {
+    text.clear();
+    const bool defined = column->row != nullptr ? column->row(a, shown, &text) : column->value(a, &text);
+    if (defined) AppendRow(lang, column->label, text, out);
   }
 }
 
@@ -1114,6 +1203,7 @@ void AppendPatternBlock(const inspect::Format& format, inspect::Pattern pattern,
   Answer answer;
   SetAnswer(format, pattern, true, &answer);
   answer.flags = flags;
+  Evaluate(output != OutputFormat::kJson ? kNeedAll : kNeedAll & ~static_cast<unsigned>(kNeedNeighbourTexts), &answer);
   if (output != OutputFormat::kJson) {
     RecordOptions options;
     options.language = language;

@@ -412,6 +412,11 @@ struct ReadingError {
   bool exact = false;
 };
 ReadingError ErrorOfReading(const NumberText& typed, const Format& format, Pattern stored);
+// The same, given the stored pattern's exact value (ExactValue(format,
+// stored)) where the caller has it already: its digits are not made twice.
+// Example: "0.1", binary32 0x3DCCCCCD and 1.00000001490116119384765625e-01
+// -> the answer above.
+ReadingError ErrorOfReading(const NumberText& typed, const Format& format, Pattern stored, const Decimal& exact);
 
 // Converts a pattern exactly from one format to another in direction
 // rounding. A signalling NaN comes out quiet with invalid raised; a NaN's
