@@ -693,40 +693,6 @@ FixedAnswer WindowAnswer(Mode mode, size_t fieldLimit, std::string_view input) {
   return answer;
 }
 
-// Reads an integer of width bits: white space around it, a sign, then
-// decimal digits or "0x" and hex digits. A negative value stands for its
-// two's complement. Example (16 bits): "-2" -> 0xFFFE; "0x10000" -> out of range.
-Outcome ReadInteger(std::string_view text, int width, uint64_t* value) {
-  size_t i = 0;
-  while (i < text.size() && IsSpace(static_cast<unsigned char>(text[i]))) ++i;
-  if (i == text.size()) return {Rejection::kEmpty, i + 1};
-  bool negative = text[i] == '-';
-  if (text[i] == '-' || text[i] == '+') ++i;
-  unsigned base = 10;
-  if (i + 1 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X')) {
-    base = 16;
-    i += 2;
-  }
-  // A magnitude up to 2^width - 1, or 2^(width-1) when negative.
-  uint64_t limit = negative ? uint64_t{1} << (width - 1) : WidthMask(width);
-  size_t first = i;
-  uint64_t magnitude = 0;
-  for (; i < text.size(); ++i) {
-    unsigned char c = static_cast<unsigned char>(text[i]);
-    const char* digit = std::strchr(kHexDigits, c >= 'a' && c <= 'f' ? c - 'a' + 'A' : c);
-    if (c == 0 || digit == nullptr || static_cast<unsigned>(digit - kHexDigits) >= base) break;
-    unsigned d = static_cast<unsigned>(digit - kHexDigits);
-    if (magnitude > (limit - d) / base) return {Rejection::kOutOfRange, i + 1};
-    magnitude = magnitude * base + d;
-  }
-  if (i == first) return {Rejection::kNotANumber, i + 1};
-  size_t end = i;
-  while (i < text.size() && IsSpace(static_cast<unsigned char>(text[i]))) ++i;
-  if (i != text.size()) return {Rejection::kTrailing, end + 1};
-  *value = negative ? (0 - magnitude) & WidthMask(width) : magnitude;
-  return {};
-}
-
 // ---------------------------------------------------------------- one record
 
 // Every format at most once.
@@ -745,6 +711,7 @@ Rejection RejectionOf(inspect::ReadError error) {
   // Rejection lists the reader's reasons first, in the reader's order.
   static_assert(static_cast<int>(Rejection::kWrongLength) == static_cast<int>(inspect::ReadError::kWrongLength));
   static_assert(static_cast<int>(Rejection::kUnusedBits) == static_cast<int>(inspect::ReadError::kUnusedBits));
+  static_assert(static_cast<int>(Rejection::kOutOfRange) == static_cast<int>(inspect::ReadError::kOutOfRange));
   return static_cast<Rejection>(static_cast<int>(error));
 }
 
@@ -899,12 +866,12 @@ void ComputeOperation(const RecordOptions& options, const Plan& plan, std::strin
         c->outcome = {Rejection::kOutOfRange, start + 1};
         return;
       }
-      Outcome read = ReadInteger(word, IntegerTypeBits(op.type), &integers[count]);
-      if (read.rejection != Rejection::kNone) {
-        read.byte += start;
-        c->outcome = read;
+      const inspect::IntegerResult read = inspect::ReadInteger(word, IntegerTypeBits(op.type));
+      if (read.error != inspect::ReadError::kNone) {
+        c->outcome = {RejectionOf(read.error), start + read.stop + 1};
         return;
       }
+      integers[count] = read.value;
     } else {
       const inspect::PatternResult read = inspect::ReadPatternHex(word, *options.source);
       if (read.error != inspect::ReadError::kNone) {
@@ -944,7 +911,12 @@ void Compute(const RecordOptions& options, const Plan& plan, std::string_view in
   c->blocks.fixedName = FixedBlockName(options);
   if (options.mode == Mode::kInteger) {
     c->blocks.fixed.width = options.intWidth;
-    c->outcome = ReadInteger(input, options.intWidth, &c->blocks.fixed.integer);
+    const inspect::IntegerResult read = inspect::ReadInteger(input, options.intWidth);
+    if (read.error != inspect::ReadError::kNone) {
+      c->outcome = {RejectionOf(read.error), read.stop + 1};
+      return;
+    }
+    c->blocks.fixed.integer = read.value;
     return;
   }
   c->blocks.fixed = WindowAnswer(options.mode, FindFixedMode(options.mode)->fieldLimit, input);
@@ -1191,8 +1163,8 @@ const RejectionName kRejectionNames[] = {
     {Rejection::kBadPayload, "bad-payload", Text::kErrBadPayload},
     {Rejection::kWrongLength, "wrong-length", Text::kErrWrongLength},
     {Rejection::kUnusedBits, "unused-bits", Text::kErrUnusedBits},
-    {Rejection::kTooLong, "too-long", Text::kErrTooLong},
     {Rejection::kOutOfRange, "out-of-range", Text::kErrOutOfRange},
+    {Rejection::kTooLong, "too-long", Text::kErrTooLong},
     {Rejection::kOperandCount, "operand-count", Text::kErrOperandCount},
 };
 
