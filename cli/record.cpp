@@ -5,11 +5,9 @@
 #include <utility>
 #include <vector>
 
-#include "converter_form.h"
-#include "dialog_unsigned.h"
-#include "float_convert.h"
-#include "int_convert.h"
+#include "inspect.h"
 #include "operation.h"
+#include "window_view.h"
 
 namespace cli {
 namespace {
@@ -535,10 +533,12 @@ bool ColumnApplies(const RecordOptions& options, const Format& format, const Col
 
 // Window and integer blocks have fixed columns over one small answer.
 struct FixedAnswer {
-  std::string field;  // the text as the window's field holds it
-  // Written by the window's conversions; left unset in the other modes.
-  char first[kFixed6Size];
-  char second[kDoubleHexSize];
+  // The window's fields after the command (ShowInWindow): the source's text
+  // as the field holds it, and the field or two the command wrote.
+  WindowView view;
+  const char* field = "";
+  const char* first = "";
+  const char* second = "";
   char direct[kSingleHexSize];
   bool hasDirect = false;
   bool differs = false;
@@ -634,21 +634,16 @@ struct FixedMode {
   Mode mode;
   const FixedColumn* columns;
   size_t count;
-  // What the window's field holds of a typed or pasted text: up to its
-  // limit, and never past a NUL.
-  size_t fieldLimit;
+  int field;  // the window's field the input goes into; 0: no window
 };
 template <size_t N>
 constexpr size_t Count(const FixedColumn (&)[N]) { return N; }
 
-// The real-number field keeps the platform's limit, but its command reads
-// only kRealReadSize - 1 bytes; the other fields hold as many characters as
-// their conversions write.
 const FixedMode kFixedModes[] = {
-    {Mode::kWindowReal, kWindowRealColumns, Count(kWindowRealColumns), kRealReadSize - 1},
-    {Mode::kWindowSingle, kWindowSingleColumns, Count(kWindowSingleColumns), kSingleHexSize - 1},
-    {Mode::kWindowDecimal, kWindowDecimalColumns, Count(kWindowDecimalColumns), kDec32Size - 1},
-    {Mode::kWindowHex, kWindowHexColumns, Count(kWindowHexColumns), kHex32Size - 1},
+    {Mode::kWindowReal, kWindowRealColumns, Count(kWindowRealColumns), IDC_REAL_TEXT},
+    {Mode::kWindowSingle, kWindowSingleColumns, Count(kWindowSingleColumns), IDC_SINGLE_HEX},
+    {Mode::kWindowDecimal, kWindowDecimalColumns, Count(kWindowDecimalColumns), IDC_DEC_VALUE},
+    {Mode::kWindowHex, kWindowHexColumns, Count(kWindowHexColumns), IDC_HEX_VALUE},
     {Mode::kInteger, kIntegerColumns, Count(kIntegerColumns) - 1, 0},
     {Mode::kOperationToInteger, kIntegerColumns, Count(kIntegerColumns), 0},
 };
@@ -659,38 +654,44 @@ const FixedMode* FindFixedMode(Mode mode) {
   return nullptr;
 }
 
-FixedAnswer WindowAnswer(Mode mode, size_t fieldLimit, std::string_view input) {
-  FixedAnswer answer;
-  std::string_view held = input.substr(0, std::min(input.find('\0'), fieldLimit));
-  answer.field.assign(held.data(), held.size());
-  const char* text = answer.field.c_str();
+// The window's answer to input, with the single the library reads directly
+// from the real-number field's text beside the window's.
+void WindowAnswer(Mode mode, int field, std::string_view input, FixedAnswer* answer) {
+  WindowView& view = answer->view;
+  ShowInWindow(field, input.data(), input.size(), &view);
+  answer->hasDirect = false;
+  answer->second = "";
   switch (mode) {
     case Mode::kWindowReal: {
-      ConvertRealToHex(text, answer.first, answer.second);
+      answer->field = view.real;
+      answer->first = view.singleHex;
+      answer->second = view.doubleHex;
       // The window rounds the single from the double; the library also reads
       // the single directly from a decimal that is wholly a number.
-      inspect::ParsedText parsed = inspect::ParseNumberText(held);
+      inspect::ParsedText parsed = inspect::ParseNumberText(view.real);
       if (parsed.error == inspect::ReadError::kNone && parsed.number.kind == inspect::NumberText::Kind::kFinite &&
           !parsed.number.hex) {
         inspect::SingleFromDouble both = inspect::CompareSingleReadings(parsed.number, inspect::Rounding::kNearestEven);
         std::string direct = inspect::PatternHex(inspect::GetFormat(inspect::FormatId::kBinary32), both.direct);
-        std::memcpy(answer.direct, direct.c_str(), kSingleHexSize);
-        answer.hasDirect = true;
-        answer.differs = std::strcmp(answer.direct, answer.first) != 0;
+        std::memcpy(answer->direct, direct.c_str(), kSingleHexSize);
+        answer->hasDirect = true;
+        answer->differs = std::strcmp(answer->direct, answer->first) != 0;
       }
       break;
     }
     case Mode::kWindowSingle:
-      ConvertHexToReal(text, answer.first);
+      answer->field = view.singleHex;
+      answer->first = view.real;
       break;
     case Mode::kWindowDecimal:
-      ConvertDecToHex(ReadUnsignedLikeDialog(answer.field), answer.first);
+      answer->field = view.dec;
+      answer->first = view.hex;
       break;
     default:
-      ConvertHexToDec(text, answer.first);
+      answer->field = view.hex;
+      answer->first = view.dec;
       break;
   }
-  return answer;
 }
 
 // ---------------------------------------------------------------- one record
@@ -919,7 +920,7 @@ void Compute(const RecordOptions& options, const Plan& plan, std::string_view in
     c->blocks.fixed.integer = read.value;
     return;
   }
-  c->blocks.fixed = WindowAnswer(options.mode, FindFixedMode(options.mode)->fieldLimit, input);
+  WindowAnswer(options.mode, FindFixedMode(options.mode)->field, input, &c->blocks.fixed);
 }
 
 // ---------------------------------------------------------------- machine forms
