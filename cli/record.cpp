@@ -471,8 +471,8 @@ struct Column {
 };
 
 // Every field of a format's block, in the order of the machine formats.
-// name               group             kind          value               needs      human row (label, words, place)
-const Column kFormatColumns[] = {
+// name, group, JSON kind, value, what it needs worked out; the human row it opens (label, words, place)
+constexpr Column kFormatColumns[] = {
     {"pattern", kGroupPattern, Kind::kString, ValuePattern, 0, Text::kPattern, nullptr, 0},
     {"literal", kGroupLiteral, Kind::kString, ValueLiteral, 0, Text::kLiterals, RowLiterals, 1},
     {"bytes_le", kGroupBytes, Kind::kString, ValueBytesLe, 0, Text::kBytes, RowBytes, 2},
@@ -497,6 +497,19 @@ const Column kFormatColumns[] = {
     {"from_double_differs", kGroupFromDouble, Kind::kBool, ValueFromDoubleDiffers, 0, Text::kNone, nullptr, -1},
 };
 constexpr int kHumanRows = 12;
+
+// Every place from 0 to kHumanRows - 1 is taken by exactly one column.
+constexpr bool EveryRowOnce() {
+  for (int place = 0; place < kHumanRows; ++place) {
+    int count = 0;
+    for (const Column& column : kFormatColumns) count += column.place == place ? 1 : 0;
+    if (count != 1) return false;
+  }
+  int placed = 0;
+  for (const Column& column : kFormatColumns) placed += column.place >= 0 ? 1 : 0;
+  return placed == kHumanRows;
+}
+static_assert(EveryRowOnce(), "the human rows' places");
 
 // The columns that open the human rows, in the rows' order.
 struct HumanRows {
