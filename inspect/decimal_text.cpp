@@ -478,35 +478,41 @@ void TrimRun(DigitRun* run) {
 
 int64_t TopPosition(const DigitRun& run) { return run.last + static_cast<int64_t>(run.digits.size()) - 1; }
 
-// The digit of a run at the power of ten position (0 outside it).
-int DigitAt(const DigitRun& run, int64_t position) {
-  if (position < run.last || position > TopPosition(run)) return 0;
-  return run.digits[static_cast<size_t>(TopPosition(run) - position)] - '0';
-}
-
-// |a| against |b|, for trimmed non-zero runs.
+// |a| against |b|, for trimmed non-zero runs: the same top position, then
+// digit by digit from it; where one run is the other and more, the longer is
+// larger (its further digits end in a non-zero one).
 int CompareMagnitudes(const DigitRun& a, const DigitRun& b) {
   if (TopPosition(a) != TopPosition(b)) return TopPosition(a) < TopPosition(b) ? -1 : 1;
-  const int64_t low = std::min(a.last, b.last);
-  for (int64_t position = TopPosition(a); position >= low; --position) {
-    const int x = DigitAt(a, position), y = DigitAt(b, position);
-    if (x != y) return x < y ? -1 : 1;
-  }
-  return 0;
+  const size_t common = std::min(a.digits.size(), b.digits.size());
+  const int order = a.digits.compare(0, common, b.digits, 0, common);
+  if (order != 0) return order < 0 ? -1 : 1;
+  if (a.digits.size() == b.digits.size()) return 0;
+  return a.digits.size() < b.digits.size() ? -1 : 1;
 }
 
-// |a| + |b| or |a| - |b| (|a| >= |b|), digit by digit over the positions
-// the two cover, with the sign given.
+// |a| + |b| or |a| - |b| (|a| >= |b|) over the positions the two cover, one
+// place above for a carry, with the sign given: a's digits laid down, then
+// b's added or taken away from its lowest digit up, the carry run out above.
 DigitRun CombineMagnitudes(const DigitRun& a, const DigitRun& b, bool subtract, bool negative) {
   const int64_t low = std::min(a.last, b.last);
   const int64_t high = std::max(TopPosition(a), TopPosition(b)) + 1;
+  // digits[i] holds the place high - i.
   std::string digits(static_cast<size_t>(high - low + 1), '0');
+  std::memcpy(&digits[static_cast<size_t>(high - TopPosition(a))], a.digits.data(), a.digits.size());
+  const size_t bTop = static_cast<size_t>(high - TopPosition(b));
   int carry = 0;
-  for (int64_t position = low; position <= high; ++position) {
-    int digit = DigitAt(a, position) + (subtract ? -DigitAt(b, position) : DigitAt(b, position)) + carry;
+  for (size_t i = bTop + b.digits.size(); i-- > bTop;) {
+    const int other = b.digits[i - bTop] - '0';
+    int digit = digits[i] - '0' + (subtract ? -other : other) + carry;
     carry = digit < 0 ? -1 : digit / 10;
     digit -= carry * 10;
-    digits[static_cast<size_t>(high - position)] = static_cast<char>('0' + digit);
+    digits[i] = static_cast<char>('0' + digit);
+  }
+  for (size_t i = bTop; carry != 0 && i-- > 0;) {
+    int digit = digits[i] - '0' + carry;
+    carry = digit < 0 ? -1 : digit / 10;
+    digit -= carry * 10;
+    digits[i] = static_cast<char>('0' + digit);
   }
   DigitRun run;
   run.negative = negative;
