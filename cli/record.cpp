@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "char_classes.h"
+#include "hex_text.h"
 #include "inspect.h"
 #include "operation.h"
 #include "window_view.h"
@@ -15,12 +17,11 @@ namespace {
 using inspect::Format;
 using inspect::Pattern;
 
-constexpr char kHexDigits[] = "0123456789ABCDEF";
-constexpr char kLowerHexDigits[] = "0123456789abcdef";
+using numeric::IsSpaceByte;
+using numeric::kCapitalHexDigits;
+using numeric::kSmallHexDigits;
 
 // ---------------------------------------------------------------- text helpers
-
-bool IsSpace(unsigned char byte) { return byte == ' ' || (byte >= 0x09 && byte <= 0x0D); }
 
 void AppendUnsigned(uint64_t value, std::string* out) {
   char digits[20];
@@ -44,7 +45,7 @@ void AppendHex(Pattern pattern, int digits, std::string* out) {
   for (int i = 0; i < digits; ++i) {
     int shift = (digits - 1 - i) * 4;
     uint64_t word = shift >= 64 ? pattern.high >> (shift - 64) : pattern.low >> shift;
-    text[i] = kHexDigits[word & 15];
+    text[i] = kCapitalHexDigits[word & 15];
   }
   out->append(text, static_cast<size_t>(digits));
 }
@@ -82,8 +83,8 @@ void EscapeForTsv(unsigned char byte, std::string* out) {
     case '\r': out->append("\\r"); return;
     default:
       out->append("\\x");
-      out->push_back(kHexDigits[byte >> 4]);
-      out->push_back(kHexDigits[byte & 15]);
+      out->push_back(kCapitalHexDigits[byte >> 4]);
+      out->push_back(kCapitalHexDigits[byte & 15]);
   }
 }
 void AppendEscaped(std::string_view text, std::string* out) { AppendEscapedWith(text, EscapeForTsv, out); }
@@ -97,8 +98,8 @@ void EscapeForJson(unsigned char byte, std::string* out) {
     return;
   }
   out->append("\\u00");
-  out->push_back(kLowerHexDigits[byte >> 4]);
-  out->push_back(kLowerHexDigits[byte & 15]);
+  out->push_back(kSmallHexDigits[byte >> 4]);
+  out->push_back(kSmallHexDigits[byte & 15]);
 }
 void AppendJsonString(std::string_view text, std::string* out) {
   out->push_back('"');
@@ -256,8 +257,8 @@ bool AppendBytes(const Answer& a, bool littleEndian, std::string* out) {
   for (uint8_t byte : inspect::PatternBytes(*a.format, a.pattern, littleEndian)) {
     if (!first) out->push_back(' ');
     first = false;
-    out->push_back(kHexDigits[byte >> 4]);
-    out->push_back(kHexDigits[byte & 15]);
+    out->push_back(kCapitalHexDigits[byte >> 4]);
+    out->push_back(kCapitalHexDigits[byte & 15]);
   }
   return true;
 }
@@ -866,10 +867,10 @@ void ComputeOperation(const RecordOptions& options, const Plan& plan, std::strin
   int count = 0;
   size_t i = 0;
   while (true) {
-    while (i < input.size() && IsSpace(static_cast<unsigned char>(input[i]))) ++i;
+    while (i < input.size() && IsSpaceByte(static_cast<unsigned char>(input[i]))) ++i;
     if (i == input.size()) break;
     const size_t start = i;
-    while (i < input.size() && !IsSpace(static_cast<unsigned char>(input[i]))) ++i;
+    while (i < input.size() && !IsSpaceByte(static_cast<unsigned char>(input[i]))) ++i;
     if (count == op.arity) {
       c->outcome = {Rejection::kOperandCount, start + 1};
       return;
