@@ -561,11 +561,18 @@ struct FixedAnswer {
   inspect::Flags flags;  // kOperationToInteger: what the conversion raised
 };
 
+struct FixedColumn;
+// The human row of a fixed column: its words, or false where the row is
+// left out. input: the record's input.
+using FixedRow = bool (*)(const FixedColumn& column, const FixedAnswer& answer, Language language,
+                          std::string_view input, std::string* out);
+
 struct FixedColumn {
   const char* name;
   Kind kind;
   Text label;
   bool (*value)(const FixedAnswer& answer, std::string* out);
+  FixedRow row;  // nullptr: the row shows value as it is
 };
 
 bool FixedField(const FixedAnswer& a, std::string* out) {
@@ -617,31 +624,48 @@ bool FixedFlags(const FixedAnswer& a, std::string* out) {
   return true;
 }
 
+// The field's text is shown only where the field could not hold the input, in quotes.
+bool RowField(const FixedColumn& column, const FixedAnswer& a, Language, std::string_view input, std::string* out) {
+  if (a.field == input) return false;
+  out->push_back('"');
+  column.value(a, out);
+  out->push_back('"');
+  return true;
+}
+bool RowDirect(const FixedColumn& column, const FixedAnswer& a, Language language, std::string_view, std::string* out) {
+  if (!column.value(a, out)) return false;
+  *out += std::string(" (") + Say(language, a.differs ? Text::kWindowDiffers : Text::kWindowSame) + ")";
+  return true;
+}
+// Said beside the single read directly.
+bool RowNone(const FixedColumn&, const FixedAnswer&, Language, std::string_view, std::string*) { return false; }
+
+// name, JSON kind, label, value, human row
 const FixedColumn kWindowRealColumns[] = {
-    {"field", Kind::kText, Text::kWindowFieldHolds, FixedField},
-    {"single", Kind::kString, Text::kWindowSingle, FixedFirst},
-    {"double", Kind::kString, Text::kWindowDouble, FixedSecond},
-    {"single_direct", Kind::kString, Text::kWindowDirect, FixedDirect},
-    {"differs", Kind::kBool, Text::kDiffers, FixedDiffers},
+    {"field", Kind::kText, Text::kWindowFieldHolds, FixedField, RowField},
+    {"single", Kind::kString, Text::kWindowSingle, FixedFirst, nullptr},
+    {"double", Kind::kString, Text::kWindowDouble, FixedSecond, nullptr},
+    {"single_direct", Kind::kString, Text::kWindowDirect, FixedDirect, RowDirect},
+    {"differs", Kind::kBool, Text::kDiffers, FixedDiffers, RowNone},
 };
 const FixedColumn kWindowSingleColumns[] = {
-    {"field", Kind::kText, Text::kWindowFieldHolds, FixedField},
-    {"real", Kind::kString, Text::kWindowReal, FixedFirst},
+    {"field", Kind::kText, Text::kWindowFieldHolds, FixedField, RowField},
+    {"real", Kind::kString, Text::kWindowReal, FixedFirst, nullptr},
 };
 const FixedColumn kWindowDecimalColumns[] = {
-    {"field", Kind::kText, Text::kWindowFieldHolds, FixedField},
-    {"hex", Kind::kString, Text::kWindowHex, FixedFirst},
+    {"field", Kind::kText, Text::kWindowFieldHolds, FixedField, RowField},
+    {"hex", Kind::kString, Text::kWindowHex, FixedFirst, nullptr},
 };
 const FixedColumn kWindowHexColumns[] = {
-    {"field", Kind::kText, Text::kWindowFieldHolds, FixedField},
-    {"dec", Kind::kString, Text::kWindowDecimal, FixedFirst},
+    {"field", Kind::kText, Text::kWindowFieldHolds, FixedField, RowField},
+    {"dec", Kind::kString, Text::kWindowDecimal, FixedFirst, nullptr},
 };
 const FixedColumn kIntegerColumns[] = {
-    {"hex", Kind::kString, Text::kHex, IntegerHex},
-    {"unsigned", Kind::kNumber, Text::kUnsigned, IntegerUnsigned},
-    {"signed", Kind::kNumber, Text::kSigned, IntegerSigned},
-    {"binary", Kind::kString, Text::kBinary, IntegerBinary},
-    {"flags", Kind::kString, Text::kFlags, FixedFlags},  // an operation's result only: the last
+    {"hex", Kind::kString, Text::kHex, IntegerHex, nullptr},
+    {"unsigned", Kind::kNumber, Text::kUnsigned, IntegerUnsigned, nullptr},
+    {"signed", Kind::kNumber, Text::kSigned, IntegerSigned, nullptr},
+    {"binary", Kind::kString, Text::kBinary, IntegerBinary, nullptr},
+    {"flags", Kind::kString, Text::kFlags, FixedFlags, nullptr},  // an operation's result only: the last
 };
 
 struct FixedMode {
@@ -1138,13 +1162,9 @@ void AppendHuman(const RecordOptions& options, uint64_t line, std::string_view i
     for (size_t i = 0; i < fixed->count; ++i) {
       const FixedColumn& column = fixed->columns[i];
       value.clear();
-      // The field's text is shown only where the field could not hold the input.
-      if (column.value == FixedField && blocks->fixed.field == input) continue;
-      if (column.value == FixedDiffers) continue;  // said beside the single read directly
-      if (!column.value(blocks->fixed, &value)) continue;
-      if (column.value == FixedDirect)
-        value += std::string(" (") + Say(lang, blocks->fixed.differs ? Text::kWindowDiffers : Text::kWindowSame) + ")";
-      AppendRow(lang, column.label, column.value == FixedField ? "\"" + value + "\"" : value, out);
+      const bool shown = column.row != nullptr ? column.row(column, blocks->fixed, lang, input, &value)
+                                               : column.value(blocks->fixed, &value);
+      if (shown) AppendRow(lang, column.label, value, out);
     }
     return;
   }
