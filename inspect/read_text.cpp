@@ -587,4 +587,42 @@ ReadResult ReadNumber(std::string_view text, const Format& format, Rounding roun
   return result;
 }
 
+IntegerResult ReadInteger(std::string_view text, int width) {
+  IntegerResult result;
+  auto fail = [&result](ReadError error, size_t at) {
+    result.error = error;
+    result.stop = at;
+    return result;
+  };
+  size_t i = 0;
+  while (i < text.size() && IsSpaceByte(static_cast<unsigned char>(text[i]))) ++i;
+  if (i == text.size()) return fail(ReadError::kEmpty, i);
+  const bool negative = text[i] == '-';
+  if (text[i] == '-' || text[i] == '+') ++i;
+  unsigned base = 10;
+  if (i + 1 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X')) {
+    base = 16;
+    i += 2;
+  }
+  const uint64_t all = width == 64 ? ~uint64_t{0} : (uint64_t{1} << width) - 1;
+  // A magnitude up to 2^width - 1, or 2^(width-1) when negative.
+  const uint64_t limit = negative ? uint64_t{1} << (width - 1) : all;
+  const size_t first = i;
+  uint64_t magnitude = 0;
+  for (; i < text.size(); ++i) {
+    const int digit = HexDigitValue(static_cast<unsigned char>(text[i]));
+    if (digit < 0 || static_cast<unsigned>(digit) >= base) break;
+    const unsigned d = static_cast<unsigned>(digit);
+    if (magnitude > (limit - d) / base) return fail(ReadError::kOutOfRange, i);
+    magnitude = magnitude * base + d;
+  }
+  if (i == first) return fail(ReadError::kNotANumber, i);
+  const size_t end = i;
+  while (i < text.size() && IsSpaceByte(static_cast<unsigned char>(text[i]))) ++i;
+  if (i != text.size()) return fail(ReadError::kTrailing, end);
+  result.value = negative ? (0 - magnitude) & all : magnitude;
+  result.stop = end;
+  return result;
+}
+
 }  // namespace inspect
