@@ -507,7 +507,8 @@ Integral ToIntegral(const Operand& op, Rounding rounding) {
     result.magnitude = result.huge ? UInt128{} : ShiftLeft(op.significand, static_cast<int>(op.exponent));
     return result;
   }
-  const numeric::Rounded<UInt128> rounded = numeric::RoundAt(op.significand, false, -op.exponent, rounding, op.negative);
+  const numeric::Rounded<UInt128> rounded =
+      numeric::RoundAt(op.significand, false, -op.exponent, rounding, op.negative);
   result.magnitude = rounded.kept;
   result.inexact = rounded.inexact;
   return result;

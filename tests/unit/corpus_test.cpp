@@ -14,8 +14,8 @@
 #include <gtest/gtest.h>
 
 #include "bit_casts.h"
+#include "char_classes.h"
 #include "float_convert.h"
-#include "ieee_bits.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ bool ReadHex(const std::string& field, size_t digits, uint64_t* value) {
   if (field.size() != digits) return false;
   *value = 0;
   for (char c : field) {
-    const int d = HexDigitValue(static_cast<unsigned char>(c));
+    const int d = numeric::HexDigitValue(static_cast<unsigned char>(c));
     if (d < 0) return false;
     *value = *value * 16 + static_cast<uint64_t>(d);
   }
@@ -83,7 +83,7 @@ void CheckFile(const fs::path& file, bool withNarrow, Tally* tally) {
     }
     ++tally->lines;
 
-    const uint64_t got = DoubleToBits(ParseDecimalReal(text.c_str()));
+    const uint64_t got = BitsOfDouble(ParseDecimalReal(text.c_str()));
     if (got != doubleBits) Fail(tally, file, number, text + " read as " + Hex(got, 16) + ", expected " + dbl);
 
     if (!withNarrow || text.size() > kFieldCharacters) continue;

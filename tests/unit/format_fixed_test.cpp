@@ -15,7 +15,8 @@
 #include "bit_casts.h"
 #include "fixed6_reference.h"
 #include "float_convert.h"
-#include "ieee_bits.h"
+#include "hex_text.h"
+#include "ieee_layout.h"
 #include "recorded_lines.h"
 #include "split_mix64.h"
 #include "window_tables.h"
@@ -34,7 +35,7 @@ std::string FormatBits(uint64_t pattern) {
   constexpr unsigned char kUntouched = 0x5A;
   char buffer[kFixed6Size + kGuardSize];
   std::memset(buffer, kUntouched, sizeof buffer);
-  FormatFixed6(BitsToDouble(pattern), buffer);
+  FormatFixed6(DoubleOfBits(pattern), buffer);
   const void* terminator = std::memchr(buffer, '\0', kFixed6Size);
   EXPECT_NE(terminator, nullptr) << "no terminator within kFixed6Size for " << std::hex << pattern;
   for (int i = kFixed6Size; i < kFixed6Size + kGuardSize; ++i) {
@@ -47,7 +48,7 @@ std::string FormatBits(uint64_t pattern) {
 
 std::string Hex16(uint64_t pattern) {
   char text[kDoubleHexSize];
-  WriteHexDigits(pattern, kDoubleHexSize - 1, text);
+  numeric::WriteHexDigits(pattern, kDoubleHexSize - 1, text);
   return text;
 }
 
@@ -205,13 +206,13 @@ TEST(FormatFixed6Exact, ReferenceAgreesWithTheTables) {
 TEST(FormatFixed6Exact, EveryExponentBothSigns) {
   Mismatches mismatches;
   SplitMix64 random{7};
-  const uint64_t kFractions[] = {0, 1, 2, kDoubleQuietBit, kDoubleQuietBit | 1, kDoubleFractionMask,
-                                 kDoubleFractionMask - 1, kDoubleFractionMask >> 1};
-  for (uint64_t biased = 0; biased <= kDoubleExponentMask; ++biased) {
+  const uint64_t kFractions[] = {0, 1, 2, numeric::kDoubleQuietBit, numeric::kDoubleQuietBit | 1, numeric::kDoubleFractionMask,
+                                 numeric::kDoubleFractionMask - 1, numeric::kDoubleFractionMask >> 1};
+  for (uint64_t biased = 0; biased <= numeric::kDoubleExponentMask; ++biased) {
     for (uint64_t sign = 0; sign < 2; ++sign) {
-      const uint64_t head = (sign << 63) | (biased << kDoubleFractionBits);
+      const uint64_t head = (sign << 63) | (biased << numeric::kDoubleFractionBits);
       for (uint64_t fraction : kFractions) mismatches.Check(head | fraction);
-      for (int i = 0; i < 64; ++i) mismatches.Check(head | (random.Next() & kDoubleFractionMask));
+      for (int i = 0; i < 64; ++i) mismatches.Check(head | (random.Next() & numeric::kDoubleFractionMask));
     }
   }
   EXPECT_EQ(mismatches.count, 0);
@@ -238,7 +239,7 @@ TEST(FormatFixed6Exact, NeighboursOfMidpoints) {
                     static_cast<unsigned long long>(10000000000000000ULL + random.Next() % 90000000000000000ULL),
                     static_cast<int>(r % 50) - 9 - 17);
     }
-    const uint64_t nearest = DoubleToBits(std::strtod(text, nullptr));
+    const uint64_t nearest = BitsOfDouble(std::strtod(text, nullptr));
     for (uint64_t pattern = nearest - 2; pattern != nearest + 3; ++pattern) mismatches.Check(pattern);
   }
   EXPECT_EQ(mismatches.count, 0);
@@ -260,7 +261,7 @@ TEST(FormatFixed6Exact, ExactTiesAtTheSeventeenthDigit) {
     for (int i = 0; i < 2000; ++i) {
       const uint64_t c = (low + random.Next() % (high - low)) | 1;
       if (c >= high) continue;
-      mismatches.Check(DoubleToBits(std::ldexp(static_cast<double>(c), place - 1)));
+      mismatches.Check(BitsOfDouble(std::ldexp(static_cast<double>(c), place - 1)));
     }
   }
   EXPECT_EQ(mismatches.count, 0);
@@ -273,8 +274,8 @@ TEST(LongFormatFixed6Exact, RandomDoubles) {
     uint64_t pattern = random.Next();
     if (i % 2 == 1) {
       // Magnitudes 2^-26 to 2^70 (about 1.5e-8 to 1.2e21), where both roundings work.
-      const uint64_t biased = kDoubleExponentBias - 26 + (pattern >> 56) % 97;
-      pattern = (pattern & (kDoubleSignBit | kDoubleFractionMask)) | (biased << kDoubleFractionBits);
+      const uint64_t biased = numeric::kDoubleExponentBias - 26 + (pattern >> 56) % 97;
+      pattern = (pattern & (numeric::kDoubleSignBit | numeric::kDoubleFractionMask)) | (biased << numeric::kDoubleFractionBits);
     }
     mismatches.Check(pattern);
   }

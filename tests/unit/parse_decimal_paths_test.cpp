@@ -15,8 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include "bit_casts.h"
 #include "float_convert.h"
-#include "ieee_bits.h"
+#include "ieee_layout.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ std::string Hex(uint64_t bits) {
 }
 
 #define EXPECT_READS(text, bits) \
-  EXPECT_EQ(Hex(DoubleToBits(ParseDecimalReal(std::string(text).c_str()))), Hex(bits)) << "text " << (text)
+  EXPECT_EQ(Hex(BitsOfDouble(ParseDecimalReal(std::string(text).c_str()))), Hex(bits)) << "text " << (text)
 
 // A text and the pattern it must read as: one row of the tables below.
 struct TextAndBits {
@@ -60,7 +61,7 @@ TEST(ParseDecimalPaths, PointAnywhereInNineteenAndTwentyDigits) {
   };
   for (uint64_t n : kIntegers) {
     const std::string digits = std::to_string(n);
-    const uint64_t expected = DoubleToBits(static_cast<double>(n));
+    const uint64_t expected = BitsOfDouble(static_cast<double>(n));
     EXPECT_READS(digits, expected);
     for (size_t k = 0; k <= digits.size(); ++k) {
       EXPECT_READS(WithPointAt(digits, k, 0), expected);
@@ -186,7 +187,7 @@ TEST(ParseDecimalPaths, RunsOfEveryLengthAgreeWithTheLongReader) {
           const std::string tail = "e" + std::to_string(exponent);
           const std::string text = digits.substr(0, k) + "." + digits.substr(k) + tail;
           const std::string padded = digits.substr(0, k) + "." + digits.substr(k) + zeros + tail;
-          EXPECT_READS(text, DoubleToBits(ParseDecimalReal(padded.c_str())));
+          EXPECT_READS(text, BitsOfDouble(ParseDecimalReal(padded.c_str())));
         }
       }
     }
@@ -205,12 +206,12 @@ TEST(ParseDecimalPaths, RoundingModeChangesNothing) {
       "123456789012345678901234567890e-40",                                // a long text
   };
   uint64_t nearest[sizeof kTexts / sizeof kTexts[0]];
-  for (size_t i = 0; i < sizeof kTexts / sizeof kTexts[0]; ++i) nearest[i] = DoubleToBits(ParseDecimalReal(kTexts[i]));
+  for (size_t i = 0; i < sizeof kTexts / sizeof kTexts[0]; ++i) nearest[i] = BitsOfDouble(ParseDecimalReal(kTexts[i]));
   const int saved = std::fegetround();
   for (int mode : {FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO}) {
     ASSERT_EQ(std::fesetround(mode), 0);
     for (size_t i = 0; i < sizeof kTexts / sizeof kTexts[0]; ++i) {
-      const uint64_t bits = DoubleToBits(ParseDecimalReal(kTexts[i]));
+      const uint64_t bits = BitsOfDouble(ParseDecimalReal(kTexts[i]));
       std::fesetround(saved);
       EXPECT_EQ(Hex(bits), Hex(nearest[i])) << "text " << kTexts[i] << " in mode " << mode;
       std::fesetround(mode);
@@ -279,11 +280,11 @@ std::string HalveFixed(const std::string& fixed) {
 // ulp) / 2, from the exact texts of lower and of its ulp (a power of two from
 // 2^-1074 to 2^971, a double itself, also where lower + ulp is not).
 void MidpointAbove(uint64_t lower, std::string* digits, int* firstPower) {
-  const int biased = static_cast<int>(lower >> kDoubleFractionBits);
-  const int ulpExponent = (biased == 0 ? 1 : biased) - kDoubleExponentBias - kDoubleFractionBits;
+  const int biased = static_cast<int>(lower >> numeric::kDoubleFractionBits);
+  const int ulpExponent = (biased == 0 ? 1 : biased) - numeric::kDoubleExponentBias - numeric::kDoubleFractionBits;
   const double ulp = std::ldexp(1.0, ulpExponent);
   const int places = ulpExponent < 0 ? -ulpExponent : 1;
-  const std::string low = Fixed(BitsToDouble(lower), places);
+  const std::string low = Fixed(DoubleOfBits(lower), places);
   Significant(HalveFixed(AddFixed(AddFixed(low, low), Fixed(ulp, places))), digits, firstPower);
 }
 
@@ -318,7 +319,7 @@ void CheckMidpointNudges(uint64_t lower) {
     EXPECT_READS(Nudged(digits, firstPower, length, 0), even);
     EXPECT_READS(Nudged(digits, firstPower, length, -1), lower);
     EXPECT_READS(Nudged(digits, firstPower, length, +1), lower + 1);
-    EXPECT_READS("-" + Nudged(digits, firstPower, length, +1), kDoubleSignBit | (lower + 1));
+    EXPECT_READS("-" + Nudged(digits, firstPower, length, +1), numeric::kDoubleSignBit | (lower + 1));
   }
 }
 
@@ -350,8 +351,8 @@ TEST(ParseDecimalPaths, ExponentExtremes) {
       {"1e-342", 0},
       {"9999999999999999999e-342", 0x0000000000000002},  // 1e-323: two denormal units
       {"1e308", 0x7FE1CCF385EBC8A0},
-      {"1e309", kDoubleInfinityBits},
-      {"0.1e310", kDoubleInfinityBits},
+      {"1e309", numeric::kDoubleInfinityBits},
+      {"0.1e310", numeric::kDoubleInfinityBits},
       {"0.0000000001e318", 0x7FE1CCF385EBC8A0},
       // Half the smallest denormal, 2^-1075 = 2.4703282292062327208...e-324.
       {"2.4703282292062327e-324", 0},
@@ -359,16 +360,16 @@ TEST(ParseDecimalPaths, ExponentExtremes) {
       {"2.4703282292062327208828439643411068618252990130716238221279284125033775364e-324", 1},
       // DBL_MAX's midpoint to the infinity is 1.7976931348623158079...e308.
       {"1.7976931348623158e308", 0x7FEFFFFFFFFFFFFF},
-      {"1.797693134862315808e308", kDoubleInfinityBits},
-      {"17976931348623158080e289", kDoubleInfinityBits},  // 20 digits around the midpoint
+      {"1.797693134862315808e308", numeric::kDoubleInfinityBits},
+      {"17976931348623158080e289", numeric::kDoubleInfinityBits},  // 20 digits around the midpoint
       {"17976931348623158079e289", 0x7FEFFFFFFFFFFFFF},
       // Exponents and digit counts far beyond any double.
-      {"1e99999999999999999999999", kDoubleInfinityBits},
+      {"1e99999999999999999999999", numeric::kDoubleInfinityBits},
       {"1e-99999999999999999999999", 0},
       {"0." + zeros400 + "1e401", 0x3FF0000000000000},
       {"1" + zeros400 + "e-400", 0x3FF0000000000000},
       {"1" + zeros400 + ".5e-400", 0x3FF0000000000000},
-      {"0." + zeros400 + "1e99999999999999999999", kDoubleInfinityBits},
+      {"0." + zeros400 + "1e99999999999999999999", numeric::kDoubleInfinityBits},
       {"1" + zeros400 + "e-99999999999999999999", 0},
   };
   for (const auto& c : kCases) EXPECT_READS(c.text, c.bits);

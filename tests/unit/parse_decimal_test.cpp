@@ -13,14 +13,15 @@
 
 #include <gtest/gtest.h>
 
+#include "bit_casts.h"
 #include "decimal_reference.h"
 #include "float_convert.h"
-#include "ieee_bits.h"
+#include "ieee_layout.h"
 #include "window_tables.h"
 
 namespace {
 
-uint64_t ParseBits(const std::string& text) { return DoubleToBits(ParseDecimalReal(text.c_str())); }
+uint64_t ParseBits(const std::string& text) { return BitsOfDouble(ParseDecimalReal(text.c_str())); }
 
 std::string Hex(uint64_t bits) {
   char buffer[17];
@@ -219,13 +220,13 @@ Decimal ExactDecimal(uint64_t n, int e) {
 
 // The significand and exponent of a positive finite pattern: value = m * 2^e.
 void Decompose(uint64_t bits, uint64_t* m, int* e) {
-  const int biased = static_cast<int>(bits >> kDoubleFractionBits);
-  *m = bits & kDoubleFractionMask;
+  const int biased = static_cast<int>(bits >> numeric::kDoubleFractionBits);
+  *m = bits & numeric::kDoubleFractionMask;
   if (biased == 0) {
-    *e = 1 - kDoubleExponentBias - kDoubleFractionBits;
+    *e = 1 - numeric::kDoubleExponentBias - numeric::kDoubleFractionBits;
   } else {
-    *m |= uint64_t{1} << kDoubleFractionBits;
-    *e = biased - kDoubleExponentBias - kDoubleFractionBits;
+    *m |= uint64_t{1} << numeric::kDoubleFractionBits;
+    *e = biased - numeric::kDoubleExponentBias - numeric::kDoubleFractionBits;
   }
 }
 
@@ -266,7 +267,7 @@ void CheckMidpoint(uint64_t lower) {
   // The same, negative and written with a point and padding zeros.
   const std::string padded = "-000." + mid.digits + std::string(40, '0') + "e" +
                              std::to_string(mid.exponent + static_cast<int>(mid.digits.size()));
-  EXPECT_PARSES(padded, kDoubleSignBit | ((lower & 1) == 0 ? lower : upper));
+  EXPECT_PARSES(padded, numeric::kDoubleSignBit | ((lower & 1) == 0 ? lower : upper));
 }
 
 TEST(ParseDecimalBoundaries, RangeLimitsAndTheirMidpoints) {
@@ -358,7 +359,7 @@ TEST(ParseDecimalLong, StickyTailAfterManyDigits) {
   EXPECT_PARSES("-" + std::string(3000, '0') + "." + std::string(3000, '0'), kMinusZero);
   // A 1000-digit integer: 10^999 overflows, 10^999 * 10^-700 is 1e299.
   EXPECT_PARSES("1" + std::string(999, '0'), kPlusInf);
-  EXPECT_PARSES("1" + std::string(999, '0') + "e-700", DoubleToBits(1e299));
+  EXPECT_PARSES("1" + std::string(999, '0') + "e-700", BitsOfDouble(1e299));
   // Nineteen digits and a twentieth that decides, against the exact text.
   EXPECT_PARSES("9007199254740993", 0x4340000000000000);
   EXPECT_PARSES("9007199254740993.000000000000000000001", 0x4340000000000001);
