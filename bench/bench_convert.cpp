@@ -38,6 +38,9 @@
 #include "float_convert.h"
 #include "ieee_layout.h"
 
+using numeric::BitsToDouble;
+using numeric::DoubleToBits;
+
 namespace {
 
 constexpr uint64_t kSeed = 20261222;
@@ -89,7 +92,7 @@ std::string ScientificText(double value, int precision) {
 double RandomFiniteDouble(std::mt19937_64& random) {
   for (;;) {
     const uint64_t bits = random();
-    if (((bits >> 52) & 0x7FF) != 0x7FF) return numeric::BitsToDouble(bits);
+    if (((bits >> 52) & 0x7FF) != 0x7FF) return BitsToDouble(bits);
   }
 }
 
@@ -168,7 +171,7 @@ struct DecimalInteger {
 // The midpoint above a positive finite double, written out exactly: its
 // significant digits and the power of ten of the first one.
 void MidpointDigits(double value, std::string* digits, int* firstPower) {
-  const uint64_t bits = numeric::DoubleToBits(value);
+  const uint64_t bits = DoubleToBits(value);
   const int biased = static_cast<int>((bits >> 52) & 0x7FF);
   uint64_t significand = bits & ((uint64_t{1} << 52) - 1);
   int exponent = biased - 1075;
@@ -225,7 +228,7 @@ TextSet MakeMidpointSet(const char* name, uint64_t seed, int minBiased, int maxB
     const uint64_t bits = (random() & ((uint64_t{1} << 52) - 1)) | (biased << 52);
     std::string digits;
     int firstPower;
-    MidpointDigits(numeric::BitsToDouble(bits), &digits, &firstPower);
+    MidpointDigits(BitsToDouble(bits), &digits, &firstPower);
     const size_t length = 40 + random() % 60;
     bool up = random() % 2 != 0;
     if (digits.size() > length) {
@@ -313,7 +316,7 @@ template <double (*Read)(const char*, size_t)>
 uint64_t ReadAll(const TextSet& set) {
   uint64_t sum = 0;
   const char* chars = set.chars.data();
-  for (size_t i = 0; i < set.size(); ++i) sum += numeric::DoubleToBits(Read(chars + set.starts[i], set.lengths[i]));
+  for (size_t i = 0; i < set.size(); ++i) sum += DoubleToBits(Read(chars + set.starts[i], set.lengths[i]));
   return sum;
 }
 
@@ -408,17 +411,17 @@ bool ReadersAgree(const TextSet& set) {
   for (size_t i = 0; i < set.size(); ++i) {
     const char* text = set.chars.data() + set.starts[i];
     const char* end = text + set.lengths[i];
-    const uint64_t engine = numeric::DoubleToBits(ParseDecimalReal(text));
+    const uint64_t engine = DoubleToBits(ParseDecimalReal(text));
     errno = 0;
-    const uint64_t libc = numeric::DoubleToBits(std::strtod(text, nullptr));
+    const uint64_t libc = DoubleToBits(std::strtod(text, nullptr));
     const bool inRange = errno != ERANGE;
     double fast = 0, standard = 0;
     fast_float::from_chars(text, end, fast);
     std::from_chars(text, end, standard);
     int used = 0;
-    const uint64_t conversion = numeric::DoubleToBits(reader.StringToDouble(text, static_cast<int>(set.lengths[i]), &used));
+    const uint64_t conversion = DoubleToBits(reader.StringToDouble(text, static_cast<int>(set.lengths[i]), &used));
     const bool agree = engine == libc &&
-                       (!inRange || (numeric::DoubleToBits(fast) == engine && numeric::DoubleToBits(standard) == engine && conversion == engine));
+                       (!inRange || (DoubleToBits(fast) == engine && DoubleToBits(standard) == engine && conversion == engine));
     if (!agree && ++disagreements <= 5) {
       std::fprintf(stderr, "quenvar_bench: %s: readers disagree on \"%s\": engine %016llX strtod %016llX\n",
                    set.name.c_str(), text, static_cast<unsigned long long>(engine),

@@ -17,6 +17,8 @@
 #include "char_classes.h"
 #include "float_convert.h"
 
+using numeric::HexDigitValue;
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -38,7 +40,7 @@ bool ReadHex(const std::string& field, size_t digits, uint64_t* value) {
   if (field.size() != digits) return false;
   *value = 0;
   for (char c : field) {
-    const int d = numeric::HexDigitValue(static_cast<unsigned char>(c));
+    const int d = HexDigitValue(static_cast<unsigned char>(c));
     if (d < 0) return false;
     *value = *value * 16 + static_cast<uint64_t>(d);
   }

@@ -21,6 +21,14 @@
 #include "split_mix64.h"
 #include "window_tables.h"
 
+using numeric::WriteHexDigits;
+using numeric::kDoubleExponentBias;
+using numeric::kDoubleExponentMask;
+using numeric::kDoubleFractionBits;
+using numeric::kDoubleFractionMask;
+using numeric::kDoubleQuietBit;
+using numeric::kDoubleSignBit;
+
 namespace {
 
 struct DoubleCase {
@@ -48,7 +56,7 @@ std::string FormatBits(uint64_t pattern) {
 
 std::string Hex16(uint64_t pattern) {
   char text[kDoubleHexSize];
-  numeric::WriteHexDigits(pattern, kDoubleHexSize - 1, text);
+  WriteHexDigits(pattern, kDoubleHexSize - 1, text);
   return text;
 }
 
@@ -206,13 +214,13 @@ TEST(FormatFixed6Exact, ReferenceAgreesWithTheTables) {
 TEST(FormatFixed6Exact, EveryExponentBothSigns) {
   Mismatches mismatches;
   SplitMix64 random{7};
-  const uint64_t kFractions[] = {0, 1, 2, numeric::kDoubleQuietBit, numeric::kDoubleQuietBit | 1, numeric::kDoubleFractionMask,
-                                 numeric::kDoubleFractionMask - 1, numeric::kDoubleFractionMask >> 1};
-  for (uint64_t biased = 0; biased <= numeric::kDoubleExponentMask; ++biased) {
+  const uint64_t kFractions[] = {0, 1, 2, kDoubleQuietBit, kDoubleQuietBit | 1, kDoubleFractionMask,
+                                 kDoubleFractionMask - 1, kDoubleFractionMask >> 1};
+  for (uint64_t biased = 0; biased <= kDoubleExponentMask; ++biased) {
     for (uint64_t sign = 0; sign < 2; ++sign) {
-      const uint64_t head = (sign << 63) | (biased << numeric::kDoubleFractionBits);
+      const uint64_t head = (sign << 63) | (biased << kDoubleFractionBits);
       for (uint64_t fraction : kFractions) mismatches.Check(head | fraction);
-      for (int i = 0; i < 64; ++i) mismatches.Check(head | (random.Next() & numeric::kDoubleFractionMask));
+      for (int i = 0; i < 64; ++i) mismatches.Check(head | (random.Next() & kDoubleFractionMask));
     }
   }
   EXPECT_EQ(mismatches.count, 0);
@@ -274,8 +282,8 @@ TEST(LongFormatFixed6Exact, RandomDoubles) {
     uint64_t pattern = random.Next();
     if (i % 2 == 1) {
       // Magnitudes 2^-26 to 2^70 (about 1.5e-8 to 1.2e21), where both roundings work.
-      const uint64_t biased = numeric::kDoubleExponentBias - 26 + (pattern >> 56) % 97;
-      pattern = (pattern & (numeric::kDoubleSignBit | numeric::kDoubleFractionMask)) | (biased << numeric::kDoubleFractionBits);
+      const uint64_t biased = kDoubleExponentBias - 26 + (pattern >> 56) % 97;
+      pattern = (pattern & (kDoubleSignBit | kDoubleFractionMask)) | (biased << kDoubleFractionBits);
     }
     mismatches.Check(pattern);
   }

@@ -19,6 +19,11 @@
 #include "float_convert.h"
 #include "ieee_layout.h"
 
+using numeric::kDoubleExponentBias;
+using numeric::kDoubleFractionBits;
+using numeric::kDoubleInfinityBits;
+using numeric::kDoubleSignBit;
+
 namespace {
 
 std::string Hex(uint64_t bits) {
@@ -280,8 +285,8 @@ std::string HalveFixed(const std::string& fixed) {
 // ulp) / 2, from the exact texts of lower and of its ulp (a power of two from
 // 2^-1074 to 2^971, a double itself, also where lower + ulp is not).
 void MidpointAbove(uint64_t lower, std::string* digits, int* firstPower) {
-  const int biased = static_cast<int>(lower >> numeric::kDoubleFractionBits);
-  const int ulpExponent = (biased == 0 ? 1 : biased) - numeric::kDoubleExponentBias - numeric::kDoubleFractionBits;
+  const int biased = static_cast<int>(lower >> kDoubleFractionBits);
+  const int ulpExponent = (biased == 0 ? 1 : biased) - kDoubleExponentBias - kDoubleFractionBits;
   const double ulp = std::ldexp(1.0, ulpExponent);
   const int places = ulpExponent < 0 ? -ulpExponent : 1;
   const std::string low = Fixed(DoubleOfBits(lower), places);
@@ -319,7 +324,7 @@ void CheckMidpointNudges(uint64_t lower) {
     EXPECT_READS(Nudged(digits, firstPower, length, 0), even);
     EXPECT_READS(Nudged(digits, firstPower, length, -1), lower);
     EXPECT_READS(Nudged(digits, firstPower, length, +1), lower + 1);
-    EXPECT_READS("-" + Nudged(digits, firstPower, length, +1), numeric::kDoubleSignBit | (lower + 1));
+    EXPECT_READS("-" + Nudged(digits, firstPower, length, +1), kDoubleSignBit | (lower + 1));
   }
 }
 
@@ -351,8 +356,8 @@ TEST(ParseDecimalPaths, ExponentExtremes) {
       {"1e-342", 0},
       {"9999999999999999999e-342", 0x0000000000000002},  // 1e-323: two denormal units
       {"1e308", 0x7FE1CCF385EBC8A0},
-      {"1e309", numeric::kDoubleInfinityBits},
-      {"0.1e310", numeric::kDoubleInfinityBits},
+      {"1e309", kDoubleInfinityBits},
+      {"0.1e310", kDoubleInfinityBits},
       {"0.0000000001e318", 0x7FE1CCF385EBC8A0},
       // Half the smallest denormal, 2^-1075 = 2.4703282292062327208...e-324.
       {"2.4703282292062327e-324", 0},
@@ -360,16 +365,16 @@ TEST(ParseDecimalPaths, ExponentExtremes) {
       {"2.4703282292062327208828439643411068618252990130716238221279284125033775364e-324", 1},
       // DBL_MAX's midpoint to the infinity is 1.7976931348623158079...e308.
       {"1.7976931348623158e308", 0x7FEFFFFFFFFFFFFF},
-      {"1.797693134862315808e308", numeric::kDoubleInfinityBits},
-      {"17976931348623158080e289", numeric::kDoubleInfinityBits},  // 20 digits around the midpoint
+      {"1.797693134862315808e308", kDoubleInfinityBits},
+      {"17976931348623158080e289", kDoubleInfinityBits},  // 20 digits around the midpoint
       {"17976931348623158079e289", 0x7FEFFFFFFFFFFFFF},
       // Exponents and digit counts far beyond any double.
-      {"1e99999999999999999999999", numeric::kDoubleInfinityBits},
+      {"1e99999999999999999999999", kDoubleInfinityBits},
       {"1e-99999999999999999999999", 0},
       {"0." + zeros400 + "1e401", 0x3FF0000000000000},
       {"1" + zeros400 + "e-400", 0x3FF0000000000000},
       {"1" + zeros400 + ".5e-400", 0x3FF0000000000000},
-      {"0." + zeros400 + "1e99999999999999999999", numeric::kDoubleInfinityBits},
+      {"0." + zeros400 + "1e99999999999999999999", kDoubleInfinityBits},
       {"1" + zeros400 + "e-99999999999999999999", 0},
   };
   for (const auto& c : kCases) EXPECT_READS(c.text, c.bits);

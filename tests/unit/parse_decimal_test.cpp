@@ -19,6 +19,11 @@
 #include "ieee_layout.h"
 #include "window_tables.h"
 
+using numeric::kDoubleExponentBias;
+using numeric::kDoubleFractionBits;
+using numeric::kDoubleFractionMask;
+using numeric::kDoubleSignBit;
+
 namespace {
 
 uint64_t ParseBits(const std::string& text) { return BitsOfDouble(ParseDecimalReal(text.c_str())); }
@@ -220,13 +225,13 @@ Decimal ExactDecimal(uint64_t n, int e) {
 
 // The significand and exponent of a positive finite pattern: value = m * 2^e.
 void Decompose(uint64_t bits, uint64_t* m, int* e) {
-  const int biased = static_cast<int>(bits >> numeric::kDoubleFractionBits);
-  *m = bits & numeric::kDoubleFractionMask;
+  const int biased = static_cast<int>(bits >> kDoubleFractionBits);
+  *m = bits & kDoubleFractionMask;
   if (biased == 0) {
-    *e = 1 - numeric::kDoubleExponentBias - numeric::kDoubleFractionBits;
+    *e = 1 - kDoubleExponentBias - kDoubleFractionBits;
   } else {
-    *m |= uint64_t{1} << numeric::kDoubleFractionBits;
-    *e = biased - numeric::kDoubleExponentBias - numeric::kDoubleFractionBits;
+    *m |= uint64_t{1} << kDoubleFractionBits;
+    *e = biased - kDoubleExponentBias - kDoubleFractionBits;
   }
 }
 
@@ -267,7 +272,7 @@ void CheckMidpoint(uint64_t lower) {
   // The same, negative and written with a point and padding zeros.
   const std::string padded = "-000." + mid.digits + std::string(40, '0') + "e" +
                              std::to_string(mid.exponent + static_cast<int>(mid.digits.size()));
-  EXPECT_PARSES(padded, numeric::kDoubleSignBit | ((lower & 1) == 0 ? lower : upper));
+  EXPECT_PARSES(padded, kDoubleSignBit | ((lower & 1) == 0 ? lower : upper));
 }
 
 TEST(ParseDecimalBoundaries, RangeLimitsAndTheirMidpoints) {
