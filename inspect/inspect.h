@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "rounding.h"
 #include "uint128.h"
 
 namespace inspect {
@@ -116,7 +117,8 @@ inline int FormatEmax(const Format& format) {
 
 // ---------------------------------------------------------------- rounding
 
-enum class Rounding { kNearestEven, kNearestAway, kTowardZero, kUp, kDown };
+// The five directions: kNearestEven, kNearestAway, kTowardZero, kUp, kDown.
+using Rounding = numeric::Rounding;
 
 // Canonical names: "nearest-even", "nearest-away", "toward-zero", "up",
 // "down"; aliases "even"/"rne", "away"/"rna", "zero"/"rtz", "rtp", "rtn".

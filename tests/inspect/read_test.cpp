@@ -5,9 +5,8 @@
 #include <random>
 #include <string>
 
-#include "big_int.h"
-#include "decimal_fast.h"
 #include "inspect.h"
+#include "inspect_internal.h"
 
 namespace inspect {
 namespace {
