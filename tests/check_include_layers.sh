@@ -14,7 +14,7 @@ cd "$root"
 declare -A public=(
   [numeric]="*"
   [convert]="float_convert.h int_convert.h"
-  [form]="converter_form.h dialog_unsigned.h"
+  [form]="converter_form.h dialog_unsigned.h window_view.h"
   [res]="resource.h"
   [win]="converter_window.h"
   [inspect]="inspect.h expression.h"

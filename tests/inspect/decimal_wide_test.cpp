@@ -5,10 +5,7 @@
 
 #include <string>
 
-#include "big_int.h"
-#include "decimal_fast.h"
-#include "decimal_wide.h"
-#include "pow5_wide_table.h"
+#include "inspect_internal.h"
 #include "split_mix64.h"
 
 namespace inspect {
