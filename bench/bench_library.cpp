@@ -37,7 +37,9 @@
 
 #include <fast_float/fast_float.h>
 #if defined(QUENVAR_BENCH_QUADMATH)
-#include <quadmath.h>
+// libquadmath's reader, declared here: its header sits in the compiler's own
+// folder, where clang does not look.
+extern "C" __float128 strtoflt128(const char* text, char** end);
 #endif
 
 #include "bench_common.h"
@@ -51,9 +53,9 @@ constexpr int kSetSize = 4096;
 constexpr int kWideSetSize = 1024;  // x87 and binary128 texts take microseconds each
 constexpr int kDefaultRounds = 11;
 constexpr double kSlotNanoseconds = 20e6;
-// The record rows take every 100th corpus line: -t all with every field
-// costs milliseconds on the longest of them.
-constexpr int kRecordEvery = 100;
+// The record rows take 2,500 corpus lines (--record-lines), spread over it:
+// -t all with every field costs milliseconds on the slowest of them.
+constexpr size_t kRecordLines = 2500;
 constexpr int kSlowLines = 16;  // the slowest lines of a first pass, timed again each round
 constexpr double kLineLimitNanoseconds = 5e6;
 
@@ -116,8 +118,8 @@ std::vector<std::string> WideTexts(uint64_t seed, int digits) {
 }
 
 // The text of every line of every *.txt below dir (its last field), in
-// file-name order; every `every`-th line only.
-std::vector<std::string> CorpusTexts(const std::string& dir, int every) {
+// file-name order.
+std::vector<std::string> CorpusTexts(const std::string& dir) {
   std::vector<std::filesystem::path> files;
   std::error_code error;
   for (auto it = std::filesystem::recursive_directory_iterator(dir, error);
@@ -126,17 +128,24 @@ std::vector<std::string> CorpusTexts(const std::string& dir, int every) {
   }
   std::sort(files.begin(), files.end());
   std::vector<std::string> texts;
-  long n = 0;
   for (const auto& file : files) {
     std::ifstream in(file);
     std::string line;
     while (std::getline(in, line)) {
       const size_t space = line.find_last_of(' ');
-      if (space == std::string::npos || space + 1 == line.size()) continue;
-      if (n++ % every == 0) texts.push_back(line.substr(space + 1));
+      if (space != std::string::npos && space + 1 < line.size()) texts.push_back(line.substr(space + 1));
     }
   }
   return texts;
+}
+
+// count texts spread evenly over all of texts (all of them when there are
+// fewer), so that every file's kind of text is in the sample.
+std::vector<std::string> Spread(const std::vector<std::string>& texts, size_t count) {
+  if (texts.size() <= count) return texts;
+  std::vector<std::string> sample;
+  for (size_t i = 0; i < count; ++i) sample.push_back(texts[i * texts.size() / count]);
+  return sample;
 }
 
 // Random finite patterns of format: uniformly random bits, with x87's
@@ -245,10 +254,13 @@ inspect::Pattern QuadBits(__float128 value) {
   return p;
 }
 
-std::function<uint64_t()> QuadReader(const std::vector<std::string>* texts) {
-  return [texts] {
+std::function<uint64_t()> QuadReader(const std::vector<std::string>* texts, Rounding rounding) {
+  return [texts, rounding] {
+    const int saved = std::fegetround();
+    std::fesetround(CRounding(rounding));
     uint64_t sum = 0;
     for (const std::string& text : *texts) sum += Fold(QuadBits(strtoflt128(text.c_str(), nullptr)));
+    std::fesetround(saved);
     return sum;
   };
 }
@@ -338,10 +350,21 @@ bool Agree(const char* what, const std::vector<std::string>& texts, FormatId id,
 }  // namespace
 
 int main(int argc, char** argv) {
+  // --record-lines N is this program's own; the rest are every benchmark's.
+  size_t recordCount = kRecordLines;
+  std::vector<char*> common;
+  for (int i = 0; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--record-lines") == 0 && i + 1 < argc) {
+      recordCount = std::strtoull(argv[++i], nullptr, 10);
+    } else {
+      common.push_back(argv[i]);
+    }
+  }
   bench::Args args;
   args.rounds = kDefaultRounds;
-  if (!bench::ReadArgs(argc, argv, &args)) {
-    std::fprintf(stderr, "usage: quenvar_bench_library [--rounds N] [--corpus DIR] [--label NAME] [--only TASK,TASK]\n");
+  if (!bench::ReadArgs(static_cast<int>(common.size()), common.data(), &args) || recordCount == 0) {
+    std::fprintf(stderr, "usage: quenvar_bench_library [--rounds N] [--corpus DIR] [--label NAME] [--only TASK,TASK]"
+                         " [--record-lines N]\n");
     return 2;
   }
   const int rounds = args.rounds;
@@ -352,17 +375,12 @@ int main(int argc, char** argv) {
   const std::vector<std::string> typed = bench::TypedTexts(kSeed, kSetSize), digits17 = Digits17Texts(),
                                  shortest64 = ShortestDoubleTexts(), shortest32 = ShortestFloatTexts(),
                                  wide21 = WideTexts(kSeed + 4, 21), wide36 = WideTexts(kSeed + 5, 36);
-  std::vector<std::string> corpus = CorpusTexts(corpusDir, 1);
-  const std::vector<std::string> recordLines = CorpusTexts(corpusDir, kRecordEvery);
-  if (corpus.empty()) std::fprintf(stderr, "quenvar_bench_library: no corpus under %s; its rows are left out\n", corpusDir.c_str());
-  // A sample of the corpus as large as the other sets, spread over all of it.
-  if (corpus.size() > static_cast<size_t>(kSetSize)) {
-    std::vector<std::string> sample;
-    for (size_t i = 0; i < static_cast<size_t>(kSetSize); ++i) sample.push_back(corpus[i * corpus.size() / kSetSize]);
-    corpus.swap(sample);
-  }
+  const std::vector<std::string> wholeCorpus = CorpusTexts(corpusDir);
+  if (wholeCorpus.empty()) std::fprintf(stderr, "quenvar_bench_library: no corpus under %s; its rows are left out\n", corpusDir.c_str());
+  const std::vector<std::string> corpus = Spread(wholeCorpus, kSetSize), recordLines = Spread(wholeCorpus, recordCount);
 
   bool agree = true;
+  const bool x87LongDouble = std::numeric_limits<long double>::digits == 64;
   std::vector<Row> rows;
   const std::pair<const char*, const std::vector<std::string>*> sets64[] = {
       {"typed", &typed}, {"digits17", &digits17}, {"shortest", &shortest64}, {"corpus", &corpus}};
@@ -414,25 +432,30 @@ int main(int argc, char** argv) {
                        {d.peer, d.reader(&digits17, rounding), digits17.size()}}});
     }
   }
-  const bool x87LongDouble = std::numeric_limits<long double>::digits == 64;
-  if (wanted("read-x87") && x87LongDouble) {
-    for (const auto& [name, texts] : {std::pair{"digits21-e4900", &wide21}, std::pair{"digits36-e4900", &wide36}}) {
-      agree = Agree("read-x87", *texts, FormatId::kX87, Rounding::kNearestEven,
-                    [](const std::string& t) { return X87Bits(std::strtold(t.c_str(), nullptr)); }) && agree;
-      rows.push_back({"read-x87", name, {{"ReadNumber", LibraryReader(texts, FormatId::kX87, Rounding::kNearestEven), texts->size()},
-                                          {"strtold", CReader<long double, ReadStrtold>(texts, Rounding::kNearestEven), texts->size()}}});
-    }
-  }
+  // The wide formats to nearest and upward, beside the C readers under
+  // fesetround (libquadmath's follows the machine's mode as glibc's does).
+  const std::pair<const char*, const std::vector<std::string>*> wideSets[] = {{"digits21-e4900", &wide21},
+                                                                             {"digits36-e4900", &wide36}};
+  const std::pair<const char*, Rounding> wideDirections[] = {{"", Rounding::kNearestEven}, {"-up", Rounding::kUp}};
+  for (const auto& [name, texts] : wideSets) {
+    for (const auto& [suffix, rounding] : wideDirections) {
+      const std::string set = std::string(name) + suffix;
+      if (wanted("read-x87") && x87LongDouble) {
+        agree = Agree("read-x87", *texts, FormatId::kX87, rounding,
+                      [](const std::string& t) { return X87Bits(std::strtold(t.c_str(), nullptr)); }) && agree;
+        rows.push_back({"read-x87", set, {{"ReadNumber", LibraryReader(texts, FormatId::kX87, rounding), texts->size()},
+                                          {"strtold", CReader<long double, ReadStrtold>(texts, rounding), texts->size()}}});
+      }
 #if defined(QUENVAR_BENCH_QUADMATH)
-  if (wanted("read-binary128")) {
-    for (const auto& [name, texts] : {std::pair{"digits21-e4900", &wide21}, std::pair{"digits36-e4900", &wide36}}) {
-      agree = Agree("read-binary128", *texts, FormatId::kBinary128, Rounding::kNearestEven,
-                    [](const std::string& t) { return QuadBits(strtoflt128(t.c_str(), nullptr)); }) && agree;
-      rows.push_back({"read-binary128", name, {{"ReadNumber", LibraryReader(texts, FormatId::kBinary128, Rounding::kNearestEven), texts->size()},
-                                                {"strtoflt128", QuadReader(texts), texts->size()}}});
+      if (wanted("read-binary128")) {
+        agree = Agree("read-binary128", *texts, FormatId::kBinary128, rounding,
+                      [](const std::string& t) { return QuadBits(strtoflt128(t.c_str(), nullptr)); }) && agree;
+        rows.push_back({"read-binary128", set, {{"ReadNumber", LibraryReader(texts, FormatId::kBinary128, rounding), texts->size()},
+                                                 {"strtoflt128", QuadReader(texts, rounding), texts->size()}}});
+      }
+#endif
     }
   }
-#endif
   if (!agree) return 3;
 
   // Shortest texts of random finite patterns.
@@ -561,10 +584,11 @@ int main(int argc, char** argv) {
     }
     std::fflush(stdout);
   }
-  if (!slowest.empty()) {
-    std::string shown = slowest.front().substr(0, 60);
-    std::fprintf(stderr, "quenvar_bench_library: the slowest line of the record's sample: %s%s (%zu characters)\n",
-                 shown.c_str(), slowest.front().size() > 60 ? "..." : "", slowest.front().size());
+  // The slowest lines of the first pass, for a person to look at.
+  for (size_t i = 0; i < slowest.size() && i < 5; ++i) {
+    const std::string& line = slowest[i];
+    std::fprintf(stderr, "quenvar_bench_library: slow line %zu of the record: %s%s (%zu characters)\n", i + 1,
+                 line.substr(0, 60).c_str(), line.size() > 60 ? "..." : "", line.size());
   }
   return 0;
 }

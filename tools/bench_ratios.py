@@ -86,14 +86,14 @@ def inspect_section(ips):
         return 0
     missed = 0
     print()
-    print(f"{'inspection library':40} {'other / limit':32} {'ns/ours':>10} {'ns/other':>10} {'ratio':>6}  target")
+    print(f"{'inspection library':40} {'other / limit':40} {'ns/ours':>10} {'ns/other':>10} {'ratio':>6}  target")
     for ours, other, limit, wording in INSPECT_TARGETS:
         if ours not in ips or other not in ips:
-            print(f"{ours:40} {other:32} (not in this run)")
+            print(f"{ours:40} {other:40} (not in this run)")
             continue
         ratio = ips[other] / ips[ours]
         missed += ratio > limit
-        print(f"{ours:40} {other:32} {1e9 / ips[ours]:10.1f} {1e9 / ips[other]:10.1f} {ratio:6.2f}  "
+        print(f"{ours:40} {other:40} {1e9 / ips[ours]:10.1f} {1e9 / ips[other]:10.1f} {ratio:6.2f}  "
               f"{wording}: {'met' if ratio <= limit else 'MISSED'}")
     for ours, limit_ns, wording in INSPECT_LIMITS:
         if ours not in ips:
@@ -101,7 +101,7 @@ def inspect_section(ips):
             continue
         ns = 1e9 / ips[ours]
         missed += ns >= limit_ns
-        print(f"{ours:40} {'':32} {ns:10.1f} {limit_ns:10.0f} {'':6}  {wording}: {'met' if ns < limit_ns else 'MISSED'}")
+        print(f"{ours:40} {'':40} {ns:10.1f} {limit_ns:10.0f} {'':6}  {wording}: {'met' if ns < limit_ns else 'MISSED'}")
     return missed
 
 
