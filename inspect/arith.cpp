@@ -942,13 +942,9 @@ Integral ToIntegral(bool negative, UInt128 significand, int64_t exponent, Roundi
     result.magnitude = result.huge ? UInt128{} : ShiftLeft(significand, static_cast<int>(exponent));
     return result;
   }
-  const int64_t drop = -exponent;
-  const UInt128 kept = drop >= 128 ? UInt128{} : ShiftRight(significand, static_cast<int>(drop));
-  const bool roundBit = drop <= 128 && TestBit(significand, static_cast<int>(drop - 1));
-  const bool rest = drop - 1 >= 128 ? !IsZero(significand) : !IsZero(LowBits(significand, static_cast<int>(drop - 1)));
-  const uint64_t up = RoundsUp(rounding, roundBit ? 1 : 0, rest ? 1 : 0, kept.low & 1, negative);
-  result.magnitude = Add(kept, UInt128{0, up});
-  result.inexact = roundBit || rest;
+  const numeric::Rounded<UInt128> rounded = numeric::RoundAt(significand, false, -exponent, rounding, negative);
+  result.magnitude = rounded.kept;
+  result.inexact = rounded.inexact;
   return result;
 }
 
