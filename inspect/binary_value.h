@@ -82,20 +82,20 @@ inline Pattern RoundNormalWide(const Format& format, bool negative, UInt128 sign
   const uint64_t roundBit = (significand.low >> (drop - 1)) & 1;
   const uint64_t rest = ((significand.low & ((uint64_t{1} << (drop - 1)) - 1)) != 0 || sticky) ? 1 : 0;
   const uint64_t up = RoundsUp(rounding, roundBit, rest, keptLow & 1, negative);
-  const uint64_t biased = static_cast<uint64_t>(lead + FormatBias(format));
   const uint64_t sign = static_cast<uint64_t>(negative) << (FormatWidthBits(format) - 65);
+  const uint64_t low = keptLow + up;
+  const uint64_t carry = low < keptLow ? 1 : 0;
   Pattern pattern;
   if (format.explicitIntegerBit) {
-    const uint64_t low = keptLow + up;
-    const uint64_t carry = low < keptLow ? 1 : 0;  // 2^64: the next binade's 2^63
+    // The high word is the exponent alone, its "hidden bit" the integer bit
+    // (1, or 2 after a carry, which leaves the low word's 2^63 to set again).
     pattern.low = low | (carry << 63);
-    pattern.high = sign | (biased + carry);
+    pattern.high = sign | numeric::JoinMagnitude<uint64_t>(true, static_cast<int>(lead), FormatBias(format), 0,
+                                                           1 + carry);
   } else {
-    const UInt128 magnitude = Add(Add(UInt128{(biased - 1) << (FormatFractionBits(format) - 64), 0},
-                                      UInt128{keptHigh, keptLow}),
-                                  UInt128{0, up});
-    pattern.high = sign | magnitude.high;
-    pattern.low = magnitude.low;
+    pattern.low = low;
+    pattern.high = sign | numeric::JoinMagnitude<uint64_t>(true, static_cast<int>(lead), FormatBias(format),
+                                                           FormatFractionBits(format) - 64, keptHigh + carry);
   }
   if (flags != nullptr) {
     *flags = Flags();
