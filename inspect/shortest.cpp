@@ -106,7 +106,20 @@ class PowersOfFive {
       steps_[kPowerSteps + i] = TimesWord(steps_[kPowerSteps + i - 1], step);
       steps_[kPowerSteps - i] = i == 1 ? reciprocal : TimesWide(steps_[kPowerSteps - i + 1], reciprocal);
     }
+    for (int q = -kNearPowers; q <= kNearPowers; ++q) {
+      const WidePower power = Get(q);
+      near_[q + kNearPowers] = NearPower{power.word[2], power.word[1], power.exponent + 64};
+    }
   }
+
+  // 5^q ~ (high * 2^64 + low) * 2^exponent for |q| <= kNearPowers: the top
+  // two words of Get(q), ready for the formats up to binary64.
+  struct NearPower {
+    uint64_t high, low;
+    int64_t exponent;
+  };
+  static constexpr int kNearPowers = 400;
+  const NearPower& Near(int64_t q) const { return near_[q + kNearPowers]; }
 
   WidePower Get(int64_t q) const {
     const int64_t i = q >= 0 ? q / kPowerStep : -((-q + kPowerStep - 1) / kPowerStep);
@@ -118,6 +131,7 @@ class PowersOfFive {
  private:
   uint64_t small_[kPowerStep];
   WidePower steps_[2 * kPowerSteps + 1];
+  NearPower near_[2 * kNearPowers + 1];
 };
 
 const PowersOfFive& Powers() {
@@ -153,6 +167,23 @@ bool DividesByPowerOfFive(UInt128 c, int64_t k) {
   return true;
 }
 
+// The same for a c of one word.
+bool DividesByPowerOfFive(uint64_t c, int64_t k) {
+  constexpr uint64_t kInverse = 0xCCCCCCCCCCCCCCCDull, kFifth = 0x3333333333333333ull;
+  if (k > 27) return false;  // 5^28 > 2^64
+  for (; k > 0; --k) {
+    c *= kInverse;
+    if (c > kFifth) return false;
+  }
+  return true;
+}
+
+bool ScaledIsInteger(uint64_t c, int64_t e, int64_t scale, int twice) {
+  const int64_t twos = scale - (e - 2) - twice;
+  if (twos > 0 && (twos >= 64 || (c & ((uint64_t{1} << twos) - 1)) != 0)) return false;
+  return scale <= 0 || DividesByPowerOfFive(c, scale);
+}
+
 // Whether c * 2^(e - 2) / 10^scale is an integer (twice: whether twice it
 // is), from the twos and fives of c alone.
 bool ScaledIsInteger(UInt128 c, int64_t e, int64_t scale, int twice) {
@@ -180,26 +211,19 @@ uint64_t BitsAt(const uint64_t (&x)[kWords], int from) {
   return offset == 0 ? low : (low >> offset) | (high << (64 - offset));
 }
 
-// One point of the interval: its product c * power (kWords words) shifted
-// down by `shift`, and whether that is exactly an integer or a half
-// (decided from c's twos and fives). The error of the power puts the true
-// value within [computed, computed + slack * 2^-64); where that range
-// holds a decision point the point is undecided: false.
-template <int kWords>
-bool CutPoint(const uint64_t (&x)[kWords], int shift, int relativeBits, bool isInteger, bool isHalf,
-              bool wantCut, UInt128* integer, bool* exact, Cut* cut) {
-  const uint64_t fraction = BitsAt(x, shift - 64);
-  *integer = UInt128(BitsAt(x, shift + 64), BitsAt(x, shift));
-  const int excess = BitLength(*integer) + 1 + 64 - relativeBits;
-  if (excess > 60) return false;
-  const uint64_t slack = (excess > 0 ? uint64_t{1} << excess : 1) + 1;
+// One point of the interval: its integer part and the 64 bits below it as
+// computed, and whether it is exactly an integer or a half (decided from
+// c's twos and fives). The error of the power puts the true value within
+// [computed, computed + slack * 2^-64); where that range holds a decision
+// point the point is undecided: false.
+bool CutPoint(uint64_t fraction, uint64_t slack, bool isInteger, bool isHalf, bool wantCut, UInt128* integer,
+              bool* exact, Cut* cut) {
+  *exact = isInteger;
+  *cut = Cut::kNone;
   if (isInteger) {
     if (fraction != 0) *integer = Add(*integer, UInt128(0, 1));
-    *exact = true;
-    *cut = Cut::kNone;
     return true;
   }
-  *exact = false;
   if (fraction > ~uint64_t{0} - slack) return false;  // the floor itself is open
   if (!wantCut) return true;
   constexpr uint64_t kHalfWord = uint64_t{1} << 63;
@@ -213,6 +237,16 @@ bool CutPoint(const uint64_t (&x)[kWords], int shift, int relativeBits, bool isI
     return false;
   }
   return true;
+}
+
+// The integer part of x shifted down by `shift`, the fraction word below
+// it, and the slack of a power good to relativeBits.
+template <int kWords>
+uint64_t SplitPoint(const uint64_t (&x)[kWords], int shift, int relativeBits, UInt128* integer, uint64_t* slack) {
+  *integer = UInt128(BitsAt(x, shift + 64), BitsAt(x, shift));
+  const int excess = BitLength(*integer) + 1 + 64 - relativeBits;
+  *slack = (excess > 0 ? uint64_t{1} << std::min(excess, 62) : 1) + 1;
+  return BitsAt(x, shift - 64);
 }
 
 template <int kWords>
@@ -281,12 +315,51 @@ bool ScaleWith(UInt128 m, int64_t e, bool narrowBelow, int64_t scale, ScaledInte
   const UInt128 cLow = Subtract(four, UInt128(0, narrowBelow ? 1 : 2)), cHigh = Add(four, UInt128(0, 2));
   Cut unused;
   bool valueExact;
-  return CutPoint(low, shift, kRelativeBits, ScaledIsInteger(cLow, e, scale, 0), false, false, &out->low,
-                  &out->lowExact, &unused) &&
-         CutPoint(high, shift, kRelativeBits, ScaledIsInteger(cHigh, e, scale, 0), false, false, &out->high,
-                  &out->highExact, &unused) &&
-         CutPoint(value, shift, kRelativeBits, ScaledIsInteger(four, e, scale, 0), ScaledIsInteger(four, e, scale, 1),
-                  true, &out->value, &valueExact, &out->valueCut);
+  uint64_t slack;
+  uint64_t fraction = SplitPoint(low, shift, kRelativeBits, &out->low, &slack);
+  if (!CutPoint(fraction, slack, ScaledIsInteger(cLow, e, scale, 0), false, false, &out->low, &out->lowExact, &unused)) {
+    return false;
+  }
+  fraction = SplitPoint(high, shift, kRelativeBits, &out->high, &slack);
+  if (!CutPoint(fraction, slack, ScaledIsInteger(cHigh, e, scale, 0), false, false, &out->high, &out->highExact,
+                &unused)) {
+    return false;
+  }
+  fraction = SplitPoint(value, shift, kRelativeBits, &out->value, &slack);
+  return CutPoint(fraction, slack, ScaledIsInteger(four, e, scale, 0), ScaledIsInteger(four, e, scale, 1), true,
+                  &out->value, &valueExact, &out->valueCut);
+}
+
+// Significands below 2^56 (every format up to binary64): each point c of
+// the interval fits a word, so does its quotient (below 2^64 at 10^(s-1)),
+// and the slack of the 128-bit power is at most 2^(64 + 64 - 126) + 1 = 5.
+constexpr int kOneWordBits = 56;
+
+bool ScaleOneWord(uint64_t m, int64_t e, bool narrowBelow, int64_t scale, ScaledInterval* out) {
+  const PowersOfFive::NearPower& power = Powers().Near(-scale);
+  const int shift = static_cast<int>(-(power.exponent + e - 2 - scale));
+  if (shift < 64 || shift > 190) return false;
+  constexpr uint64_t kSlack = 5;
+  const uint64_t c[3] = {4 * m - (narrowBelow ? 1 : 2), 4 * m, 4 * m + 2};
+  uint64_t integer[3], fraction[3];
+  for (int i = 0; i < 3; ++i) {
+    const UInt128 low = Multiply(c[i], power.low);
+    const UInt128 high = Add(Multiply(c[i], power.high), UInt128(0, low.high));
+    const uint64_t x[3] = {low.low, high.low, high.high};
+    integer[i] = BitsAt(x, shift);
+    fraction[i] = BitsAt(x, shift - 64);
+  }
+  Cut unused;
+  bool valueExact;
+  out->low = UInt128(0, integer[0]);
+  out->value = UInt128(0, integer[1]);
+  out->high = UInt128(0, integer[2]);
+  return CutPoint(fraction[0], kSlack, ScaledIsInteger(c[0], e, scale, 0), false, false, &out->low, &out->lowExact,
+                  &unused) &&
+         CutPoint(fraction[2], kSlack, ScaledIsInteger(c[2], e, scale, 0), false, false, &out->high, &out->highExact,
+                  &unused) &&
+         CutPoint(fraction[1], kSlack, ScaledIsInteger(c[1], e, scale, 0), ScaledIsInteger(c[1], e, scale, 1), true,
+                  &out->value, &valueExact, &out->valueCut);
 }
 
 }  // namespace
@@ -302,6 +375,10 @@ int64_t FloorLog10Pow2(int64_t e) {
 }
 
 bool ScaleByPowersOfFive(UInt128 m, int64_t e, bool narrowBelow, int64_t scale, ScaledInterval* out) {
+  if (m.high == 0 && (m.low >> kOneWordBits) == 0 && scale >= -PowersOfFive::kNearPowers &&
+      scale <= PowersOfFive::kNearPowers) {
+    return ScaleOneWord(m.low, e, narrowBelow, scale, out);
+  }
   return m.high == 0 ? ScaleWith<1, 2>(m, e, narrowBelow, scale, out) : ScaleWith<2, 3>(m, e, narrowBelow, scale, out);
 }
 
