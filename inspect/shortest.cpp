@@ -18,6 +18,7 @@ namespace inspect {
 
 namespace {
 
+#if !defined(QUENVAR_SHORTEST_BY_EXACT_INTEGERS)
 // ---------------------------------------------------------------- powers of five
 
 // 5^q ~ word * 2^exponent: three words, lowest first, the top bit set, cut
@@ -340,14 +341,47 @@ bool ScaleOneWord(uint64_t m, int64_t e, bool narrowBelow, int64_t scale, Scaled
   const int shift = static_cast<int>(-(power.exponent + e - 2 - scale));
   if (shift < 64 || shift > 190) return false;
   constexpr uint64_t kSlack = 5;
+  // c * power for c = 4m - 2 (or 4m - 1), 4m, 4m + 2: one product m * power,
+  // then the multiples of the power added or taken off.
   const uint64_t c[3] = {4 * m - (narrowBelow ? 1 : 2), 4 * m, 4 * m + 2};
+  const UInt128 productLow = Multiply(m, power.low);
+  const UInt128 productHigh = Add(Multiply(m, power.high), UInt128(0, productLow.high));
+  // 4 * m * power in three words (m < 2^56 keeps it within them).
+  const uint64_t v0 = productLow.low << 2;
+  const uint64_t v1 = (productHigh.low << 2) | (productLow.low >> 62);
+  const uint64_t v2 = (productHigh.high << 2) | (productHigh.low >> 62);
+  const uint64_t power0 = power.low, power1 = power.high;
+  const uint64_t below0 = narrowBelow ? power0 : power0 << 1;
+  const uint64_t below1 = narrowBelow ? power1 : (power1 << 1) | (power0 >> 63);
+  const uint64_t below2 = narrowBelow ? 0 : power1 >> 63;
+  const uint64_t above0 = power0 << 1, above1 = (power1 << 1) | (power0 >> 63), above2 = power1 >> 63;
+  uint64_t words[3][3];
+  // low = value - below, high = value + above, word by word with the borrow and the carry
+  {
+    const uint64_t b0 = v0 < below0 ? 1 : 0;
+    words[0][0] = v0 - below0;
+    const uint64_t t1 = v1 - below1;
+    const uint64_t b1 = (v1 < below1 || t1 < b0) ? 1 : 0;
+    words[0][1] = t1 - b0;
+    words[0][2] = v2 - below2 - b1;
+  }
+  words[1][0] = v0;
+  words[1][1] = v1;
+  words[1][2] = v2;
+  {
+    const uint64_t s0 = v0 + above0;
+    const uint64_t c0 = s0 < v0 ? 1 : 0;
+    const uint64_t t1 = v1 + above1;
+    const uint64_t s1 = t1 + c0;
+    const uint64_t c1 = (t1 < v1 || s1 < t1) ? 1 : 0;
+    words[2][0] = s0;
+    words[2][1] = s1;
+    words[2][2] = v2 + above2 + c1;
+  }
   uint64_t integer[3], fraction[3];
   for (int i = 0; i < 3; ++i) {
-    const UInt128 low = Multiply(c[i], power.low);
-    const UInt128 high = Add(Multiply(c[i], power.high), UInt128(0, low.high));
-    const uint64_t x[3] = {low.low, high.low, high.high};
-    integer[i] = BitsAt(x, shift);
-    fraction[i] = BitsAt(x, shift - 64);
+    integer[i] = BitsAt(words[i], shift);
+    fraction[i] = BitsAt(words[i], shift - 64);
   }
   Cut unused;
   bool valueExact;
@@ -362,6 +396,8 @@ bool ScaleOneWord(uint64_t m, int64_t e, bool narrowBelow, int64_t scale, Scaled
                   &out->value, &valueExact, &out->valueCut);
 }
 
+#endif  // !QUENVAR_SHORTEST_BY_EXACT_INTEGERS
+
 }  // namespace
 
 int64_t FloorLog10Pow2(int64_t e) {
@@ -375,11 +411,18 @@ int64_t FloorLog10Pow2(int64_t e) {
 }
 
 bool ScaleByPowersOfFive(UInt128 m, int64_t e, bool narrowBelow, int64_t scale, ScaledInterval* out) {
+#if defined(QUENVAR_SHORTEST_BY_EXACT_INTEGERS)
+  // The page's module, whose byte budget the powers' code would overrun:
+  // every interval by exact integers instead.
+  (void)m, (void)e, (void)narrowBelow, (void)scale, (void)out;
+  return false;
+#else
   if (m.high == 0 && (m.low >> kOneWordBits) == 0 && scale >= -PowersOfFive::kNearPowers &&
       scale <= PowersOfFive::kNearPowers) {
     return ScaleOneWord(m.low, e, narrowBelow, scale, out);
   }
   return m.high == 0 ? ScaleWith<1, 2>(m, e, narrowBelow, scale, out) : ScaleWith<2, 3>(m, e, narrowBelow, scale, out);
+#endif
 }
 
 ScaledInterval ScaleExactly(UInt128 m, int64_t e, bool narrowBelow, int64_t scale) {
@@ -451,28 +494,31 @@ bool NearestInside(const ScaledInterval& x, bool closed, UInt128* n) {
   return false;
 }
 
-// floor(n / 10) and n mod 10.
+// floor(n / 10) and n mod 10, by long division in 64- and 32-bit steps
+// (each remainder below 10 keeps the next dividend within a word).
 UInt128 DivideByTen(UInt128 n, int* digit) {
-  // n = high * 2^64 + low; 2^64 = 1844674407370955161 * 10 + 6.
-  const uint64_t highQuotient = n.high / 10, highRest = n.high % 10;
-  // highRest * 2^64 + low = highRest * (10 q64 + 6) + low
-  const UInt128 lowPart = Multiply(highRest, 1844674407370955161ull);
-  const uint64_t carried = highRest * 6;  // below 60
-  const uint64_t lowQuotient = n.low / 10, lowRest = n.low % 10;
-  const uint64_t rest = lowRest + carried;
-  UInt128 quotient = Add(UInt128(highQuotient, 0), lowPart);
-  quotient = Add(quotient, UInt128(0, lowQuotient + rest / 10));
-  *digit = static_cast<int>(rest % 10);
-  return quotient;
+  const uint64_t high = n.high / 10;
+  const uint64_t middle = ((n.high % 10) << 32) | (n.low >> 32);
+  const uint64_t low = ((middle % 10) << 32) | (n.low & 0xFFFFFFFFu);
+  *digit = static_cast<int>(low % 10);
+  return UInt128(high, ((middle / 10) << 32) | (low / 10));
 }
-
-constexpr char kDigitPairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
 
 // Writes n (> 0) in decimal ending just before end; returns where it starts.
 char* WriteDecimal(UInt128 n, char* end) {
+#if defined(QUENVAR_SHORTEST_BY_EXACT_INTEGERS)
+  // The page's module: a digit a division, the smallest code.
+  while (!IsZero(n)) {
+    int digit;
+    n = DivideByTen(n, &digit);
+    *--end = static_cast<char>('0' + digit);
+  }
+  return end;
+#else
+  static constexpr char kDigitPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
   while (n.high != 0) {
     int digit;
     n = DivideByTen(n, &digit);
@@ -492,6 +538,7 @@ char* WriteDecimal(UInt128 n, char* end) {
     *--end = static_cast<char>('0' + low);
   }
   return end;
+#endif
 }
 
 // n * 10^scale as a decimal, trailing zeros dropped.
@@ -545,26 +592,23 @@ Decimal ShortestValue(const Format& format, Pattern pattern) {
   if (!closed && fine.highExact && digit == 0) coarse = Subtract(coarse, UInt128(0, 1));
   const bool coarseFits = !IsZero(coarse) && (lowCoarse < coarse || (closed && lowCoarseExact && coarse == lowCoarse));
   UInt128 n;
+  int64_t scale = s;
   if (coarseFits) {
-    if (coarse == UInt128(0, 1) && NearestInside(fine, closed, &n) && n < UInt128(0, 10)) {
-      Emit(n, s, &decimal);
-    } else {
-      Emit(coarse, s + 1, &decimal);
+    if (!(coarse == UInt128(0, 1) && NearestInside(fine, closed, &n) && n < UInt128(0, 10))) {
+      n = coarse;
+      scale = s + 1;
     }
-    return decimal;
-  }
-  // No multiple of 10^(s+1): every integer of the interval at 10^s has the
-  // same length, and the nearest wins. Only below a power of two is the
-  // interval (3/4 of 2^e) too narrow to hold one; at 10^(s-1) it is at
-  // least 7.5 units wide.
-  if (NearestInside(fine, closed, &n)) {
-    Emit(n, s, &decimal);
-  } else {
-    const ScaledInterval finer = Scale(m, e, narrowBelow, s - 1);
+  } else if (!NearestInside(fine, closed, &n)) {
+    // No multiple of 10^(s+1): every integer of the interval at 10^s has
+    // the same length, and the nearest wins. Only below a power of two is
+    // the interval (3/4 of 2^e) too narrow to hold one; at 10^(s-1) it is
+    // at least 7.5 units wide.
+    scale = s - 1;
+    const ScaledInterval finer = Scale(m, e, narrowBelow, scale);
     n = finer.value;
     NearestInside(finer, closed, &n);
-    Emit(n, s - 1, &decimal);
   }
+  Emit(n, scale, &decimal);
   return decimal;
 }
 
