@@ -1,5 +1,6 @@
 // The inspection library's speed beside its peers, on the same inputs: the
-// shortest text of binary32 and binary64 patterns against std::to_chars, the
+// shortest text of binary32, binary64 and x87 patterns against std::to_chars
+// (and of binary128, binary16 and bfloat16 beside the library's own), the
 // reading of 17-digit texts against the window's own ParseDecimalReal, and
 // the exact value of the smallest binary64 and binary128 subnormals (whose
 // digits are the longest of their formats: 751 and 11,529). Then binary32
@@ -78,26 +79,6 @@ const std::vector<inspect::Pattern>& FormatPatterns() {
   return patterns;
 }
 
-// The shortest text of a format without a standard library type, or (asText
-// false) only its digits and exponent.
-void ShortestOfFormat(benchmark::State& state, const std::vector<inspect::Pattern>& (*source)(), inspect::FormatId id,
-                      bool asText) {
-  const std::vector<inspect::Pattern>& patterns = source();
-  const inspect::Format& format = inspect::GetFormat(id);
-  for (auto _ : state) {
-    for (const inspect::Pattern& p : patterns) {
-      const inspect::Decimal shortest = inspect::ShortestValue(format, p);
-      if (asText) {
-        const std::string text = inspect::ToScientific(shortest);
-        benchmark::DoNotOptimize(text.data());
-      } else {
-        benchmark::DoNotOptimize(shortest.digits.data());
-      }
-    }
-  }
-  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * patterns.size()));
-}
-
 // std::to_chars(long double) on the same x87 patterns, where long double is
 // x87 (elsewhere the row is left out).
 void ShortestX87WithToChars(benchmark::State& state) {
@@ -141,16 +122,20 @@ const std::vector<std::string>& Digits17Texts() {
   return texts;
 }
 
+inline inspect::Pattern AsPattern(uint64_t bits) { return inspect::Pattern{0, bits}; }
+inline inspect::Pattern AsPattern(const inspect::Pattern& pattern) { return pattern; }
+
 // The shortest text, or (asText false) only its digits and exponent, to see
-// what writing the text costs on top.
+// what writing the text costs on top. Bits: binary32 or binary64 bits, or
+// whole patterns of any format.
 template <typename Bits>
 void ShortestWithLibrary(benchmark::State& state, const std::vector<Bits>& (*source)(), inspect::FormatId id,
                          bool asText) {
   const std::vector<Bits>& patterns = source();
   const inspect::Format& format = inspect::GetFormat(id);
   for (auto _ : state) {
-    for (Bits bits : patterns) {
-      const inspect::Decimal shortest = inspect::ShortestValue(format, inspect::Pattern{0, bits});
+    for (const Bits& bits : patterns) {
+      const inspect::Decimal shortest = inspect::ShortestValue(format, AsPattern(bits));
       if (asText) {
         const std::string text = inspect::ToScientific(shortest);
         benchmark::DoNotOptimize(text.data());
@@ -294,8 +279,8 @@ int main(int argc, char** argv) {
         : id == FormatId::kBinary16  ? FormatPatterns<FormatId::kBinary16>
                                      : FormatPatterns<FormatId::kBfloat16>;
     const std::string name = std::string("shortest/") + inspect::GetFormat(id).name + "/ShortestValue";
-    benchmark::RegisterBenchmark(name.c_str(), ShortestOfFormat, source, id, true);
-    benchmark::RegisterBenchmark((name + "-digits").c_str(), ShortestOfFormat, source, id, false);
+    benchmark::RegisterBenchmark(name.c_str(), ShortestWithLibrary<inspect::Pattern>, source, id, true);
+    benchmark::RegisterBenchmark((name + "-digits").c_str(), ShortestWithLibrary<inspect::Pattern>, source, id, false);
   }
 #if LDBL_MANT_DIG == 64
   benchmark::RegisterBenchmark("shortest/x87/to_chars", ShortestX87WithToChars);

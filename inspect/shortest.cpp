@@ -12,6 +12,7 @@
 #include "big_int.h"
 #include "binary_value.h"
 #include "inspect.h"
+#include "logarithms.h"
 #include "shortest.h"
 
 namespace inspect {
@@ -50,7 +51,7 @@ WidePower TimesWord(const WidePower& a, uint64_t b) {
   uint64_t product[4];
   uint64_t carry = 0;
   for (int i = 0; i < 3; ++i) {
-    const UInt128 part = Add(Multiply(a.word[i], b), UInt128(0, carry));
+    const UInt128 part = Add(Multiply64x64(a.word[i], b), UInt128{0, carry});
     product[i] = part.low;
     carry = part.high;
   }
@@ -63,7 +64,7 @@ WidePower TimesWide(const WidePower& a, const WidePower& b) {
   for (int i = 0; i < 3; ++i) {
     uint64_t carry = 0;
     for (int k = 0; k < 3; ++k) {
-      const UInt128 part = Add(Add(Multiply(a.word[i], b.word[k]), UInt128(0, product[i + k])), UInt128(0, carry));
+      const UInt128 part = Add(Add(Multiply64x64(a.word[i], b.word[k]), UInt128{0, product[i + k]}), UInt128{0, carry});
       product[i + k] = part.low;
       carry = part.high;
     }
@@ -160,9 +161,9 @@ bool DividesByPowerOfFive(UInt128 c, int64_t k) {
   constexpr uint64_t kFifth = 0x3333333333333333ull;  // both words of (2^128 - 1) / 5
   if (k > 56) return false;  // 5^56 > 2^128
   for (; k > 0; --k) {
-    const UInt128 low = Multiply(c.low, kInverseLow);
-    const UInt128 q(low.high + c.low * kInverseHigh + c.high * kInverseLow, low.low);
-    if (UInt128(kFifth, kFifth) < q) return false;
+    const UInt128 low = Multiply64x64(c.low, kInverseLow);
+    const UInt128 q{low.high + c.low * kInverseHigh + c.high * kInverseLow, low.low};
+    if (UInt128{kFifth, kFifth} < q) return false;
     c = q;
   }
   return true;
@@ -222,7 +223,7 @@ bool CutPoint(uint64_t fraction, uint64_t slack, bool isInteger, bool isHalf, bo
   *exact = isInteger;
   *cut = Cut::kNone;
   if (isInteger) {
-    if (fraction != 0) *integer = Add(*integer, UInt128(0, 1));
+    if (fraction != 0) *integer = Add(*integer, UInt128{0, 1});
     return true;
   }
   if (fraction > ~uint64_t{0} - slack) return false;  // the floor itself is open
@@ -244,7 +245,7 @@ bool CutPoint(uint64_t fraction, uint64_t slack, bool isInteger, bool isHalf, bo
 // it, and the slack of a power good to relativeBits.
 template <int kWords>
 uint64_t SplitPoint(const uint64_t (&x)[kWords], int shift, int relativeBits, UInt128* integer, uint64_t* slack) {
-  *integer = UInt128(BitsAt(x, shift + 64), BitsAt(x, shift));
+  *integer = UInt128{BitsAt(x, shift + 64), BitsAt(x, shift)};
   const int excess = BitLength(*integer) + 1 + 64 - relativeBits;
   *slack = (excess > 0 ? uint64_t{1} << std::min(excess, 62) : 1) + 1;
   return BitsAt(x, shift - 64);
@@ -298,7 +299,7 @@ bool ScaleWith(UInt128 m, int64_t e, bool narrowBelow, int64_t scale, ScaledInte
   for (int i = 0; i < kSignificandWords; ++i) {
     uint64_t carry = 0;
     for (int k = 0; k < kPowerWords; ++k) {
-      const UInt128 part = Add(Add(Multiply(significand[i], p[k]), UInt128(0, value[i + k])), UInt128(0, carry));
+      const UInt128 part = Add(Add(Multiply64x64(significand[i], p[k]), UInt128{0, value[i + k]}), UInt128{0, carry});
       value[i + k] = part.low;
       carry = part.high;
     }
@@ -313,7 +314,7 @@ bool ScaleWith(UInt128 m, int64_t e, bool narrowBelow, int64_t scale, ScaledInte
   const int shift = static_cast<int>(-(powerExponent + e - 2 - scale));
   if (shift < 64) return false;  // no fraction word: outside every format's reach
   const UInt128 four = ShiftLeft(m, 2);
-  const UInt128 cLow = Subtract(four, UInt128(0, narrowBelow ? 1 : 2)), cHigh = Add(four, UInt128(0, 2));
+  const UInt128 cLow = Subtract(four, UInt128{0, narrowBelow ? 1u : 2u}), cHigh = Add(four, UInt128{0, 2});
   Cut unused;
   bool valueExact;
   uint64_t slack;
@@ -344,8 +345,8 @@ bool ScaleOneWord(uint64_t m, int64_t e, bool narrowBelow, int64_t scale, Scaled
   // c * power for c = 4m - 2 (or 4m - 1), 4m, 4m + 2: one product m * power,
   // then the multiples of the power added or taken off.
   const uint64_t c[3] = {4 * m - (narrowBelow ? 1 : 2), 4 * m, 4 * m + 2};
-  const UInt128 productLow = Multiply(m, power.low);
-  const UInt128 productHigh = Add(Multiply(m, power.high), UInt128(0, productLow.high));
+  const UInt128 productLow = Multiply64x64(m, power.low);
+  const UInt128 productHigh = Add(Multiply64x64(m, power.high), UInt128{0, productLow.high});
   // 4 * m * power in three words (m < 2^56 keeps it within them).
   const uint64_t v0 = productLow.low << 2;
   const uint64_t v1 = (productHigh.low << 2) | (productLow.low >> 62);
@@ -385,9 +386,9 @@ bool ScaleOneWord(uint64_t m, int64_t e, bool narrowBelow, int64_t scale, Scaled
   }
   Cut unused;
   bool valueExact;
-  out->low = UInt128(0, integer[0]);
-  out->value = UInt128(0, integer[1]);
-  out->high = UInt128(0, integer[2]);
+  out->low = UInt128{0, integer[0]};
+  out->value = UInt128{0, integer[1]};
+  out->high = UInt128{0, integer[2]};
   return CutPoint(fraction[0], kSlack, ScaledIsInteger(c[0], e, scale, 0), false, false, &out->low, &out->lowExact,
                   &unused) &&
          CutPoint(fraction[2], kSlack, ScaledIsInteger(c[2], e, scale, 0), false, false, &out->high, &out->highExact,
@@ -399,16 +400,6 @@ bool ScaleOneWord(uint64_t m, int64_t e, bool narrowBelow, int64_t scale, Scaled
 #endif  // !QUENVAR_SHORTEST_BY_EXACT_INTEGERS
 
 }  // namespace
-
-int64_t FloorLog10Pow2(int64_t e) {
-  // log10(2) * 2^64 cut toward zero: the product falls short by under
-  // |e| * 2^-64, closer than |e| * log10(2) comes above an integer in this
-  // range (the unit test checks every e). It is an integer only at e = 0,
-  // so below zero the floor is one less than minus the floor of -e.
-  const uint64_t magnitude = e < 0 ? 0 - static_cast<uint64_t>(e) : static_cast<uint64_t>(e);
-  const int64_t floor = static_cast<int64_t>(Multiply(magnitude, 0x4D104D427DE7FBCCull).high);
-  return e < 0 ? -floor - 1 : floor;
-}
 
 bool ScaleByPowersOfFive(UInt128 m, int64_t e, bool narrowBelow, int64_t scale, ScaledInterval* out) {
 #if defined(QUENVAR_SHORTEST_BY_EXACT_INTEGERS)
@@ -452,9 +443,9 @@ ScaledInterval ScaleExactly(UInt128 m, int64_t e, bool narrowBelow, int64_t scal
   ScaledInterval out;
   Cut unused;
   bool valueExact;
-  out.low = divide(Subtract(four, UInt128(0, narrowBelow ? 1 : 2)), &out.lowExact, &unused);
+  out.low = divide(Subtract(four, UInt128{0, narrowBelow ? 1u : 2u}), &out.lowExact, &unused);
   out.value = divide(four, &valueExact, &out.valueCut);
-  out.high = divide(Add(four, UInt128(0, 2)), &out.highExact, &unused);
+  out.high = divide(Add(four, UInt128{0, 2}), &out.highExact, &unused);
   return out;
 }
 
@@ -481,7 +472,7 @@ bool Holds(const ScaledInterval& x, UInt128 n, bool closed) {
 // when neither lies in it.
 bool NearestInside(const ScaledInterval& x, bool closed, UInt128* n) {
   const bool up = x.valueCut == Cut::kAboveHalf || (x.valueCut == Cut::kHalf && (x.value.low & 1) != 0);
-  const UInt128 next = Add(x.value, UInt128(0, 1));
+  const UInt128 next = Add(x.value, UInt128{0, 1});
   const UInt128 first = up ? next : x.value, second = up ? x.value : next;
   if (Holds(x, first, closed)) {
     *n = first;
@@ -501,7 +492,7 @@ UInt128 DivideByTen(UInt128 n, int* digit) {
   const uint64_t middle = ((n.high % 10) << 32) | (n.low >> 32);
   const uint64_t low = ((middle % 10) << 32) | (n.low & 0xFFFFFFFFu);
   *digit = static_cast<int>(low % 10);
-  return UInt128(high, ((middle / 10) << 32) | (low / 10));
+  return UInt128{high, ((middle / 10) << 32) | (low / 10)};
 }
 
 // Writes n (> 0) in decimal ending just before end; returns where it starts.
@@ -579,7 +570,7 @@ Decimal ShortestValue(const Format& format, Pattern pattern) {
 
   // Step 2: the interval in units of 10^s; it is narrower than 10^(s+1), so
   // it holds at most one multiple of 10^(s+1).
-  const int64_t s = FloorLog10Pow2(e);
+  const int64_t s = numeric::FloorLog10Pow2(static_cast<int>(e));
   const ScaledInterval fine = Scale(m, e, narrowBelow, s);
 
   // Step 3: that multiple, if there is one. Only when it is 10^(s+1) itself
@@ -589,12 +580,12 @@ Decimal ShortestValue(const Format& format, Pattern pattern) {
   const UInt128 lowCoarse = DivideByTen(fine.low, &digit);
   const bool lowCoarseExact = fine.lowExact && digit == 0;
   UInt128 coarse = DivideByTen(fine.high, &digit);
-  if (!closed && fine.highExact && digit == 0) coarse = Subtract(coarse, UInt128(0, 1));
+  if (!closed && fine.highExact && digit == 0) coarse = Subtract(coarse, UInt128{0, 1});
   const bool coarseFits = !IsZero(coarse) && (lowCoarse < coarse || (closed && lowCoarseExact && coarse == lowCoarse));
   UInt128 n;
   int64_t scale = s;
   if (coarseFits) {
-    if (!(coarse == UInt128(0, 1) && NearestInside(fine, closed, &n) && n < UInt128(0, 10))) {
+    if (!(coarse == UInt128{0, 1} && NearestInside(fine, closed, &n) && n < UInt128{0, 10})) {
       n = coarse;
       scale = s + 1;
     }

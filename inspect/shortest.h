@@ -11,10 +11,6 @@
 
 namespace inspect {
 
-// floor(e * log10(2)), exactly, for |e| <= 100000.
-// Example: 10 -> 3 (1024 has four digits), -1 -> -1 (0.5).
-int64_t FloorLog10Pow2(int64_t e);
-
 // What dividing a value by a power of ten cut below its integer part.
 enum class Cut { kNone, kBelowHalf, kHalf, kAboveHalf };
 
@@ -33,7 +29,7 @@ struct ScaledInterval {
 
 // The fast way, by a power of five cut to 128 or 192 bits: false (and *out
 // unusable) where that power's error could change an answer. m below 2^113,
-// scale within 5000 of FloorLog10Pow2(e), the interval's integers below 2^122.
+// |scale| <= 4995 and within two of floor(e * log10(2)), the interval's integers below 2^122.
 bool ScaleByPowersOfFive(UInt128 m, int64_t e, bool narrowBelow, int64_t scale, ScaledInterval* out);
 
 // The same by exact integers: always decided, many times slower.

@@ -8,6 +8,7 @@
 
 #include "big_int.h"
 #include "binary_value.h"
+#include "logarithms.h"
 
 namespace shortest_reference {
 
@@ -45,10 +46,6 @@ int TakeQuotientDigit(BigInt* r, const BigInt& s) {
   }
   return digit;
 }
-
-// floor(k * log10(2)) for |k| < 2^20, or one less: 1262611 / 2^22 is
-// log10(2) to within 3e-8; the scaling loops below correct the estimate.
-int64_t EstimateDecimalExponent(int64_t k) { return (k * 1262611) >> 22; }
 
 }  // namespace
 
@@ -94,7 +91,7 @@ Decimal ShortestByIntervals(const Format& format, Pattern pattern) {
   // of a decade, a nearer candidate of the same length below it: bfloat16
   // 2^-133 = 9.18e-41 is 9e-41, not 1e-40.)
   const int g = narrowBelow ? 2 : 1;
-  int64_t k = EstimateDecimalExponent(exponent + BitLength(significand) - 1) + 1;
+  int64_t k = numeric::FloorLog10Pow2(static_cast<int>(exponent + BitLength(significand) - 1)) + 1;
   BigInt r(significand);
   r.ShiftLeft(static_cast<uint64_t>(g));
   BigInt s(uint64_t{1});

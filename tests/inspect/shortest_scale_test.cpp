@@ -1,42 +1,20 @@
 // The steps of the shortest writer on their own (inspect/shortest.h): the
-// decimal exponent of a power of two, and the interval divided by a power of
-// ten, where the fast way by truncated powers of five must agree with exact
+// interval divided by a power of ten, where the fast way by truncated powers of five must agree with exact
 // integers whenever it says it has decided.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <random>
-#include <vector>
 
-#include "big_int.h"
 #include "inspect.h"
+#include "logarithms.h"
 #include "shortest.h"
 
 namespace {
 
-using inspect::BigInt;
 using inspect::Cut;
 using inspect::ScaledInterval;
 using inspect::UInt128;
-
-// 10^s < 2^e < 10^(s+1) for every e in range, by the bit lengths of the
-// powers of ten (10^s < 2^e exactly when 10^s has at most e bits).
-TEST(ShortestScaleTest, FloorLog10Pow2IsExact) {
-  constexpr int64_t kLimit = 100000;
-  std::vector<int64_t> bits;  // bit length of 10^k
-  BigInt power(uint64_t{1});
-  while (bits.empty() || bits.back() <= kLimit + 1) {
-    bits.push_back(power.BitLength());
-    power.MultiplyAdd(10);
-  }
-  EXPECT_EQ(inspect::FloorLog10Pow2(0), 0);
-  for (int64_t e = 1; e <= kLimit; ++e) {
-    const int64_t s = inspect::FloorLog10Pow2(e);
-    ASSERT_TRUE(s >= 0 && bits[static_cast<size_t>(s)] <= e && bits[static_cast<size_t>(s) + 1] >= e + 1) << e;
-    // 2^-e = 10^(-s-1) * (10^(s+1) / 2^e), a factor between 1 and 10.
-    ASSERT_EQ(inspect::FloorLog10Pow2(-e), -s - 1) << -e;
-  }
-}
 
 struct ScaleCase {
   uint64_t m;
@@ -72,10 +50,10 @@ const ScaleCase kScaleCases[] = {
 TEST(ShortestScaleTest, Table) {
   for (const ScaleCase& c : kScaleCases) {
     ScaledInterval fast;
-    ASSERT_TRUE(inspect::ScaleByPowersOfFive(UInt128(0, c.m), c.e, c.narrowBelow, c.scale, &fast)) << c.m;
-    const ScaledInterval exact = inspect::ScaleExactly(UInt128(0, c.m), c.e, c.narrowBelow, c.scale);
+    ASSERT_TRUE(inspect::ScaleByPowersOfFive(UInt128{0, c.m}, c.e, c.narrowBelow, c.scale, &fast)) << c.m;
+    const ScaledInterval exact = inspect::ScaleExactly(UInt128{0, c.m}, c.e, c.narrowBelow, c.scale);
     for (const ScaledInterval& x : {fast, exact}) {
-      EXPECT_TRUE(x.low == UInt128(0, c.low) && x.value == UInt128(0, c.value) && x.high == UInt128(0, c.high))
+      EXPECT_TRUE((x.low == UInt128{0, c.low} && x.value == UInt128{0, c.value} && x.high == UInt128{0, c.high}))
           << c.m << " e" << c.e << ": " << x.low.low << " " << x.value.low << " " << x.high.low;
       EXPECT_EQ(x.lowExact, c.lowExact) << c.m << " e" << c.e;
       EXPECT_EQ(x.highExact, c.highExact) << c.m << " e" << c.e;
@@ -104,7 +82,7 @@ TEST(ShortestScaleTest, PowersOfFiveAgreeWithExactIntegers) {
     const int64_t maximum = inspect::FormatEmax(format) - (precision - 1);
     for (int i = 0; i < 3000; ++i) {
       const int bits = i % 5 == 0 ? 1 + static_cast<int>(random() % precision) : precision;
-      UInt128 m(random(), random());
+      UInt128 m{random(), random()};
       m = inspect::Add(inspect::LowBits(m, bits - 1), inspect::PowerOfTwo(bits - 1));
       int64_t e = minimum + static_cast<int64_t>(random() % static_cast<uint64_t>(maximum - minimum + 1));
       if (i % 3 == 0) {
@@ -112,11 +90,11 @@ TEST(ShortestScaleTest, PowersOfFiveAgreeWithExactIntegers) {
         e = static_cast<int64_t>(random() % 40) - 20;
         uint64_t fives = 1;
         for (int k = static_cast<int>(random() % 27); k > 0 && fives <= ~uint64_t{0} / 5; --k) fives *= 5;
-        m = inspect::ShiftLeft(UInt128(0, fives), static_cast<int>(random() % 8));
+        m = inspect::ShiftLeft(UInt128{0, fives}, static_cast<int>(random() % 8));
         if (inspect::BitLength(m) > precision) m = inspect::ShiftRight(m, inspect::BitLength(m) - precision);
       }
       const bool narrow = i % 7 == 0;
-      const int64_t scale = inspect::FloorLog10Pow2(e) + static_cast<int64_t>(random() % 3) - 1;
+      const int64_t scale = numeric::FloorLog10Pow2(static_cast<int>(e)) + static_cast<int64_t>(random() % 3) - 1;
       ScaledInterval fast;
       ++total;
       if (!inspect::ScaleByPowersOfFive(m, e, narrow, scale, &fast)) continue;

@@ -110,14 +110,14 @@ Pattern WithExponent(const Format& format, Pattern p, uint64_t biased, bool clea
   const int significandBits = format.explicitIntegerBit ? format.precision : format.precision - 1;
   const inspect::UInt128 bits = inspect::Unpadded(format, p);
   const int signBit = inspect::FormatWidthBits(format) - format.padBits - 1;
-  inspect::UInt128 fraction = clearFraction ? inspect::UInt128() : inspect::LowBits(bits, significandBits);
+  inspect::UInt128 fraction = clearFraction ? inspect::UInt128{} : inspect::LowBits(bits, significandBits);
   if (format.explicitIntegerBit) {
     fraction = inspect::LowBits(fraction, 63);
     if (biased != 0) fraction = inspect::Add(fraction, inspect::PowerOfTwo(63));
   }
-  inspect::UInt128 out = inspect::Add(fraction, inspect::ShiftLeft(inspect::UInt128(0, biased), significandBits));
+  inspect::UInt128 out = inspect::Add(fraction, inspect::ShiftLeft(inspect::UInt128{0, biased}, significandBits));
   if (inspect::TestBit(bits, signBit)) out = inspect::Add(out, inspect::PowerOfTwo(signBit));
-  return inspect::ToPattern(inspect::ShiftLeft(out, format.padBits));
+  return inspect::ShiftLeft(out, format.padBits);
 }
 
 // Random finite patterns of binary32, binary64, x87 and binary128, a third
