@@ -1,6 +1,6 @@
 // The decimal side of a pattern: its exact value, that value rounded to N
-// digits in any direction, the shortest text that reads back to it, the two
-// text forms of a decimal, and the exact error of a reading.
+// digits in any direction, the two text forms of a decimal, and the exact
+// error of a reading. The shortest text that reads back is in shortest.cpp.
 //
 // Every answer comes from integer arithmetic on the exact value
 // significand * 2^exponent; nothing here asks the FPU or a locale.

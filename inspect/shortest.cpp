@@ -488,10 +488,13 @@ bool NearestInside(const ScaledInterval& x, bool closed, UInt128* n) {
 // floor(n / 10) and n mod 10, by long division in 64- and 32-bit steps
 // (each remainder below 10 keeps the next dividend within a word).
 UInt128 DivideByTen(UInt128 n, int* digit) {
+#if !defined(QUENVAR_SHORTEST_BY_EXACT_INTEGERS)
+  // One word, one division (the page's module keeps the smaller code).
   if (n.high == 0) {
     *digit = static_cast<int>(n.low % 10);
     return UInt128{0, n.low / 10};
   }
+#endif
   const uint64_t high = n.high / 10;
   const uint64_t middle = ((n.high % 10) << 32) | (n.low >> 32);
   const uint64_t low = ((middle % 10) << 32) | (n.low & 0xFFFFFFFFu);
