@@ -36,7 +36,10 @@
 
 #include "converter_form.h"
 #include "float_convert.h"
-#include "ieee_bits.h"
+#include "ieee_layout.h"
+
+using numeric::BitsToDouble;
+using numeric::DoubleToBits;
 
 namespace {
 

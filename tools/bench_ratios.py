@@ -46,7 +46,9 @@ ORDER = ["read", "write", "typed", "digits17", "shortest", "corpus", "midpoint_e
 # "-digits" rows leave out writing the text, to show what that costs; the
 # "-reused" row reads into one result whose storage it keeps. A binary32
 # pattern converts into each 8-bit format of machine learning no slower than
-# into binary16 (a tenth allowed for the noise of a shared machine).
+# into binary16 (a tenth allowed for the noise of a shared machine). Reading
+# 21- and 36-digit texts over the whole exponent range into x87 and binary128
+# takes no longer than strtold and strtoflt128, nearest and upward.
 NARROW8 = ["float8_e5m2", "float8_e4m3fn", "float8_e4m3fnuz", "float8_e5m2fnuz", "float8_e4m3b11fnuz",
            "float8_e4m3", "float8_e3m4", "float8_e8m0fnu"]
 INSPECT_TARGETS = [
@@ -59,7 +61,12 @@ INSPECT_TARGETS = [
     ("read/digits17/ReadNumber", "read/digits17/ParseDecimalReal", 2.0, "within 2x of ParseDecimalReal"),
     ("read/digits17/ReadNumber-reused", "read/digits17/ParseDecimalReal", 2.0, "within 2x of ParseDecimalReal"),
 ] + [("convert/binary32/" + name, "convert/binary32/binary16", 1.1, "no slower than into binary16")
-     for name in NARROW8]
+     for name in NARROW8] + [
+    ("read/x87-digits21/ReadNumber", "read/x87-digits21/strtold", 1.0, "at most strtold"),
+    ("read/x87-digits21-up/ReadNumber", "read/x87-digits21-up/strtold", 1.0, "at most strtold"),
+    ("read/binary128-digits36/ReadNumber", "read/binary128-digits36/strtoflt128", 1.0, "at most strtoflt128"),
+    ("read/binary128-digits36-up/ReadNumber", "read/binary128-digits36-up/strtoflt128", 1.0, "at most strtoflt128"),
+]
 # (benchmark, the most nanoseconds per item, how it is said)
 INSPECT_LIMITS = [
     ("exact/binary64-min-subnormal/ExactValue", 20e3, "under 20 us"),
@@ -77,14 +84,14 @@ def inspect_section(ips):
         return 0
     missed = 0
     print()
-    print(f"{'inspection library':40} {'other / limit':32} {'ns/ours':>10} {'ns/other':>10} {'ratio':>6}  target")
+    print(f"{'inspection library':40} {'other / limit':40} {'ns/ours':>10} {'ns/other':>10} {'ratio':>6}  target")
     for ours, other, limit, wording in INSPECT_TARGETS:
         if ours not in ips or other not in ips:
-            print(f"{ours:40} {other:32} (not in this run)")
+            print(f"{ours:40} {other:40} (not in this run)")
             continue
         ratio = ips[other] / ips[ours]
         missed += ratio > limit
-        print(f"{ours:40} {other:32} {1e9 / ips[ours]:10.1f} {1e9 / ips[other]:10.1f} {ratio:6.2f}  "
+        print(f"{ours:40} {other:40} {1e9 / ips[ours]:10.1f} {1e9 / ips[other]:10.1f} {ratio:6.2f}  "
               f"{wording}: {'met' if ratio <= limit else 'MISSED'}")
     for ours, limit_ns, wording in INSPECT_LIMITS:
         if ours not in ips:
@@ -92,7 +99,7 @@ def inspect_section(ips):
             continue
         ns = 1e9 / ips[ours]
         missed += ns >= limit_ns
-        print(f"{ours:40} {'':32} {ns:10.1f} {limit_ns:10.0f} {'':6}  {wording}: {'met' if ns < limit_ns else 'MISSED'}")
+        print(f"{ours:40} {'':40} {ns:10.1f} {limit_ns:10.0f} {'':6}  {wording}: {'met' if ns < limit_ns else 'MISSED'}")
     return missed
 
 

@@ -10,8 +10,9 @@
 #include <random>
 #include <string>
 
-#include "shortest_reference.h"
 #include "inspect.h"
+#include "inspect_internal.h"
+#include "shortest_reference.h"
 
 namespace inspect {
 namespace {

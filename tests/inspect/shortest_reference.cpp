@@ -6,8 +6,7 @@
 #include <algorithm>
 #include <string>
 
-#include "big_int.h"
-#include "binary_value.h"
+#include "inspect_internal.h"
 #include "logarithms.h"
 
 namespace shortest_reference {

@@ -7,8 +7,8 @@
 #include <random>
 
 #include "inspect.h"
+#include "inspect_internal.h"
 #include "logarithms.h"
-#include "shortest.h"
 
 namespace {
 

@@ -15,9 +15,9 @@
 #include <random>
 #include <string>
 
-#include "binary_value.h"
 #include "cases.h"
 #include "inspect.h"
+#include "inspect_internal.h"
 #include "mpfr_reference.h"
 #include "shortest_reference.h"
 
