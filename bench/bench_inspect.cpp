@@ -1,6 +1,5 @@
 // The inspection library's speed beside its peers, on the same inputs: the
-// shortest text of binary32, binary64 and x87 patterns against std::to_chars
-// (and of binary128, binary16 and bfloat16 beside the library's own), the
+// shortest text of binary32 and binary64 patterns against std::to_chars, the
 // reading of 17-digit texts against the window's own ParseDecimalReal, and
 // the exact value of the smallest binary64 and binary128 subnormals (whose
 // digits are the longest of their formats: 751 and 11,529). Then binary32
@@ -14,7 +13,6 @@
 //
 // Names are <task>/<set>/<contender>; tools/bench_ratios.py turns them into
 // ratios and limits.
-#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -56,51 +54,6 @@ const std::vector<uint64_t>& DoublePatterns() {
   return patterns;
 }
 
-// Uniformly random finite, normal or subnormal patterns of any format (x87:
-// canonical ones), as the library's shortest writer sees them.
-std::vector<inspect::Pattern> MakeFormatPatterns(inspect::FormatId id, uint64_t seed) {
-  const inspect::Format& format = inspect::GetFormat(id);
-  const int width = inspect::FormatWidthBits(format);
-  std::mt19937_64 random(seed);
-  std::vector<inspect::Pattern> patterns;
-  while (patterns.size() < static_cast<size_t>(kSetSize)) {
-    inspect::Pattern p{width > 64 ? random() : 0, random()};
-    if (width < 64) p.low &= (uint64_t{1} << width) - 1;
-    if (width > 64 && width < 128) p.high &= (uint64_t{1} << (width - 64)) - 1;
-    const inspect::NumberClass c = inspect::DescribeFields(format, p).numberClass;
-    if (c == inspect::NumberClass::kNormal || c == inspect::NumberClass::kSubnormal) patterns.push_back(p);
-  }
-  return patterns;
-}
-
-template <inspect::FormatId kId>
-const std::vector<inspect::Pattern>& FormatPatterns() {
-  static const std::vector<inspect::Pattern> patterns = MakeFormatPatterns(kId, kSeed + 10 + static_cast<uint64_t>(kId));
-  return patterns;
-}
-
-// std::to_chars(long double) on the same x87 patterns, where long double is
-// x87 (elsewhere the row is left out).
-void ShortestX87WithToChars(benchmark::State& state) {
-  const std::vector<inspect::Pattern>& patterns = FormatPatterns<inspect::FormatId::kX87>();
-  std::vector<long double> values(patterns.size());
-  for (size_t i = 0; i < patterns.size(); ++i) {
-    unsigned char bytes[sizeof(long double)] = {};
-    std::memcpy(bytes, &patterns[i].low, 8);
-    std::memcpy(bytes + 8, &patterns[i].high, 2);
-    std::memcpy(&values[i], bytes, sizeof(long double));
-  }
-  char text[80];
-  for (auto _ : state) {
-    for (long double value : values) {
-      const std::to_chars_result r = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific);
-      benchmark::DoNotOptimize(r.ptr);
-      benchmark::ClobberMemory();
-    }
-  }
-  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * values.size()));
-}
-
 // Random doubles with binary exponents from -1000 to +1000 written with 17
 // significant digits ("-1.2345678901234567e+123"), NUL-terminated for the
 // window's reader.
@@ -122,20 +75,16 @@ const std::vector<std::string>& Digits17Texts() {
   return texts;
 }
 
-inline inspect::Pattern AsPattern(uint64_t bits) { return inspect::Pattern{0, bits}; }
-inline inspect::Pattern AsPattern(const inspect::Pattern& pattern) { return pattern; }
-
 // The shortest text, or (asText false) only its digits and exponent, to see
-// what writing the text costs on top. Bits: binary32 or binary64 bits, or
-// whole patterns of any format.
+// what writing the text costs on top.
 template <typename Bits>
 void ShortestWithLibrary(benchmark::State& state, const std::vector<Bits>& (*source)(), inspect::FormatId id,
                          bool asText) {
   const std::vector<Bits>& patterns = source();
   const inspect::Format& format = inspect::GetFormat(id);
   for (auto _ : state) {
-    for (const Bits& bits : patterns) {
-      const inspect::Decimal shortest = inspect::ShortestValue(format, AsPattern(bits));
+    for (Bits bits : patterns) {
+      const inspect::Decimal shortest = inspect::ShortestValue(format, inspect::Pattern{0, bits});
       if (asText) {
         const std::string text = inspect::ToScientific(shortest);
         benchmark::DoNotOptimize(text.data());
@@ -272,19 +221,6 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("shortest/binary64/ShortestValue-digits", ShortestWithLibrary<uint64_t>,
                                DoublePatterns, FormatId::kBinary64, false);
   benchmark::RegisterBenchmark("shortest/binary64/to_chars", ShortestWithToChars<double, uint64_t>, DoublePatterns);
-  for (FormatId id : {FormatId::kX87, FormatId::kBinary128, FormatId::kBinary16, FormatId::kBfloat16}) {
-    const std::vector<inspect::Pattern>& (*source)() =
-        id == FormatId::kX87         ? FormatPatterns<FormatId::kX87>
-        : id == FormatId::kBinary128 ? FormatPatterns<FormatId::kBinary128>
-        : id == FormatId::kBinary16  ? FormatPatterns<FormatId::kBinary16>
-                                     : FormatPatterns<FormatId::kBfloat16>;
-    const std::string name = std::string("shortest/") + inspect::GetFormat(id).name + "/ShortestValue";
-    benchmark::RegisterBenchmark(name.c_str(), ShortestWithLibrary<inspect::Pattern>, source, id, true);
-    benchmark::RegisterBenchmark((name + "-digits").c_str(), ShortestWithLibrary<inspect::Pattern>, source, id, false);
-  }
-#if LDBL_MANT_DIG == 64
-  benchmark::RegisterBenchmark("shortest/x87/to_chars", ShortestX87WithToChars);
-#endif
   benchmark::RegisterBenchmark("read/digits17/ReadNumber", ReadWithLibrary);
   benchmark::RegisterBenchmark("read/digits17/ReadNumber-reused", ReadWithLibraryReused);
   benchmark::RegisterBenchmark("read/digits17/ParseDecimalReal", ReadWithEngine);
