@@ -14,6 +14,7 @@
 #include "big_int.h"
 #include "binary_value.h"
 #include "decimal_fast.h"
+#include "decimal_scan.h"
 #include "inspect.h"
 
 namespace inspect {
@@ -24,8 +25,6 @@ namespace {
 // so digit counts added to the exponent never overflow an int64_t and the
 // exponent stays beyond every format's range once it saturates.
 constexpr int64_t kExponentCap = int64_t{1} << 59;
-// 19 decimal digits always fit a uint64_t (10^19 < 2^64).
-constexpr size_t kMaxFastDigits = 19;
 // 32 hex digits fill 128 bits, at least 125 of them significant.
 constexpr size_t kMaxHexDigits = 32;
 
@@ -58,14 +57,6 @@ struct Scanner {
 struct Failure {
   ReadError error;
   size_t stop;
-};
-
-// What the scan learnt on the way for the fast path: a decimal of at most 19
-// digits (zeros included) is digits * 10^q.
-struct ScannedDecimal {
-  bool usable = false;
-  uint64_t digits = 0;
-  int64_t q = 0;
 };
 
 bool IsPayloadByte(unsigned char c) {
@@ -146,62 +137,14 @@ inline bool ScanExponent(Scanner* s, int64_t* exponent, Failure* failure) {
   return true;
 }
 
-// Eight bytes as one word, the first byte lowest (whatever the machine's
-// byte order), to test and convert eight digits at once.
-uint64_t LoadEight(const unsigned char* p) {
-  uint64_t chunk = 0;
-  for (int i = 7; i >= 0; --i) chunk = (chunk << 8) | p[i];
-  return chunk;
-}
-
-// Every byte is '0'-'9': adding 0x46 carries into the top bit for bytes above
-// '9', subtracting 0x30 borrows into it for bytes below '0'.
-bool AllDigits(uint64_t chunk) {
-  return (((chunk + 0x4646464646464646u) | (chunk - 0x3030303030303030u)) & 0x8080808080808080u) == 0;
-}
-
-// The value of eight ASCII digits, the first one most significant, in three
-// multiplications: pairs, then fours, then the eight.
-uint64_t EightDigitsValue(uint64_t chunk) {
-  chunk -= 0x3030303030303030u;
-  chunk = (chunk * 10 + (chunk >> 8)) & 0x00FF00FF00FF00FFu;
-  chunk = (chunk * 100 + (chunk >> 16)) & 0x0000FFFF0000FFFFu;
-  return (chunk * 10000 + (chunk >> 32)) & 0xFFFFFFFFu;
-}
-
-// Walks the decimal digits from p, adding them to value (modulo 2^64).
-inline const unsigned char* ScanDecimalDigits(const unsigned char* p, const unsigned char* end, uint64_t* value) {
-  uint64_t w = *value;
-  while (end - p >= 8) {
-    const uint64_t chunk = LoadEight(p);
-    if (!AllDigits(chunk)) break;
-    w = w * 100000000 + EightDigitsValue(chunk);
-    p += 8;
-  }
-  for (; p < end && IsDigitByte(*p); ++p) w = w * 10 + static_cast<uint64_t>(*p - '0');
-  *value = w;
-  return p;
-}
-
-// The value of at most 19 decimal digits.
-uint64_t DigitsValue(std::string_view digits) {
-  uint64_t value = 0;
-  const unsigned char* p = reinterpret_cast<const unsigned char*>(digits.data());
-  ScanDecimalDigits(p, p + digits.size(), &value);
-  return value;
-}
-
 // Digits in the given base with at most one '.', into number->digits
 // without leading or trailing zeros; *fractionDigits counts the digits after
-// the point and *trailingZeros the zeros left off the end. *value gets the
-// digits' value modulo 2^64 (every digit, zeros included): exact while there
-// are at most 19 of them. Returns how many digits (zeros included) there were.
+// the point and *trailingZeros the zeros left off the end. Returns how many
+// digits (zeros included) there were.
 template <bool kHex>
-size_t ScanMantissa(Scanner* s, NumberText* number, int64_t* fractionDigits, int64_t* trailingZeros,
-                    uint64_t* value) {
-  auto scanRun = [value](const unsigned char* p, const unsigned char* end) {
-    if (!kHex) return ScanDecimalDigits(p, end, value);
-    while (p < end && HexDigitValue(*p) >= 0) ++p;
+size_t ScanMantissa(Scanner* s, NumberText* number, int64_t* fractionDigits, int64_t* trailingZeros) {
+  auto scanRun = [](const unsigned char* p, const unsigned char* end) {
+    while (p < end && (kHex ? HexDigitValue(*p) >= 0 : IsDigitByte(*p))) ++p;
     return p;
   };
   const unsigned char* const begin = reinterpret_cast<const unsigned char*>(s->text.data());
@@ -313,7 +256,7 @@ size_t CFloatSuffixLength(std::string_view text) {
   return c == 'f' || c == 'F' || c == 'l' || c == 'L' || c == 'q' || c == 'Q' ? 1 : 0;
 }
 
-bool ScanNumber(Scanner* s, NumberText* number, Failure* failure, ScannedDecimal* scanned) {
+bool ScanNumber(Scanner* s, NumberText* number, Failure* failure) {
   // Raw bytes here: this runs for every number, and most are plain decimals.
   const unsigned char* const begin = reinterpret_cast<const unsigned char*>(s->text.data());
   const unsigned char* const end = begin + s->text.size();
@@ -344,9 +287,8 @@ bool ScanNumber(Scanner* s, NumberText* number, Failure* failure, ScannedDecimal
   number->hex = hex;
   int64_t fractionDigits = 0;
   int64_t trailing = 0;
-  uint64_t value = 0;
-  const size_t count = hex ? ScanMantissa<true>(s, number, &fractionDigits, &trailing, &value)
-                           : ScanMantissa<false>(s, number, &fractionDigits, &trailing, &value);
+  const size_t count = hex ? ScanMantissa<true>(s, number, &fractionDigits, &trailing)
+                           : ScanMantissa<false>(s, number, &fractionDigits, &trailing);
   if (count == 0) {
     // A '.' alone, a sign alone, "0x" without digits: as far as a number
     // could still have gone on.
@@ -367,9 +309,6 @@ bool ScanNumber(Scanner* s, NumberText* number, Failure* failure, ScannedDecimal
   // hex digit a factor 2^4.
   const int64_t digitWeight = hex ? 4 : 1;
   number->exponent = number->digits.empty() ? 0 : exponent + (trailing - fractionDigits) * digitWeight;
-  scanned->usable = !hex && count <= kMaxFastDigits;
-  scanned->digits = value;
-  scanned->q = exponent - fractionDigits;
   return true;
 }
 
@@ -386,7 +325,7 @@ void Clear(NumberText* number) {
 
 // Parses text into *number (its digit string's storage reused); returns the
 // error and sets *stop.
-ReadError Parse(std::string_view text, NumberText* number, size_t* stop, ScannedDecimal* scanned) {
+ReadError Parse(std::string_view text, NumberText* number, size_t* stop) {
   Clear(number);
   Scanner s{text, 0};
   s.SkipSpace();
@@ -395,7 +334,7 @@ ReadError Parse(std::string_view text, NumberText* number, size_t* stop, Scanned
     return ReadError::kEmpty;
   }
   Failure failure{ReadError::kNone, 0};
-  if (!ScanNumber(&s, number, &failure, scanned)) {
+  if (!ScanNumber(&s, number, &failure)) {
     *stop = failure.stop;
     return failure.error;
   }
@@ -442,34 +381,100 @@ Pattern RoundHex(const NumberText& number, const Format& format, Rounding roundi
   return RoundBinaryValue(format, value, rounding, flags, saturate);
 }
 
-// A finite non-zero number, with what the scan learnt when there was a scan.
-Pattern RoundFinite(const NumberText& number, const ScannedDecimal* scanned, const Format& format, Rounding rounding,
-                    Flags* flags, bool saturate) {
-  const std::string& digits = number.digits;
-  // The fast path on what the scan gathered, or on the first 19 digits (and
-  // whether more follow: the digits end in a non-zero one).
+// The trailing zero bits of x > 0.
+inline int TrailingZeros(uint64_t x) {
+#if defined(__GNUC__)
+  return __builtin_ctzll(x);
+#else
+  int n = 0;
+  for (; (x & 1) == 0; x >>= 1) ++n;
+  return n;
+#endif
+}
+
+// Whether w * 10^-k (0 < w < 2^64, k >= 1) has at most precision
+// significant bits: 5^k divides w and the quotient's odd part fits. Beyond
+// k = 27 never, as 5^28 > 2^64 > w. The table's exact entries are 5^k
+// shifted up to their top bit.
+bool QuotientFits(uint64_t w, int k, int precision) {
+  if (k > kPow5LastExactExponent || w % 5 != 0) return false;  // the common answer, one multiply
+  const uint64_t entry = kPow5Top64[k - kPow5MinExponent];
+  const uint64_t power = entry >> TrailingZeros(entry);
+  if (w % power != 0) return false;
+  const uint64_t quotient = w / power;
+  return 64 - CountLeadingZeros(quotient >> TrailingZeros(quotient)) <= precision;
+}
+
+// The engine's product for binary32 and binary64 to nearest, ties to even:
+// a normal finite result that the product decides, or false. The product
+// says whether bits fell below the kept ones when its entry is exact (0 <=
+// q <= 27); for q < 0 the value is exact only when 5^-q divides w, and for
+// q > 27 never (5^q alone has more than 64 bits).
+template <typename Layout>
+bool RoundNearestByProduct(uint64_t w, int64_t q, bool truncated, bool negative, Pattern* pattern, Flags* flags) {
+  constexpr uint64_t kInfinity = uint64_t{2 * Layout::kExponentBias + 1} << Layout::kFractionBits;
+  constexpr uint64_t kSign = kInfinity + (uint64_t{1} << Layout::kFractionBits);
+  uint64_t bits;
+  bool inexactBelow = false;
+  const int power = static_cast<int>(q);
+  if (!decimal_scan::RoundNormalProduct<Layout>(w, power, truncated, &bits, &inexactBelow)) return false;
+  // A carry onto the infinity: the general rounding says what overflow gives.
+  if (bits == kInfinity) return false;
+  *pattern = Pattern{0, bits | (negative ? kSign : 0)};
+  if (flags != nullptr) {
+    *flags = Flags();
+    if (truncated || power > kPow5LastExactExponent) {
+      flags->inexact = true;
+    } else if (power >= 0) {
+      flags->inexact = inexactBelow;
+    } else {
+      flags->inexact = !QuotientFits(w, -power, Layout::kSignificandBits);
+    }
+  }
+  return true;
+}
+
+// (w + less than 1 if truncated) * 10^q, 0 < w < 10^19, rounded by the fast
+// paths: the engine's product for binary32 and binary64 to nearest-even,
+// else RoundDecimalFast. False where neither decides (the value lies too
+// near a rounding boundary, or beyond the table, or the format is wider
+// than 53 bits): the exact path takes those.
+// Example: 1, -1, binary32, nearest-even -> true, 0x3DCCCCCD, inexact.
+bool RoundScannedDecimal(uint64_t w, int64_t q, bool truncated, bool negative, const Format& format,
+                         Rounding rounding, Pattern* pattern, Flags* flags, bool saturate) {
+  if (rounding == Rounding::kNearestEven && q >= kPow5MinExponent && q <= kPow5MaxExponent) {
+    if (format.id == FormatId::kBinary64 &&
+        RoundNearestByProduct<decimal_scan::Binary64Layout>(w, q, truncated, negative, pattern, flags)) {
+      return true;
+    }
+    if (format.id == FormatId::kBinary32 &&
+        RoundNearestByProduct<decimal_scan::Binary32Layout>(w, q, truncated, negative, pattern, flags)) {
+      return true;
+    }
+  }
+  return RoundDecimalFast(w, q, truncated, negative, format, rounding, pattern, flags, saturate);
+}
+
+// A finite non-zero number: the fast paths on its first 19 digits (and
+// whether a non-zero digit follows them), else the exact path.
+Pattern RoundFinite(const NumberText& number, const Format& format, Rounding rounding, Flags* flags, bool saturate) {
   if (number.hex) return RoundHex(number, format, rounding, flags, saturate);
+  const std::string& digits = number.digits;
+  uint64_t w = 0;
+  int taken = 0;
+  decimal_scan::TakeFirstDigits(reinterpret_cast<const unsigned char*>(digits.c_str()), &w, &taken);
+  const bool more = digits.find_first_not_of('0', static_cast<size_t>(taken)) != std::string::npos;
+  const int64_t q = number.exponent + static_cast<int64_t>(digits.size() - static_cast<size_t>(taken));
   Pattern pattern;
-  if (scanned != nullptr && scanned->usable) {
-    if (RoundDecimalFast(scanned->digits, scanned->q, false, number.negative, format, rounding, &pattern, flags,
-                         saturate)) {
-      return pattern;
-    }
-  } else {
-    const size_t taken = std::min(digits.size(), kMaxFastDigits);
-    const std::string_view first = std::string_view(digits).substr(0, taken);
-    const bool more = digits.find_first_not_of('0', taken) != std::string::npos;
-    const int64_t q = number.exponent + static_cast<int64_t>(digits.size() - taken);
-    if (RoundDecimalFast(DigitsValue(first), q, more, number.negative, format, rounding, &pattern, flags, saturate)) {
-      return pattern;
-    }
+  // w is 0 only where a NumberText built by hand starts with zeros.
+  if (w != 0 && RoundScannedDecimal(w, q, more, number.negative, format, rounding, &pattern, flags, saturate)) {
+    return pattern;
   }
   return RoundDecimalExact(number, format, rounding, flags, saturate);
 }
 
-// RoundNumberText, with what the scan learnt when there was a scan.
-Pattern RoundParsed(const NumberText& number, const ScannedDecimal* scanned, const Format& format, Rounding rounding,
-                    Flags* flags, bool saturate) {
+// RoundNumberText.
+Pattern RoundParsed(const NumberText& number, const Format& format, Rounding rounding, Flags* flags, bool saturate) {
   Flags raised;
   Pattern special;
   switch (number.kind) {
@@ -489,10 +494,85 @@ Pattern RoundParsed(const NumberText& number, const ScannedDecimal* scanned, con
     // Zero, however many zeros spell it.
     special = ZeroInto(format, number.negative, &raised);
   } else if (number.kind == NumberText::Kind::kFinite) {
-    return RoundFinite(number, scanned, format, rounding, flags, saturate);
+    return RoundFinite(number, format, rounding, flags, saturate);
   }
   if (flags != nullptr) *flags = raised;
   return special;
+}
+
+// ---------------------------------------------------------------- the lean path
+
+// The longest text ReadValue scans in place of ReadNumber: its copy, with a
+// terminator for the engine's scan, stays on the stack. Longer ones are rare
+// and slow to round anyway.
+constexpr size_t kLeanTextMax = 128;
+
+// What the engine's scan found in a plain decimal: value = (w + less than 1
+// if truncated) * 10^q; end is where the number stopped.
+struct ScannedText {
+  uint64_t w;
+  int64_t q;
+  bool truncated;
+  bool negative;
+  const unsigned char* end;
+};
+
+// The library's reading of the scan (see decimal_scan.h): the value and its
+// end, or false where there was no digit at all.
+struct LibraryReading {
+  using Result = bool;
+  static constexpr bool kNeedsEnd = true;
+  ScannedText* out;
+
+  bool Integer(uint64_t w, ptrdiff_t digits, uint64_t sign, const unsigned char* end) {
+    *out = ScannedText{w, 0, false, sign != 0, end};
+    return digits != 0;
+  }
+  bool WholeAndFraction(uint64_t whole, uint32_t part, int n, uint64_t sign, const unsigned char* end) {
+    *out = ScannedText{whole * decimal_scan::kPow10[n] + part, -n, false, sign != 0, end};
+    return true;
+  }
+  bool Digits(uint64_t w, ptrdiff_t digits, int64_t q, uint64_t sign, const unsigned char* mantissa,
+              const unsigned char* end) {
+    if (digits > kMaxFastDigits) return decimal_scan::ScanLongMantissa(mantissa, sign, *this);
+    *out = ScannedText{w, q, false, sign != 0, end};
+    return digits != 0;
+  }
+  bool Long(uint64_t w, int64_t q, bool truncated, uint64_t sign, const unsigned char*, const unsigned char* end) {
+    *out = ScannedText{w, q, truncated, sign != 0, end};
+    return true;
+  }
+};
+
+// A plain decimal text read by the engine's scan and the fast paths: true
+// with *result filled, or false where the text is anything else (a word, a
+// hex float, an error, longer than kLeanTextMax) or its value needs the
+// exact path.
+bool ReadPlainDecimal(std::string_view text, const Format& format, Rounding rounding, bool saturate,
+                      ValueResult* result) {
+  if (text.size() > kLeanTextMax) return false;
+  char copy[kLeanTextMax + 1];
+  std::memcpy(copy, text.data(), text.size());
+  copy[text.size()] = '\0';
+  ScannedText scanned;
+  LibraryReading reading{&scanned};
+  if (!decimal_scan::ScanDecimalText(copy, reading)) return false;
+  // The number, a C suffix, white space, and nothing else: the scan stops
+  // at the first byte that cannot continue the number, a NUL included.
+  const size_t numberEnd = static_cast<size_t>(scanned.end - reinterpret_cast<const unsigned char*>(copy));
+  const size_t end = numberEnd + CFloatSuffixLength(text.substr(numberEnd));
+  size_t at = end;
+  while (at < text.size() && IsSpaceByte(static_cast<unsigned char>(text[at]))) ++at;
+  if (at != text.size()) return false;
+  result->error = ReadError::kNone;
+  result->stop = end;
+  if (scanned.w == 0) {
+    result->flags = Flags();
+    result->pattern = ZeroInto(format, scanned.negative, &result->flags);
+    return true;
+  }
+  return RoundScannedDecimal(scanned.w, scanned.q, scanned.truncated, scanned.negative, format, rounding,
+                             &result->pattern, &result->flags, saturate);
 }
 
 }  // namespace
@@ -560,8 +640,7 @@ Pattern RoundDecimalExact(const NumberText& number, const Format& format, Roundi
 }
 
 void ParseNumberText(std::string_view text, ParsedText* parsed) {
-  ScannedDecimal scanned;
-  parsed->error = Parse(text, &parsed->number, &parsed->stop, &scanned);
+  parsed->error = Parse(text, &parsed->number, &parsed->stop);
 }
 
 ParsedText ParseNumberText(std::string_view text) {
@@ -581,12 +660,11 @@ bool PayloadFits(std::string_view text, const NumberText& number, const Format& 
 
 Pattern RoundNumberText(const NumberText& number, const Format& format, Rounding rounding, Flags* flags,
                         bool saturate) {
-  return RoundParsed(number, nullptr, format, rounding, flags, saturate);
+  return RoundParsed(number, format, rounding, flags, saturate);
 }
 
 void ReadNumber(std::string_view text, const Format& format, Rounding rounding, ReadResult* result, bool saturate) {
-  ScannedDecimal scanned;
-  result->error = Parse(text, &result->number, &result->stop, &scanned);
+  result->error = Parse(text, &result->number, &result->stop);
   result->flags = Flags();
   result->pattern = Pattern();
   if (result->error != ReadError::kNone) return;
@@ -595,12 +673,28 @@ void ReadNumber(std::string_view text, const Format& format, Rounding rounding, 
     result->error = ReadError::kBadPayload;
     return;
   }
-  result->pattern = RoundParsed(number, &scanned, format, rounding, &result->flags, saturate);
+  result->pattern = RoundParsed(number, format, rounding, &result->flags, saturate);
 }
 
 ReadResult ReadNumber(std::string_view text, const Format& format, Rounding rounding, bool saturate) {
   ReadResult result;
   ReadNumber(text, format, rounding, &result, saturate);
+  return result;
+}
+
+}  // namespace inspect
+
+namespace inspect {
+
+ValueResult ReadValue(std::string_view text, const Format& format, Rounding rounding, bool saturate) {
+  ValueResult result;
+  if (ReadPlainDecimal(text, format, rounding, saturate, &result)) return result;
+  ReadResult full;
+  ReadNumber(text, format, rounding, &full, saturate);
+  result.error = full.error;
+  result.stop = full.stop;
+  result.pattern = full.pattern;
+  result.flags = full.flags;
   return result;
 }
 
