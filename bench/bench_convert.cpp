@@ -37,11 +37,17 @@
 #include "converter_form.h"
 #include "float_convert.h"
 #include "ieee_bits.h"
+#include "text_sets.h"
 
 namespace {
 
-constexpr uint64_t kSeed = 20261222;
-constexpr int kSetSize = 10000;
+using text_sets::kSeed;
+using text_sets::kSetSize;
+using text_sets::MakeDigits17Set;
+using text_sets::MakeShortestSet;
+using text_sets::MakeTypedSet;
+using text_sets::ReadCorpusSet;
+using text_sets::TextSet;
 constexpr int kDefaultRounds = 41;
 constexpr double kSlotNanoseconds = 4e6;
 // The corpus texts the window can hold: what it reads of its real-number field.
@@ -51,94 +57,10 @@ constexpr size_t kMaxCorpusLength = kRealReadSize - 1;
 // ---------------------------------------------------------------------------
 // Input sets.
 
-// All texts of a set in one block, NUL-terminated each, so that every
-// contender reads the same bytes from the same cache lines.
-struct TextSet {
-  std::string name;
-  std::vector<char> chars;
-  std::vector<size_t> starts;
-  std::vector<size_t> lengths;
-
-  void Add(const std::string& text) {
-    starts.push_back(chars.size());
-    lengths.push_back(text.size());
-    chars.insert(chars.end(), text.begin(), text.end());
-    chars.push_back('\0');
-  }
-  size_t size() const { return starts.size(); }
-};
-
 struct ValueSet {
   std::string name;
   std::vector<double> values;
 };
-
-std::string ShortestText(double value) {
-  char text[64];
-  const auto result = std::to_chars(text, text + sizeof text, value);
-  return std::string(text, result.ptr);
-}
-
-std::string ScientificText(double value, int precision) {
-  char text[64];
-  const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific, precision);
-  return std::string(text, result.ptr);
-}
-
-// A finite double from uniformly random bits, sign included.
-double RandomFiniteDouble(std::mt19937_64& random) {
-  for (;;) {
-    const uint64_t bits = random();
-    if (((bits >> 52) & 0x7FF) != 0x7FF) return BitsToDouble(bits);
-  }
-}
-
-// What a user types: "3.14", "-0.5", "1e10", "123456.789".
-TextSet MakeTypedSet() {
-  std::mt19937_64 random(kSeed);
-  TextSet set{"typed", {}, {}, {}};
-  auto digits = [&](int count, bool leadingNonZero) {
-    std::string out;
-    for (int i = 0; i < count; ++i) {
-      const int low = (i == 0 && leadingNonZero) ? 1 : 0;
-      out += static_cast<char>('0' + low + static_cast<int>(random() % (10 - low)));
-    }
-    return out;
-  };
-  for (int i = 0; i < kSetSize; ++i) {
-    std::string text = (random() % 4 == 0) ? "-" : "";
-    const int integerDigits = 1 + static_cast<int>(random() % 6);
-    text += digits(integerDigits, integerDigits > 1);
-    switch (random() % 4) {
-      case 0:  // an exponent: "1e10", "2.5e-3"
-        if (random() % 2) text += "." + digits(1 + static_cast<int>(random() % 3), false);
-        text += (random() % 2) ? "e-" : "e";
-        text += digits(1 + static_cast<int>(random() % 2), true);
-        break;
-      case 1:  // an integer
-        break;
-      default:  // a fraction of 1 to 4 digits
-        text += "." + digits(1 + static_cast<int>(random() % 4), false);
-        break;
-    }
-    set.Add(text);
-  }
-  return set;
-}
-
-TextSet MakeDigits17Set() {
-  std::mt19937_64 random(kSeed + 1);
-  TextSet set{"digits17", {}, {}, {}};
-  for (int i = 0; i < kSetSize; ++i) set.Add(ScientificText(RandomFiniteDouble(random), 16));
-  return set;
-}
-
-TextSet MakeShortestSet() {
-  std::mt19937_64 random(kSeed + 2);
-  TextSet set{"shortest", {}, {}, {}};
-  for (int i = 0; i < kSetSize; ++i) set.Add(ShortestText(RandomFiniteDouble(random)));
-  return set;
-}
 
 // Decimal digits of a non-negative integer held in base 10^9 limbs, lowest first.
 struct DecimalInteger {
@@ -238,34 +160,6 @@ TextSet MakeMidpointSet(const char* name, uint64_t seed, int minBiased, int maxB
     if (up) NudgeLastDigit(&digits, &firstPower, true);
     const std::string text = digits.substr(0, 1) + "." + digits.substr(1) + "e" + std::to_string(firstPower);
     set.Add(text);
-  }
-  return set;
-}
-
-// Every text of at most kMaxCorpusLength characters from every *.txt below
-// dir, the last field of each line; in file-name order, so the set is the
-// same on every run.
-TextSet ReadCorpusSet(const std::string& dir) {
-  TextSet set{"corpus", {}, {}, {}};
-  std::error_code error;
-  std::vector<std::filesystem::path> files;
-  for (auto it = std::filesystem::recursive_directory_iterator(dir, error);
-       !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
-    if (it->is_regular_file() && it->path().extension() == ".txt" && it->path().filename() != "README.txt") {
-      files.push_back(it->path());
-    }
-  }
-  std::sort(files.begin(), files.end());
-  for (const auto& file : files) {
-    std::ifstream in(file);
-    std::string line;
-    while (std::getline(in, line)) {
-      while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
-      const size_t space = line.find_last_of(' ');
-      if (space == std::string::npos) continue;  // not a "bits text" line
-      const std::string text = line.substr(space + 1);
-      if (!text.empty() && text.size() <= kMaxCorpusLength) set.Add(text);
-    }
   }
   return set;
 }
@@ -479,7 +373,7 @@ int main(int argc, char** argv) {
   texts.push_back(MakeTypedSet());
   texts.push_back(MakeDigits17Set());
   texts.push_back(MakeShortestSet());
-  TextSet corpusSet = ReadCorpusSet(corpus);
+  TextSet corpusSet = ReadCorpusSet(corpus, kMaxCorpusLength);
   if (corpusSet.size() == 0) {
     std::fprintf(stderr, "quenvar_bench: no corpus texts under %s; that row is left out\n", corpus.c_str());
   } else {

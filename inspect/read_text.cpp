@@ -392,17 +392,24 @@ inline int TrailingZeros(uint64_t x) {
 #endif
 }
 
-// Whether w * 10^-k (0 < w < 2^64, k >= 1) has at most precision
-// significant bits: 5^k divides w and the quotient's odd part fits. Beyond
-// k = 27 never, as 5^28 > 2^64 > w. The table's exact entries are 5^k
-// shifted up to their top bit.
-bool QuotientFits(uint64_t w, int k, int precision) {
+// Whether w * 10^-k (0 < w < 2^64, k >= 1) is a binary fraction, w / 5^k
+// * 2^-k: whether 5^k divides w, with the quotient. Beyond k = 27 never, as
+// 5^28 > 2^64 > w. The table's exact entries are 5^k shifted up to their
+// top bit.
+inline bool DividesByPow5(uint64_t w, int k, uint64_t* quotient) {
   if (k > kPow5LastExactExponent || w % 5 != 0) return false;  // the common answer, one multiply
   const uint64_t entry = kPow5Top64[k - kPow5MinExponent];
   const uint64_t power = entry >> TrailingZeros(entry);
   if (w % power != 0) return false;
-  const uint64_t quotient = w / power;
-  return 64 - CountLeadingZeros(quotient >> TrailingZeros(quotient)) <= precision;
+  *quotient = w / power;
+  return true;
+}
+
+// Whether w * 10^-k has at most precision significant bits.
+inline bool QuotientFits(uint64_t w, int k, int precision) {
+  uint64_t quotient;
+  return DividesByPow5(w, k, &quotient) &&
+         64 - CountLeadingZeros(quotient >> TrailingZeros(quotient)) <= precision;
 }
 
 // The engine's product for binary32 and binary64 to nearest, ties to even:
@@ -411,7 +418,7 @@ bool QuotientFits(uint64_t w, int k, int precision) {
 // q <= 27); for q < 0 the value is exact only when 5^-q divides w, and for
 // q > 27 never (5^q alone has more than 64 bits).
 template <typename Layout>
-bool RoundNearestByProduct(uint64_t w, int64_t q, bool truncated, bool negative, Pattern* pattern, Flags* flags) {
+inline bool RoundNearestByProduct(uint64_t w, int64_t q, bool truncated, bool negative, Pattern* pattern, Flags* flags) {
   constexpr uint64_t kInfinity = uint64_t{2 * Layout::kExponentBias + 1} << Layout::kFractionBits;
   constexpr uint64_t kSign = kInfinity + (uint64_t{1} << Layout::kFractionBits);
   uint64_t bits;
@@ -435,13 +442,14 @@ bool RoundNearestByProduct(uint64_t w, int64_t q, bool truncated, bool negative,
 }
 
 // (w + less than 1 if truncated) * 10^q, 0 < w < 10^19, rounded by the fast
-// paths: the engine's product for binary32 and binary64 to nearest-even,
-// else RoundDecimalFast. False where neither decides (the value lies too
-// near a rounding boundary, or beyond the table, or the format is wider
+// paths: the engine's product for binary32 and binary64 to nearest-even;
+// a binary fraction (0.5, 2.25: 5^-q divides w), which is exact as it
+// stands; else RoundDecimalFast. False where none decides (the value lies
+// too near a rounding boundary, or beyond the table, or the format is wider
 // than 53 bits): the exact path takes those.
 // Example: 1, -1, binary32, nearest-even -> true, 0x3DCCCCCD, inexact.
-bool RoundScannedDecimal(uint64_t w, int64_t q, bool truncated, bool negative, const Format& format,
-                         Rounding rounding, Pattern* pattern, Flags* flags, bool saturate) {
+inline bool RoundScannedDecimal(uint64_t w, int64_t q, bool truncated, bool negative, const Format& format,
+                                Rounding rounding, Pattern* pattern, Flags* flags, bool saturate) {
   if (rounding == Rounding::kNearestEven && q >= kPow5MinExponent && q <= kPow5MaxExponent) {
     if (format.id == FormatId::kBinary64 &&
         RoundNearestByProduct<decimal_scan::Binary64Layout>(w, q, truncated, negative, pattern, flags)) {
@@ -451,6 +459,15 @@ bool RoundScannedDecimal(uint64_t w, int64_t q, bool truncated, bool negative, c
         RoundNearestByProduct<decimal_scan::Binary32Layout>(w, q, truncated, negative, pattern, flags)) {
       return true;
     }
+  }
+  uint64_t quotient;
+  if (!truncated && q < 0 && DividesByPow5(w, static_cast<int>(-q), &quotient)) {
+    BinaryValue value;
+    value.negative = negative;
+    value.significand = UInt128(0, quotient);
+    value.exponent = q;
+    *pattern = RoundBinaryValue(format, value, rounding, flags, saturate);
+    return true;
   }
   return RoundDecimalFast(w, q, truncated, negative, format, rounding, pattern, flags, saturate);
 }
@@ -544,16 +561,33 @@ struct LibraryReading {
   }
 };
 
+// Copies text (at most kLeanTextMax bytes) to copy with a terminator. Short
+// texts, the most, in two overlapping moves of a fixed size, which need no
+// call.
+inline void CopyTerminated(std::string_view text, char* copy) {
+  const char* from = text.data();
+  const size_t n = text.size();
+  if (n >= 8 && n <= 16) {
+    std::memcpy(copy, from, 8);
+    std::memcpy(copy + n - 8, from + n - 8, 8);
+  } else if (n >= 4 && n < 8) {
+    std::memcpy(copy, from, 4);
+    std::memcpy(copy + n - 4, from + n - 4, 4);
+  } else {
+    std::memcpy(copy, from, n);
+  }
+  copy[n] = '\0';
+}
+
 // A plain decimal text read by the engine's scan and the fast paths: true
 // with *result filled, or false where the text is anything else (a word, a
 // hex float, an error, longer than kLeanTextMax) or its value needs the
 // exact path.
-bool ReadPlainDecimal(std::string_view text, const Format& format, Rounding rounding, bool saturate,
-                      ValueResult* result) {
+inline bool ReadPlainDecimal(std::string_view text, const Format& format, Rounding rounding, bool saturate,
+                             ValueResult* result) {
   if (text.size() > kLeanTextMax) return false;
   char copy[kLeanTextMax + 1];
-  std::memcpy(copy, text.data(), text.size());
-  copy[text.size()] = '\0';
+  CopyTerminated(text, copy);
   ScannedText scanned;
   LibraryReading reading{&scanned};
   if (!decimal_scan::ScanDecimalText(copy, reading)) return false;
@@ -686,9 +720,14 @@ ReadResult ReadNumber(std::string_view text, const Format& format, Rounding roun
 
 namespace inspect {
 
-ValueResult ReadValue(std::string_view text, const Format& format, Rounding rounding, bool saturate) {
+namespace {
+
+// ReadValue for every text the lean path leaves: ReadNumber's way.
+#if defined(__GNUC__)
+__attribute__((noinline))
+#endif
+ValueResult ReadValueFully(std::string_view text, const Format& format, Rounding rounding, bool saturate) {
   ValueResult result;
-  if (ReadPlainDecimal(text, format, rounding, saturate, &result)) return result;
   ReadResult full;
   ReadNumber(text, format, rounding, &full, saturate);
   result.error = full.error;
@@ -696,6 +735,14 @@ ValueResult ReadValue(std::string_view text, const Format& format, Rounding roun
   result.pattern = full.pattern;
   result.flags = full.flags;
   return result;
+}
+
+}  // namespace
+
+ValueResult ReadValue(std::string_view text, const Format& format, Rounding rounding, bool saturate) {
+  ValueResult result;
+  if (ReadPlainDecimal(text, format, rounding, saturate, &result)) return result;
+  return ReadValueFully(text, format, rounding, saturate);
 }
 
 }  // namespace inspect
