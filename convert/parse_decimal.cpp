@@ -41,20 +41,17 @@ namespace {
 
 using decimal_scan::Binary64Layout;
 using decimal_scan::CountLeadingZeros64;
+using decimal_scan::ExactIntegerBits;
 using decimal_scan::IntervalSpan;
 using decimal_scan::IsSignByte;
-using decimal_scan::kMaxExactPow10;
-using decimal_scan::kPow10;
 using decimal_scan::kProductLowTopBit;
 using decimal_scan::kWordBits;
 using decimal_scan::ProductLeadExponent;
 using decimal_scan::ReachesRoundBit;
+using decimal_scan::RoundShortQuotient;
+using decimal_scan::RoundWholeAndFraction;
+using decimal_scan::ShortPath;
 
-// The lead exponent's field in the pattern, less one: the hidden bit adds
-// the one back (PackMagnitude).
-inline int ExponentFieldLessOne(int q, int upper, int shift) {
-  return ProductLeadExponent(q, upper, shift) + kDoubleExponentBias - 1;
-}
 
 constexpr int kSignificandBits = kDoubleFractionBits + 1;          // 53, hidden bit included
 constexpr int kMinNormalExponent = 1 - kDoubleExponentBias;        // -1022
@@ -173,76 +170,6 @@ inline double ConvertScanned(uint64_t w, int64_t q, bool truncated, uint64_t sig
   return ReadTheRest(w, static_cast<int>(q), truncated, sign, mantissa);
 }
 
-// The short path's quotients. A text of at most 15 digits (w < 10^15 <
-// 2^53) with -21 <= q <= -1 is w / 10^k, k = -q, and needs no check:
-// - F, 5^q to 128 bits (kPow5Top64 and kPow5Next64), falls short of 5^q by
-//   less than one unit of its last bit, so the exact product w * F falls
-//   short of the value by less than w units: under 2^-74 of a unit in the
-//   last place of the result, whose top bit lies 126 or more bits above w's;
-// - the value's distance to any midpoint M = (2c + 1) * 2^(e-1) between two
-//   doubles is at least 2^(e-1) / 10^k, 1 / (2 * 10^k) of that unit:
-//   w * 2^(1-e) - (2c + 1) * 10^k is a whole number (e <= 0 below 2^53),
-//   and not zero, as w / 10^k is never a midpoint (where 5^k divides w, the
-//   value has at most the 53 significant bits of w / 5^k);
-// - 1 / (2 * 10^k) > 2^-74 for k <= 21 (tools/gen_pow5_table.py checks it).
-// So the product's bits round right as they stand: no interval, and no
-// branch on the product, which would have to wait for it. The product is
-// taken of w as it stands and shifted after, so that finding the shift and
-// multiplying run side by side; all of it is normal. w = 0 (only zeros)
-// gives 0, without a branch.
-// Example: w = 5, q = -1 -> 0.5 = 3FE0000000000000.
-static_assert(kPow5NextMaxExponent == -1, "the quotients take every q from the table's first up to -1");
-inline uint64_t RoundShortQuotient(uint64_t w, int q) {
-  const int shift = CountLeadingZeros64(w | 1);
-  const Product128 top = Multiply64x64(w, kPow5Top64[q - kPow5MinExponent]);
-  const uint64_t next = Multiply64x64(w, kPow5Next64[q - kPow5NextMinExponent]).high;
-  const uint64_t middle = top.low + next;
-  const uint64_t upperWord = top.high + (middle < next);
-  // w < 2^53 gives shift >= 11: both shifts stay below 64.
-  const uint64_t high = (upperWord << shift) | (middle >> (kWordBits - shift));
-  const int upper = static_cast<int>(high >> (kWordBits - 1));
-  const int s = kProductLowTopBit - kSignificandBits - kWordBits + upper;
-  const uint64_t bits = (static_cast<uint64_t>(ExponentFieldLessOne(q, upper, shift)) << kDoubleFractionBits) +
-                        (((high >> s) + 1) >> 1);
-  return bits & (uint64_t{0} - (w != 0));
-}
-
-// The pattern of w * 10^q, 0 <= q, for a product of at most 15 digits: an
-// integer below 2^53, which the conversion to double takes exactly, in any
-// rounding mode and at any precision (x87 loads it whole).
-// Example: w = 25, q = 1 -> 250 = 406F400000000000.
-inline uint64_t ExactIntegerBits(uint64_t w, int q) {
-  return DoubleToBits(static_cast<double>(static_cast<int64_t>(w * kPow10[q])));
-}
-
-// The short path's sums: a text such as "123.45", a whole part of at least
-// 1, a fraction of n <= 7 digits, no exponent, at most 15 digits in all
-// (whole * 10^n + part < 10^15 < 2^53), is whole + part / 10^n, and needs
-// no product of the whole part and no check:
-// - F = part * floor(2^128 / 10^n) (kFractionScale) is part / 10^n in units
-//   of 2^-128, short of it by less than part < 10^7 units, so whole + F
-//   falls short of the value by less than 2^-104;
-// - the value, w / 10^n with w below 2^53, misses every midpoint between
-//   two doubles by at least 1 / (2 * 10^n) of a unit in the last place (see
-//   RoundShortQuotient), and that unit is at least 2^-52 from 1 up: more
-//   than 2^-77, far beyond the error (tools/gen_pow5_table.py checks it).
-// So the 54 top bits of whole : F round right as they stand. F is below
-// 2^128; its high word, part times the scale's high word plus the high word
-// of part times its low word, carries nothing out. The whole part has at
-// most 50 bits (shift >= 14, both shifts below 64): its leading zeros put
-// its top bit at bit 63, and F's high word fills the bits below. The field
-// is the top bit's exponent, less one for the hidden bit, with the sign
-// already in it.
-// Example: whole = 1, part = 5, n = 1 -> 1.5 = 3FF8000000000000.
-static_assert(kFractionScaleDigits == kDigitGroup - 1, "a scale for every fraction shorter than a group");
-inline uint64_t RoundWholeAndFraction(uint64_t whole, uint32_t part, int n, uint64_t sign) {
-  const uint64_t fraction = part * kFractionScale[n][0] + Multiply64x64(part, kFractionScale[n][1]).high;
-  const int shift = CountLeadingZeros64(whole);
-  const uint64_t high = (whole << shift) | (fraction >> (kWordBits - shift));
-  const uint64_t field = static_cast<uint64_t>(kWordBits - 1 - shift + kDoubleExponentBias - 1);
-  return ((field << kDoubleFractionBits) | sign) + (((high >> (kWordBits - kSignificandBits - 1)) + 1) >> 1);
-}
-
 // The window's reading of what the scan found (see decimal_scan.h): the
 // short paths, the product and the exact stage, into a double.
 struct WindowReading {
@@ -285,12 +212,13 @@ inline double WindowReading::Digits(uint64_t w, ptrdiff_t digits, int64_t q, uin
                                     const unsigned char* mantissa, const unsigned char*) {
   if (digits == 0) return BitsToDouble(0);
   if (digits > kMaxFastDigits) return ReadLongText(mantissa, sign);
-  // Up to 15 digits and a small power of ten. The choice hangs on where the
-  // scan stopped, not on the digits' value, so that it is made early.
-  if (q >= 0) {
-    if (digits + q <= kMaxExactPow10) return BitsToDouble(sign | ExactIntegerBits(w, static_cast<int>(q)));
-  } else if (q >= kPow5NextMinExponent && digits <= kMaxExactPow10) {
-    return BitsToDouble(sign | RoundShortQuotient(w, static_cast<int>(q)));
+  switch (decimal_scan::ChooseShortPath(digits, q)) {
+    case ShortPath::kInteger:
+      return BitsToDouble(sign | ExactIntegerBits(w, static_cast<int>(q)));
+    case ShortPath::kQuotient:
+      return BitsToDouble(sign | RoundShortQuotient(w, static_cast<int>(q)));
+    case ShortPath::kNone:
+      break;
   }
   // The text, not mantissa: one value less to keep to the end (the exact
   // stage, which needs it, finds the mantissa again).

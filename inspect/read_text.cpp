@@ -412,15 +412,33 @@ inline bool QuotientFits(uint64_t w, int k, int precision) {
          64 - CountLeadingZeros(quotient >> TrailingZeros(quotient)) <= precision;
 }
 
-// The engine's product for binary32 and binary64 to nearest, ties to even:
-// a normal finite result that the product decides, or false. The product
-// says whether bits fell below the kept ones when its entry is exact (0 <=
-// q <= 27); for q < 0 the value is exact only when 5^-q divides w, and for
-// q > 27 never (5^q alone has more than 64 bits).
-template <typename Layout>
+// The engine's product for binary32 and binary64 to nearest, ties to even
+// (without saturation): a normal finite result that the product decides, or
+// false. The product says whether bits fell below the kept ones when its
+// entry is exact (0 <= q <= 27); for q < 0 the value is exact only when 5^-q
+// divides w, and for q > 27 never (5^q alone has more than 64 bits). Before
+// it, the powers of ten beyond which w * 10^q (1 <= w < 2^64) lies past the
+// largest finite value whatever w (10^q >= 2^(emax + 1): binary64 10^309,
+// binary32 10^39), or below half the smallest subnormal (2^64 * 10^q <
+// 2^(emin - p): 10^-344, 10^-65): an infinity, or a zero.
+template <typename Layout, int kOverflowMinQ, int kZeroMaxQ>
+#if defined(__GNUC__)
+__attribute__((always_inline))
+#endif
 inline bool RoundNearestByProduct(uint64_t w, int64_t q, bool truncated, bool negative, Pattern* pattern, Flags* flags) {
   constexpr uint64_t kInfinity = uint64_t{2 * Layout::kExponentBias + 1} << Layout::kFractionBits;
   constexpr uint64_t kSign = kInfinity + (uint64_t{1} << Layout::kFractionBits);
+  if (q >= kOverflowMinQ || q <= kZeroMaxQ) {
+    *pattern = Pattern{0, (q >= kOverflowMinQ ? kInfinity : 0) | (negative ? kSign : 0)};
+    if (flags != nullptr) {
+      *flags = Flags();
+      flags->inexact = true;
+      flags->overflow = q >= kOverflowMinQ;
+      flags->underflow = !flags->overflow;
+    }
+    return true;
+  }
+  if (q < kPow5MinExponent || q > kPow5MaxExponent) return false;
   uint64_t bits;
   bool inexactBelow = false;
   const int power = static_cast<int>(q);
@@ -448,15 +466,18 @@ inline bool RoundNearestByProduct(uint64_t w, int64_t q, bool truncated, bool ne
 // too near a rounding boundary, or beyond the table, or the format is wider
 // than 53 bits): the exact path takes those.
 // Example: 1, -1, binary32, nearest-even -> true, 0x3DCCCCCD, inexact.
+#if defined(__GNUC__)
+__attribute__((always_inline))
+#endif
 inline bool RoundScannedDecimal(uint64_t w, int64_t q, bool truncated, bool negative, const Format& format,
                                 Rounding rounding, Pattern* pattern, Flags* flags, bool saturate) {
-  if (rounding == Rounding::kNearestEven && q >= kPow5MinExponent && q <= kPow5MaxExponent) {
+  if (rounding == Rounding::kNearestEven && !saturate) {
     if (format.id == FormatId::kBinary64 &&
-        RoundNearestByProduct<decimal_scan::Binary64Layout>(w, q, truncated, negative, pattern, flags)) {
+        RoundNearestByProduct<decimal_scan::Binary64Layout, 309, -344>(w, q, truncated, negative, pattern, flags)) {
       return true;
     }
     if (format.id == FormatId::kBinary32 &&
-        RoundNearestByProduct<decimal_scan::Binary32Layout>(w, q, truncated, negative, pattern, flags)) {
+        RoundNearestByProduct<decimal_scan::Binary32Layout, 39, -65>(w, q, truncated, negative, pattern, flags)) {
       return true;
     }
   }
@@ -525,13 +546,20 @@ Pattern RoundParsed(const NumberText& number, const Format& format, Rounding rou
 constexpr size_t kLeanTextMax = 128;
 
 // What the engine's scan found in a plain decimal: value = (w + less than 1
-// if truncated) * 10^q; end is where the number stopped.
+// if truncated) * 10^q; end is where the number stopped. For binary64's
+// short paths also its shape: a whole part and a fraction of fractionDigits
+// (whole >= 1, part), or digits digits in all (0 where there were more than
+// w holds).
 struct ScannedText {
   uint64_t w;
   int64_t q;
   bool truncated;
   bool negative;
   const unsigned char* end;
+  ptrdiff_t digits;
+  int fractionDigits;  // -1: no whole-and-fraction shape
+  uint64_t whole;
+  uint32_t part;
 };
 
 // The library's reading of the scan (see decimal_scan.h): the value and its
@@ -542,38 +570,75 @@ struct LibraryReading {
   ScannedText* out;
 
   bool Integer(uint64_t w, ptrdiff_t digits, uint64_t sign, const unsigned char* end) {
-    *out = ScannedText{w, 0, false, sign != 0, end};
+    *out = ScannedText{w, 0, false, sign != 0, end, digits, -1, 0, 0};
     return digits != 0;
   }
   bool WholeAndFraction(uint64_t whole, uint32_t part, int n, uint64_t sign, const unsigned char* end) {
-    *out = ScannedText{whole * decimal_scan::kPow10[n] + part, -n, false, sign != 0, end};
+    *out = ScannedText{whole * decimal_scan::kPow10[n] + part, -n, false, sign != 0, end, 0, n, whole, part};
     return true;
   }
   bool Digits(uint64_t w, ptrdiff_t digits, int64_t q, uint64_t sign, const unsigned char* mantissa,
               const unsigned char* end) {
     if (digits > kMaxFastDigits) return decimal_scan::ScanLongMantissa(mantissa, sign, *this);
-    *out = ScannedText{w, q, false, sign != 0, end};
+    *out = ScannedText{w, q, false, sign != 0, end, digits, -1, 0, 0};
     return digits != 0;
   }
   bool Long(uint64_t w, int64_t q, bool truncated, uint64_t sign, const unsigned char*, const unsigned char* end) {
-    *out = ScannedText{w, q, truncated, sign != 0, end};
+    *out = ScannedText{w, q, truncated, sign != 0, end, 0, -1, 0, 0};
     return true;
   }
 };
 
-// Copies text (at most kLeanTextMax bytes) to copy with a terminator. Short
-// texts, the most, in two overlapping moves of a fixed size, which need no
-// call.
+// binary64 to nearest-even by the window's short paths (decimal_scan.h):
+// the whole part plus the fraction, an exact integer, or a short quotient;
+// false for every other shape. Each is exact unless 5^-q fails to divide w
+// or the quotient has more than 53 significant bits.
+inline bool RoundBinary64ShortPath(const ScannedText& scanned, Pattern* pattern, Flags* flags) {
+  using decimal_scan::ShortPath;
+  const uint64_t sign = scanned.negative ? kDoubleSignBit : 0;
+  const int precision = kDoubleFractionBits + 1;
+  *flags = Flags();
+  if (scanned.fractionDigits >= 0) {
+    *pattern = Pattern{0, decimal_scan::RoundWholeAndFraction(scanned.whole, scanned.part, scanned.fractionDigits, sign)};
+    flags->inexact = scanned.fractionDigits != 0 && !QuotientFits(scanned.w, scanned.fractionDigits, precision);
+    return true;
+  }
+  if (scanned.digits == 0) return false;
+  switch (decimal_scan::ChooseShortPath(scanned.digits, scanned.q)) {
+    case ShortPath::kInteger:
+      *pattern = Pattern{0, sign | decimal_scan::ExactIntegerBits(scanned.w, static_cast<int>(scanned.q))};
+      return true;
+    case ShortPath::kQuotient:
+      *pattern = Pattern{0, sign | decimal_scan::RoundShortQuotient(scanned.w, static_cast<int>(scanned.q))};
+      flags->inexact = !QuotientFits(scanned.w, static_cast<int>(-scanned.q), precision);
+      return true;
+    case ShortPath::kNone:
+      break;
+  }
+  return false;
+}
+
+// Copies text (at most kLeanTextMax bytes) to copy with a terminator. Texts
+// of up to 32 bytes, the most, in two overlapping moves of a fixed size,
+// which need no call.
 inline void CopyTerminated(std::string_view text, char* copy) {
   const char* from = text.data();
   const size_t n = text.size();
-  if (n >= 8 && n <= 16) {
+  if (n >= 16 && n <= 32) {
+    std::memcpy(copy, from, 16);
+    std::memcpy(copy + n - 16, from + n - 16, 16);
+  } else if (n >= 8 && n < 16) {
     std::memcpy(copy, from, 8);
     std::memcpy(copy + n - 8, from + n - 8, 8);
   } else if (n >= 4 && n < 8) {
     std::memcpy(copy, from, 4);
     std::memcpy(copy + n - 4, from + n - 4, 4);
-  } else {
+  } else if (n >= 2 && n < 4) {
+    std::memcpy(copy, from, 2);
+    std::memcpy(copy + n - 2, from + n - 2, 2);
+  } else if (n == 1) {
+    copy[0] = from[0];
+  } else if (n > 32) {
     std::memcpy(copy, from, n);
   }
   copy[n] = '\0';
@@ -593,16 +658,22 @@ inline bool ReadPlainDecimal(std::string_view text, const Format& format, Roundi
   if (!decimal_scan::ScanDecimalText(copy, reading)) return false;
   // The number, a C suffix, white space, and nothing else: the scan stops
   // at the first byte that cannot continue the number, a NUL included.
-  const size_t numberEnd = static_cast<size_t>(scanned.end - reinterpret_cast<const unsigned char*>(copy));
-  const size_t end = numberEnd + CFloatSuffixLength(text.substr(numberEnd));
-  size_t at = end;
-  while (at < text.size() && IsSpaceByte(static_cast<unsigned char>(text[at]))) ++at;
-  if (at != text.size()) return false;
+  size_t end = static_cast<size_t>(scanned.end - reinterpret_cast<const unsigned char*>(copy));
+  if (end != text.size()) {
+    end += CFloatSuffixLength(text.substr(end));
+    size_t at = end;
+    while (at < text.size() && IsSpaceByte(static_cast<unsigned char>(text[at]))) ++at;
+    if (at != text.size()) return false;
+  }
   result->error = ReadError::kNone;
   result->stop = end;
   if (scanned.w == 0) {
     result->flags = Flags();
     result->pattern = ZeroInto(format, scanned.negative, &result->flags);
+    return true;
+  }
+  if (format.id == FormatId::kBinary64 && rounding == Rounding::kNearestEven &&
+      RoundBinary64ShortPath(scanned, &result->pattern, &result->flags)) {
     return true;
   }
   return RoundScannedDecimal(scanned.w, scanned.q, scanned.truncated, scanned.negative, format, rounding,
