@@ -56,6 +56,17 @@ INSPECT_TARGETS = [
     ("read/digits17/ReadNumber-reused", "read/digits17/ParseDecimalReal", 2.0, "within 2x of ParseDecimalReal"),
 ] + [("convert/binary32/" + name, "convert/binary32/binary16", 1.1, "no slower than into binary16")
      for name in NARROW8]
+# The library's lean reader, ReadValue, on the window's text sets: to
+# nearest-even no slower than fast_float, in the other four directions no
+# slower than strtod/strtof under fesetround (nearest-away beside their
+# nearest).
+READ_SETS = ["typed", "digits17", "shortest", "corpus"]
+READ_DIRECTIONS = ["nearest-even", "nearest-away", "toward-zero", "up", "down"]
+INSPECT_TARGETS += [
+    (f"read/{s}/{f}-{d}/ReadValue",
+     f"read/{s}/{f}-{d}/" + ("fast_float" if d == "nearest-even" else "strtof" if f == "binary32" else "strtod"),
+     1.0, "no slower than " + ("fast_float" if d == "nearest-even" else "strtof" if f == "binary32" else "strtod"))
+    for s in READ_SETS for d in READ_DIRECTIONS for f in ["binary64", "binary32"]]
 # (benchmark, the most nanoseconds per item, how it is said)
 INSPECT_LIMITS = [
     ("exact/binary64-min-subnormal/ExactValue", 20e3, "under 20 us"),
@@ -73,22 +84,22 @@ def inspect_section(ips):
         return 0
     missed = 0
     print()
-    print(f"{'inspection library':40} {'other / limit':32} {'ns/ours':>10} {'ns/other':>10} {'ratio':>6}  target")
+    print(f"{'inspection library':44} {'other / limit':44} {'ns/ours':>10} {'ns/other':>10} {'ratio':>6}  target")
     for ours, other, limit, wording in INSPECT_TARGETS:
         if ours not in ips or other not in ips:
-            print(f"{ours:40} {other:32} (not in this run)")
+            print(f"{ours:44} {other:44} (not in this run)")
             continue
         ratio = ips[other] / ips[ours]
         missed += ratio > limit
-        print(f"{ours:40} {other:32} {1e9 / ips[ours]:10.1f} {1e9 / ips[other]:10.1f} {ratio:6.2f}  "
+        print(f"{ours:44} {other:44} {1e9 / ips[ours]:10.1f} {1e9 / ips[other]:10.1f} {ratio:6.2f}  "
               f"{wording}: {'met' if ratio <= limit else 'MISSED'}")
     for ours, limit_ns, wording in INSPECT_LIMITS:
         if ours not in ips:
-            print(f"{ours:40} (not in this run)")
+            print(f"{ours:44} (not in this run)")
             continue
         ns = 1e9 / ips[ours]
         missed += ns >= limit_ns
-        print(f"{ours:40} {'':32} {ns:10.1f} {limit_ns:10.0f} {'':6}  {wording}: {'met' if ns < limit_ns else 'MISSED'}")
+        print(f"{ours:44} {'':44} {ns:10.1f} {limit_ns:10.0f} {'':6}  {wording}: {'met' if ns < limit_ns else 'MISSED'}")
     return missed
 
 
