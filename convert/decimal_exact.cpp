@@ -7,7 +7,14 @@
 #include <cassert>
 #include <cstdint>
 
-#include "decimal_digits.h"
+#include "digit_scan.h"
+
+using numeric::EightDigitsAt;
+using numeric::EightDigitsValue;
+using numeric::IsDigitByte;
+using numeric::kDigitGroup;
+using numeric::kDigitGroupScale;
+using numeric::kMaxFastDigits;
 
 namespace {
 

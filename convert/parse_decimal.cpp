@@ -30,17 +30,22 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "decimal_digits.h"
 #include "decimal_exact.h"
 #include "decimal_scan.h"
+#include "digit_scan.h"
 #include "float_convert.h"
 #include "ieee_bits.h"
 #include "pow5_table.h"
 
+using numeric::kMaxFastDigits;
+using numeric::kPow5LastExactExponent;
+using numeric::kPow5MaxExponent;
+using numeric::kPow5MinExponent;
+using numeric::kPow5Top64;
+
 namespace {
 
 using decimal_scan::Binary64Layout;
-using decimal_scan::CountLeadingZeros64;
 using decimal_scan::ExactIntegerBits;
 using decimal_scan::IntervalSpan;
 using decimal_scan::IsSignByte;
@@ -51,7 +56,6 @@ using decimal_scan::ReachesRoundBit;
 using decimal_scan::RoundShortQuotient;
 using decimal_scan::RoundWholeAndFraction;
 using decimal_scan::ShortPath;
-
 
 constexpr int kSignificandBits = kDoubleFractionBits + 1;          // 53, hidden bit included
 constexpr int kMinNormalExponent = 1 - kDoubleExponentBias;        // -1022
@@ -91,10 +95,10 @@ inline FastResult Decided(uint64_t bits) { return FastResult{bits, false, 0, 0};
 // Example: w = 1, q = -1: Z = 2^63 * 0xCCCCCCCCCCCCCCCC, rounded up -> 3FB999999999999A.
 FastResult RoundScaledProduct(uint64_t w, int q, bool truncated) {
   assert(w != 0 && q >= kPow5MinExponent && q <= kPow5MaxExponent);
-  const int shift = CountLeadingZeros64(w);
+  const int shift = CountLeadingZeros(w);
   const uint64_t wn = w << shift;
   const uint64_t m = kPow5Top64[q - kPow5MinExponent];
-  const Product128 z = Multiply64x64(wn, m);
+  const UInt128 z = Multiply64x64(wn, m);
 
   const int upper = static_cast<int>(z.high >> (kWordBits - 1));
   const int top = kProductLowTopBit + upper;               // Z's top bit

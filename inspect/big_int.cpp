@@ -68,10 +68,10 @@ BigInt BigInt::FromDecimal(std::string_view digits) {
     UInt128 group;
     for (size_t c = 0; c < 4; ++c) {
       // The member functions hide the 128-bit ones of the same names.
-      const UInt128 high = inspect::Multiply(group.high, kPow10Chunk);
-      const UInt128 low = inspect::Multiply(group.low, kPow10Chunk);
+      const UInt128 high = Multiply64x64(group.high, kPow10Chunk);
+      const UInt128 low = Multiply64x64(group.low, kPow10Chunk);
       const uint32_t chunk = chunkValue(i + c * kPow10ChunkDigits, kPow10ChunkDigits);
-      group = inspect::Add(UInt128(high.low + low.high, low.low), UInt128(0, chunk));
+      group = inspect::Add(UInt128{high.low + low.high, low.low}, UInt128{0, chunk});
     }
     result.MultiplyFourTimes(kPow10Chunk);
     result.Add(BigInt(group));
@@ -318,7 +318,7 @@ UInt128 BigInt::TopBits(int n, bool* sticky, int64_t* shift) const {
     const uint64_t low = limb(index) | (limb(index + 1) << 32);
     return bit == 0 ? low : (low >> bit) | (limb(index + 2) << (64 - bit));
   };
-  UInt128 top(word(s + 64), word(s));
+  UInt128 top{word(s + 64), word(s)};
   if (n < 128) top = LowBits(top, n);
   bool below = false;
   const size_t whole = static_cast<size_t>(s / 32);

@@ -19,6 +19,14 @@
 
 namespace inspect {
 
+using numeric::kDoubleFractionBits;
+using numeric::kDoubleSignBit;
+using numeric::kMaxFastDigits;
+using numeric::kPow5LastExactExponent;
+using numeric::kPow5MaxExponent;
+using numeric::kPow5MinExponent;
+using numeric::kPow5Top64;
+
 namespace {
 
 // Exponent digits stop counting at 2^59; a text is shorter than 2^58 bytes,
@@ -65,12 +73,12 @@ bool IsPayloadByte(unsigned char c) {
 
 // x * base + digit, or false when it passes 2^128 - 1.
 bool MultiplyAddWide(UInt128* x, uint32_t base, uint32_t digit) {
-  const UInt128 low = Multiply(x->low, base);
-  const UInt128 high = Multiply(x->high, base);
+  const UInt128 low = Multiply64x64(x->low, base);
+  const UInt128 high = Multiply64x64(x->high, base);
   if (high.high != 0) return false;
-  UInt128 result(high.low + low.high, low.low);
+  UInt128 result{high.low + low.high, low.low};
   if (result.high < high.low) return false;
-  const UInt128 sum = Add(result, UInt128(0, digit));
+  const UInt128 sum = Add(result, UInt128{0, digit});
   if (sum < result) return false;
   *x = sum;
   return true;
@@ -101,7 +109,7 @@ bool ReadPayload(std::string_view inside, NumberText* number) {
     if (!MultiplyAddWide(&payload, base, static_cast<uint32_t>(digit))) return false;
   }
   number->hasPayload = true;
-  number->payload = ToPattern(payload);
+  number->payload = payload;
   return true;
 }
 
@@ -374,7 +382,7 @@ Pattern RoundHex(const NumberText& number, const Format& format, Rounding roundi
   const size_t keep = std::min(digits.size(), kMaxHexDigits);
   for (size_t i = 0; i < keep; ++i) {
     const int digit = HexDigitValue(static_cast<unsigned char>(digits[i]));
-    value.significand = Add(ShiftLeft(value.significand, 4), UInt128(0, static_cast<uint64_t>(digit)));
+    value.significand = Add(ShiftLeft(value.significand, 4), UInt128{0, static_cast<uint64_t>(digit)});
   }
   value.sticky = digits.find_first_not_of('0', keep) != std::string_view::npos;
   value.exponent = number.exponent + static_cast<int64_t>(digits.size() - keep) * 4;
@@ -485,7 +493,7 @@ inline bool RoundScannedDecimal(uint64_t w, int64_t q, bool truncated, bool nega
   if (!truncated && q < 0 && DividesByPow5(w, static_cast<int>(-q), &quotient)) {
     BinaryValue value;
     value.negative = negative;
-    value.significand = UInt128(0, quotient);
+    value.significand = UInt128{0, quotient};
     value.exponent = q;
     *pattern = RoundBinaryValue(format, value, rounding, flags, saturate);
     return true;
@@ -521,7 +529,7 @@ Pattern RoundParsed(const NumberText& number, const Format& format, Rounding rou
       break;
     case NumberText::Kind::kNaN:
       special = NaNInto(format, number.negative, !number.signalling,
-                        number.hasPayload ? ToWide(number.payload) : UInt128(), &raised);
+                        number.hasPayload ? number.payload : UInt128{}, &raised);
       break;
     case NumberText::Kind::kFinite:
       break;
@@ -700,14 +708,14 @@ Pattern RoundDecimalExact(const NumberText& number, const Format& format, Roundi
   const int64_t point = count + number.exponent;
   if (point - 1 > (emax + 1) * kLog10Of2 / 100000 + 1) {
     // At least 2^(emax + 1): beyond the largest finite value in every direction.
-    value.significand = UInt128(0, 1);
+    value.significand = UInt128{0, 1};
     value.exponent = emax + 1;
     return RoundBinaryValue(format, value, rounding, flags, saturate);
   }
   if (point < (emin - p) * kLog10Of2 / 100000 - 1) {
     // Below 2^(emin - p), half the smallest subnormal: any value in there
     // rounds alike, so one stands for all.
-    value.significand = UInt128(0, 1);
+    value.significand = UInt128{0, 1};
     value.exponent = emin - p - 3;
     value.sticky = true;
     return RoundBinaryValue(format, value, rounding, flags, saturate);
@@ -756,7 +764,7 @@ ParsedText ParseNumberText(std::string_view text) {
 
 bool PayloadFits(std::string_view text, const NumberText& number, const Format& format, size_t* stop) {
   if (number.kind != NumberText::Kind::kNaN || !number.hasPayload ||
-      BitLength(ToWide(number.payload)) <= PayloadBits(format))
+      BitLength(number.payload) <= PayloadBits(format))
     return true;
   // Only "nan(...)" gives a payload: it starts after the parenthesis.
   *stop = text.find('(') + 1;
