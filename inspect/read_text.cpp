@@ -404,9 +404,9 @@ inline int TrailingZeros(uint64_t x) {
 // * 2^-k: whether 5^k divides w, with the quotient. Beyond k = 27 never, as
 // 5^28 > 2^64 > w. The table's exact entries are 5^k shifted up to their
 // top bit.
-inline bool DividesByPow5(uint64_t w, int k, uint64_t* quotient) {
+inline bool DividesByPow5(uint64_t w, int64_t k, uint64_t* quotient) {
   if (k > kPow5LastExactExponent || w % 5 != 0) return false;  // the common answer, one multiply
-  const uint64_t entry = kPow5Top64[k - kPow5MinExponent];
+  const uint64_t entry = kPow5Top64[static_cast<int>(k) - kPow5MinExponent];
   const uint64_t power = entry >> TrailingZeros(entry);
   if (w % power != 0) return false;
   *quotient = w / power;
@@ -490,7 +490,7 @@ inline bool RoundScannedDecimal(uint64_t w, int64_t q, bool truncated, bool nega
     }
   }
   uint64_t quotient;
-  if (!truncated && q < 0 && DividesByPow5(w, static_cast<int>(-q), &quotient)) {
+  if (!truncated && q < 0 && DividesByPow5(w, -q, &quotient)) {
     BinaryValue value;
     value.negative = negative;
     value.significand = UInt128{0, quotient};
