@@ -420,6 +420,26 @@ inline bool QuotientFits(uint64_t w, int k, int precision) {
          64 - CountLeadingZeros(quotient >> TrailingZeros(quotient)) <= precision;
 }
 
+// quotient * 2^exponent (quotient > 0), exact, as a normal pattern of the
+// layout: false where it lies outside the normal range or has more
+// significant bits than the layout holds.
+// Example (binary32): 5, -1 -> 2.5 = 0x40200000.
+template <typename Layout>
+inline bool PackBinaryFraction(uint64_t quotient, int exponent, bool negative, Pattern* pattern, Flags* flags) {
+  constexpr uint64_t kSign = uint64_t{2 * Layout::kExponentBias + 2} << Layout::kFractionBits;
+  const int length = 64 - CountLeadingZeros(quotient);
+  const int lead = length - 1 + exponent;
+  if (lead < Layout::kMinNormalExponent || lead > Layout::kMaxExponent) return false;
+  const int shift = Layout::kSignificandBits - length;
+  if (shift < 0 && (quotient & ((uint64_t{1} << -shift) - 1)) != 0) return false;
+  const uint64_t significand = shift >= 0 ? quotient << shift : quotient >> -shift;
+  // The hidden bit lands on the exponent field's lowest bit, hence the -1.
+  const uint64_t bits = (static_cast<uint64_t>(lead + Layout::kExponentBias - 1) << Layout::kFractionBits) + significand;
+  *pattern = Pattern{0, bits | (negative ? kSign : 0)};
+  if (flags != nullptr) *flags = Flags();
+  return true;
+}
+
 // The engine's product for binary32 and binary64 to nearest, ties to even
 // (without saturation): a normal finite result that the product decides, or
 // false. The product says whether bits fell below the kept ones when its
@@ -450,7 +470,13 @@ inline bool RoundNearestByProduct(uint64_t w, int64_t q, bool truncated, bool ne
   uint64_t bits;
   bool inexactBelow = false;
   const int power = static_cast<int>(q);
-  if (!decimal_scan::RoundNormalProduct<Layout>(w, power, truncated, &bits, &inexactBelow)) return false;
+  if (!decimal_scan::RoundNormalProduct<Layout>(w, power, truncated, &bits, &inexactBelow)) {
+    // Most often a binary fraction (2.5), which the product sees only as an
+    // interval that holds a pattern.
+    uint64_t quotient;
+    return !truncated && power < 0 && DividesByPow5(w, -power, &quotient) &&
+           PackBinaryFraction<Layout>(quotient, power, negative, pattern, flags);
+  }
   // A carry onto the infinity: the general rounding says what overflow gives.
   if (bits == kInfinity) return false;
   *pattern = Pattern{0, bits | (negative ? kSign : 0)};
