@@ -36,8 +36,11 @@
 
 #include "converter_form.h"
 #include "float_convert.h"
-#include "ieee_bits.h"
+#include "ieee_layout.h"
 #include "text_sets.h"
+
+using numeric::BitsToDouble;
+using numeric::DoubleToBits;
 
 namespace {
 

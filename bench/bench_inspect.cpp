@@ -2,7 +2,9 @@
 // shortest text of binary32 and binary64 patterns against std::to_chars, the
 // reading of 17-digit texts against the window's own ParseDecimalReal, and
 // the exact value of the smallest binary64 and binary128 subnormals (whose
-// digits are the longest of their formats: 751 and 11,529). Then binary32
+// digits are the longest of their formats: 751 and 11,529), and the reading
+// of 21- and 36-digit texts over the whole exponent range into x87 and
+// binary128 against strtold and strtoflt128 (nearest, and upward). Then binary32
 // patterns converted into each 8-bit format of machine learning beside
 // binary16, and the table of all 256 values of an 8-bit format with every
 // field a record shows. And reading into binary64 and binary32 with the lean
@@ -30,6 +32,12 @@
 
 #include <benchmark/benchmark.h>
 #include <fast_float/fast_float.h>
+
+#if defined(QUENVAR_BENCH_QUADMATH)
+// libquadmath's reader, declared here: its header sits among GCC's own and
+// clang does not see it.
+extern "C" __float128 strtoflt128(const char* text, char** end);
+#endif
 
 #include "float_convert.h"
 #include "inspect.h"
@@ -153,6 +161,69 @@ void ReadWithEngine(benchmark::State& state) {
   }
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * texts.size()));
 }
+
+// Random texts of a given number of significant digits with decimal
+// exponents from -4950 to +4931, over the whole range of x87 and binary128
+// and into their subnormals ("-3.14159265358979323846e-4123").
+std::vector<std::string> MakeWideTexts(uint64_t seed, int digits) {
+  std::mt19937_64 random(seed);
+  std::vector<std::string> out;
+  for (int i = 0; i < kSetSize; ++i) {
+    std::string text = (random() & 1) != 0 ? "-" : "";
+    text += static_cast<char>('1' + random() % 9);
+    text += '.';
+    for (int k = 1; k < digits; ++k) text += static_cast<char>('0' + random() % 10);
+    text += 'e' + std::to_string(static_cast<int>(random() % 9882) - 4950);
+    out.push_back(text);
+  }
+  return out;
+}
+const std::vector<std::string>& Digits21Texts() {
+  static const std::vector<std::string> texts = MakeWideTexts(kSeed + 4, 21);
+  return texts;
+}
+const std::vector<std::string>& Digits36Texts() {
+  static const std::vector<std::string> texts = MakeWideTexts(kSeed + 5, 36);
+  return texts;
+}
+
+// The library reading the wide texts into one reused result.
+void ReadWide(benchmark::State& state, const std::vector<std::string>& (*source)(), inspect::FormatId id,
+              inspect::Rounding rounding) {
+  const std::vector<std::string>& texts = source();
+  const inspect::Format& format = inspect::GetFormat(id);
+  inspect::ReadResult result;
+  for (auto _ : state) {
+    for (const std::string& text : texts) {
+      inspect::ReadNumber(text, format, rounding, &result);
+      benchmark::DoNotOptimize(result.pattern);
+      benchmark::DoNotOptimize(result.flags);
+    }
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * texts.size()));
+}
+
+// The C library's reader of the same texts under the rounding mode asked
+// for (FE_TONEAREST or FE_UPWARD), restored afterwards.
+template <typename Float, Float (*read)(const char*, char**)>
+void ReadWideWithC(benchmark::State& state, const std::vector<std::string>& (*source)(), int mode) {
+  const std::vector<std::string>& texts = source();
+  const int saved = std::fegetround();
+  std::fesetround(mode);
+  for (auto _ : state) {
+    for (const std::string& text : texts) {
+      Float value = read(text.c_str(), nullptr);
+      benchmark::DoNotOptimize(value);
+    }
+  }
+  std::fesetround(saved);
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * texts.size()));
+}
+
+long double ReadLongDouble(const char* text, char** end) { return std::strtold(text, end); }
+#if defined(QUENVAR_BENCH_QUADMATH)
+__float128 ReadFloat128(const char* text, char** end) { return strtoflt128(text, end); }
+#endif
 
 // Finite binary32 patterns whose exponents lie from -24 to +24, where the
 // narrow formats have their values (and where binary16 has its own).
@@ -381,6 +452,26 @@ int main(int argc, char** argv) {
     if (inspect::FormatWidthBits(f) != 8) continue;
     benchmark::RegisterBenchmark((std::string("convert/binary32/") + f.name).c_str(), ConvertFromSingle, f.id);
   }
+  // Wide texts: nearest-even, and rounding up beside the C readers under FE_UPWARD.
+  using inspect::Rounding;
+  benchmark::RegisterBenchmark("read/x87-digits21/ReadNumber", ReadWide, Digits21Texts, FormatId::kX87,
+                               Rounding::kNearestEven);
+  benchmark::RegisterBenchmark("read/x87-digits21/strtold", ReadWideWithC<long double, ReadLongDouble>,
+                               Digits21Texts, FE_TONEAREST);
+  benchmark::RegisterBenchmark("read/x87-digits21-up/ReadNumber", ReadWide, Digits21Texts, FormatId::kX87,
+                               Rounding::kUp);
+  benchmark::RegisterBenchmark("read/x87-digits21-up/strtold", ReadWideWithC<long double, ReadLongDouble>,
+                               Digits21Texts, FE_UPWARD);
+  benchmark::RegisterBenchmark("read/binary128-digits36/ReadNumber", ReadWide, Digits36Texts, FormatId::kBinary128,
+                               Rounding::kNearestEven);
+  benchmark::RegisterBenchmark("read/binary128-digits36-up/ReadNumber", ReadWide, Digits36Texts,
+                               FormatId::kBinary128, Rounding::kUp);
+#if defined(QUENVAR_BENCH_QUADMATH)
+  benchmark::RegisterBenchmark("read/binary128-digits36/strtoflt128", ReadWideWithC<__float128, ReadFloat128>,
+                               Digits36Texts, FE_TONEAREST);
+  benchmark::RegisterBenchmark("read/binary128-digits36-up/strtoflt128", ReadWideWithC<__float128, ReadFloat128>,
+                               Digits36Texts, FE_UPWARD);
+#endif
   benchmark::RegisterBenchmark("table/float8_e4m3fn/every-field", TableOfAllValues, FormatId::kFloat8E4M3FN);
   benchmark::RegisterBenchmark("table/float8_e5m2/every-field", TableOfAllValues, FormatId::kFloat8E5M2);
   benchmark::RegisterBenchmark("table/float8_e8m0fnu/every-field", TableOfAllValues, FormatId::kFloat8E8M0FNU);

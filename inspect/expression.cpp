@@ -9,6 +9,7 @@
 
 #include "big_int.h"
 #include "binary_value.h"
+#include "logarithms.h"
 
 namespace inspect {
 
@@ -168,8 +169,9 @@ StepDecimal ToDecimal(const Rational& r) {
   BigInt n = r.num, d = r.den;
   if (r.exp2 >= 0) n.ShiftLeft(static_cast<uint64_t>(r.exp2));
   else d.ShiftLeft(static_cast<uint64_t>(-r.exp2));
-  // log10(N / D) lies within one of (bits(N) - bits(D)) * log10(2).
-  const int64_t log10 = (n.BitLength() - d.BitLength()) * 30103 / 100000;
+  // log10(N / D) lies within one of (bits(N) - bits(D)) * log10(2); a k
+  // too large by one only makes q a digit longer.
+  const int64_t log10 = numeric::EstimateFloorLog10Pow2(n.BitLength() - d.BitLength());
   int64_t k = kExpressionDigits + 1 - log10;
   BigInt q, rest;
   for (int attempt = 0; attempt < 3; ++attempt) {

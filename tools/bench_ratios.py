@@ -44,7 +44,9 @@ ORDER = ["read", "write", "typed", "digits17", "shortest", "corpus", "midpoint_e
 # "-digits" rows leave out writing the text, to show what that costs; the
 # "-reused" row reads into one result whose storage it keeps. A binary32
 # pattern converts into each 8-bit format of machine learning no slower than
-# into binary16 (a tenth allowed for the noise of a shared machine).
+# into binary16 (a tenth allowed for the noise of a shared machine). Reading
+# 21- and 36-digit texts over the whole exponent range into x87 and binary128
+# takes no longer than strtold and strtoflt128, nearest and upward.
 NARROW8 = ["float8_e5m2", "float8_e4m3fn", "float8_e4m3fnuz", "float8_e5m2fnuz", "float8_e4m3b11fnuz",
            "float8_e4m3", "float8_e3m4", "float8_e8m0fnu"]
 INSPECT_TARGETS = [
@@ -55,7 +57,12 @@ INSPECT_TARGETS = [
     ("read/digits17/ReadNumber", "read/digits17/ParseDecimalReal", 2.0, "within 2x of ParseDecimalReal"),
     ("read/digits17/ReadNumber-reused", "read/digits17/ParseDecimalReal", 2.0, "within 2x of ParseDecimalReal"),
 ] + [("convert/binary32/" + name, "convert/binary32/binary16", 1.1, "no slower than into binary16")
-     for name in NARROW8]
+     for name in NARROW8] + [
+    ("read/x87-digits21/ReadNumber", "read/x87-digits21/strtold", 1.0, "at most strtold"),
+    ("read/x87-digits21-up/ReadNumber", "read/x87-digits21-up/strtold", 1.0, "at most strtold"),
+    ("read/binary128-digits36/ReadNumber", "read/binary128-digits36/strtoflt128", 1.0, "at most strtoflt128"),
+    ("read/binary128-digits36-up/ReadNumber", "read/binary128-digits36-up/strtoflt128", 1.0, "at most strtoflt128"),
+]
 # The library's lean reader, ReadValue, on the window's text sets: to
 # nearest-even no slower than fast_float, in the other four directions no
 # slower than strtod/strtof under fesetround (nearest-away beside their
