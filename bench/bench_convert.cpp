@@ -34,23 +34,18 @@
 #include <double-conversion/double-conversion.h>
 #include <fast_float/fast_float.h>
 
+#include "bench_common.h"
 #include "converter_form.h"
 #include "float_convert.h"
 #include "ieee_layout.h"
-#include "text_sets.h"
 
 using numeric::BitsToDouble;
 using numeric::DoubleToBits;
 
 namespace {
 
-using text_sets::kSeed;
-using text_sets::kSetSize;
-using text_sets::MakeDigits17Set;
-using text_sets::MakeShortestSet;
-using text_sets::MakeTypedSet;
-using text_sets::ReadCorpusSet;
-using text_sets::TextSet;
+constexpr uint64_t kSeed = 20261222;
+constexpr int kSetSize = 10000;
 constexpr int kDefaultRounds = 41;
 constexpr double kSlotNanoseconds = 4e6;
 // The corpus texts the window can hold: what it reads of its real-number field.
@@ -60,10 +55,48 @@ constexpr size_t kMaxCorpusLength = kRealReadSize - 1;
 // ---------------------------------------------------------------------------
 // Input sets.
 
+// All texts of a set in one block, NUL-terminated each, so that every
+// contender reads the same bytes from the same cache lines.
+struct TextSet {
+  std::string name;
+  std::vector<char> chars;
+  std::vector<size_t> starts;
+  std::vector<size_t> lengths;
+
+  void Add(const std::string& text) {
+    starts.push_back(chars.size());
+    lengths.push_back(text.size());
+    chars.insert(chars.end(), text.begin(), text.end());
+    chars.push_back('\0');
+  }
+  size_t size() const { return starts.size(); }
+};
+
 struct ValueSet {
   std::string name;
   std::vector<double> values;
 };
+
+// What a user types: "3.14", "-0.5", "1e10", "123456.789".
+TextSet MakeTypedSet() {
+  TextSet set{"typed", {}, {}, {}};
+  for (const std::string& text : bench::TypedTexts(kSeed, kSetSize)) set.Add(text);
+  return set;
+}
+
+TextSet MakeDigits17Set() {
+  std::mt19937_64 random(kSeed + 1);
+  TextSet set{"digits17", {}, {}, {}};
+  for (int i = 0; i < kSetSize; ++i) set.Add(bench::ScientificText(bench::RandomFiniteDouble(random), 16));
+  return set;
+}
+
+TextSet MakeShortestSet() {
+  std::mt19937_64 random(kSeed + 2);
+  TextSet set{"shortest", {}, {}, {}};
+  for (int i = 0; i < kSetSize; ++i) set.Add(bench::ShortestText(bench::RandomFiniteDouble(random)));
+  return set;
+}
 
 // Decimal digits of a non-negative integer held in base 10^9 limbs, lowest first.
 struct DecimalInteger {
@@ -163,6 +196,34 @@ TextSet MakeMidpointSet(const char* name, uint64_t seed, int minBiased, int maxB
     if (up) NudgeLastDigit(&digits, &firstPower, true);
     const std::string text = digits.substr(0, 1) + "." + digits.substr(1) + "e" + std::to_string(firstPower);
     set.Add(text);
+  }
+  return set;
+}
+
+// Every text of at most kMaxCorpusLength characters from every *.txt below
+// dir, the last field of each line; in file-name order, so the set is the
+// same on every run.
+TextSet ReadCorpusSet(const std::string& dir) {
+  TextSet set{"corpus", {}, {}, {}};
+  std::error_code error;
+  std::vector<std::filesystem::path> files;
+  for (auto it = std::filesystem::recursive_directory_iterator(dir, error);
+       !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+    if (it->is_regular_file() && it->path().extension() == ".txt" && it->path().filename() != "README.txt") {
+      files.push_back(it->path());
+    }
+  }
+  std::sort(files.begin(), files.end());
+  for (const auto& file : files) {
+    std::ifstream in(file);
+    std::string line;
+    while (std::getline(in, line)) {
+      while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+      const size_t space = line.find_last_of(' ');
+      if (space == std::string::npos) continue;  // not a "bits text" line
+      const std::string text = line.substr(space + 1);
+      if (!text.empty() && text.size() <= kMaxCorpusLength) set.Add(text);
+    }
   }
   return set;
 }
@@ -328,17 +389,13 @@ bool ReadersAgree(const TextSet& set) {
 // ---------------------------------------------------------------------------
 // Timing.
 
-double NowNanoseconds() {
-  return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
 volatile uint64_t gSink;
 
 template <typename Set, size_t N>
 int RepeatsFor(const Contender<Set> (&contenders)[N], const Set& set) {
-  const double start = NowNanoseconds();
+  const double start = bench::NowNanoseconds();
   gSink = gSink + contenders[0].run(set);
-  const double once = NowNanoseconds() - start;
+  const double once = bench::NowNanoseconds() - start;
   const double repeats = kSlotNanoseconds / (once > 1 ? once : 1);
   return repeats < 1 ? 1 : repeats > 1000 ? 1000 : static_cast<int>(repeats);
 }
@@ -352,31 +409,21 @@ struct Slot {
 }  // namespace
 
 int main(int argc, char** argv) {
-  int rounds = kDefaultRounds;
-  std::string corpus = "tests/data";
-  std::string label = "host";
-  std::string only;  // ",set,set," to time only those sets (for a profiler)
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arg == "--rounds" && i + 1 < argc) {
-      rounds = std::atoi(argv[++i]);
-    } else if (arg == "--corpus" && i + 1 < argc) {
-      corpus = argv[++i];
-    } else if (arg == "--label" && i + 1 < argc) {
-      label = argv[++i];
-    } else if (arg == "--only" && i + 1 < argc) {
-      only = std::string(",") + argv[++i] + ",";
-    } else {
-      std::fprintf(stderr, "usage: quenvar_bench [--rounds N] [--corpus DIR] [--label NAME] [--only SET,SET]\n");
-      return 2;
-    }
+  bench::Args args;
+  args.rounds = kDefaultRounds;
+  if (!bench::ReadArgs(argc, argv, &args)) {
+    std::fprintf(stderr, "usage: quenvar_bench [--rounds N] [--corpus DIR] [--label NAME] [--only SET,SET]\n");
+    return 2;
   }
+  const int rounds = args.rounds;
+  const std::string& corpus = args.corpus;
+  const std::string& label = args.label;
 
   std::vector<TextSet> texts;
   texts.push_back(MakeTypedSet());
   texts.push_back(MakeDigits17Set());
   texts.push_back(MakeShortestSet());
-  TextSet corpusSet = ReadCorpusSet(corpus, kMaxCorpusLength);
+  TextSet corpusSet = ReadCorpusSet(corpus);
   if (corpusSet.size() == 0) {
     std::fprintf(stderr, "quenvar_bench: no corpus texts under %s; that row is left out\n", corpus.c_str());
   } else {
@@ -390,9 +437,7 @@ int main(int argc, char** argv) {
   values.push_back(MakeMagnitudeSet("user", kSeed + 11, -3, 6));
   values.push_back(MakeMagnitudeSet("large", kSeed + 12, 15, 38));
 
-  auto unwanted = [&](const std::string& name) {
-    return !only.empty() && only.find("," + name + ",") == std::string::npos;
-  };
+  auto unwanted = [&](const std::string& name) { return !bench::Wanted(args, name); };
   texts.erase(std::remove_if(texts.begin(), texts.end(), [&](const TextSet& set) { return unwanted(set.name); }),
               texts.end());
   values.erase(std::remove_if(values.begin(), values.end(), [&](const ValueSet& set) { return unwanted(set.name); }),
@@ -422,11 +467,11 @@ int main(int argc, char** argv) {
       const int repeats = read ? textRepeats[slot.set] : valueRepeats[slot.set];
       const size_t items = read ? texts[slot.set].size() : values[slot.set].values.size();
       uint64_t sum = 0;
-      const double start = NowNanoseconds();
+      const double start = bench::NowNanoseconds();
       for (int r = 0; r < repeats; ++r) {
         sum += read ? kReaders[slot.contender].run(texts[slot.set]) : kWriters[slot.contender].run(values[slot.set]);
       }
-      const double elapsed = NowNanoseconds() - start;
+      const double elapsed = bench::NowNanoseconds() - start;
       gSink = gSink + sum;
       std::printf("%s\t%s\t%s\t%s\t%d\t%.3f\n", label.c_str(), read ? "read" : "write",
                   read ? texts[slot.set].name.c_str() : values[slot.set].name.c_str(),

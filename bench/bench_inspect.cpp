@@ -2,16 +2,10 @@
 // shortest text of binary32 and binary64 patterns against std::to_chars, the
 // reading of 17-digit texts against the window's own ParseDecimalReal, and
 // the exact value of the smallest binary64 and binary128 subnormals (whose
-// digits are the longest of their formats: 751 and 11,529), and the reading
-// of 21- and 36-digit texts over the whole exponent range into x87 and
-// binary128 against strtold and strtoflt128 (nearest, and upward). Then binary32
+// digits are the longest of their formats: 751 and 11,529). Then binary32
 // patterns converted into each 8-bit format of machine learning beside
 // binary16, and the table of all 256 values of an 8-bit format with every
-// field a record shows. And reading into binary64 and binary32 with the lean
-// ReadValue on the texts quenvar_bench reads (typed, 17-digit, shortest,
-// corpus): to nearest-even beside fast_float, in the other four directions
-// beside strtod and strtof under fesetround (nearest-away beside their
-// nearest, which no mode of the machine's has).
+// field a record shows.
 //
 //   quenvar_bench_inspect [google benchmark flags]
 //   quenvar_bench_inspect --benchmark_out=inspect.json --benchmark_out_format=json
@@ -19,29 +13,18 @@
 //
 // Names are <task>/<set>/<contender>; tools/bench_ratios.py turns them into
 // ratios and limits.
-#include <cfenv>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
-#include <fast_float/fast_float.h>
-
-#if defined(QUENVAR_BENCH_QUADMATH)
-// libquadmath's reader, declared here: its header sits among GCC's own and
-// clang does not see it.
-extern "C" __float128 strtoflt128(const char* text, char** end);
-#endif
 
 #include "float_convert.h"
 #include "inspect.h"
-#include "text_sets.h"
 
 namespace {
 
@@ -162,69 +145,6 @@ void ReadWithEngine(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * texts.size()));
 }
 
-// Random texts of a given number of significant digits with decimal
-// exponents from -4950 to +4931, over the whole range of x87 and binary128
-// and into their subnormals ("-3.14159265358979323846e-4123").
-std::vector<std::string> MakeWideTexts(uint64_t seed, int digits) {
-  std::mt19937_64 random(seed);
-  std::vector<std::string> out;
-  for (int i = 0; i < kSetSize; ++i) {
-    std::string text = (random() & 1) != 0 ? "-" : "";
-    text += static_cast<char>('1' + random() % 9);
-    text += '.';
-    for (int k = 1; k < digits; ++k) text += static_cast<char>('0' + random() % 10);
-    text += 'e' + std::to_string(static_cast<int>(random() % 9882) - 4950);
-    out.push_back(text);
-  }
-  return out;
-}
-const std::vector<std::string>& Digits21Texts() {
-  static const std::vector<std::string> texts = MakeWideTexts(kSeed + 4, 21);
-  return texts;
-}
-const std::vector<std::string>& Digits36Texts() {
-  static const std::vector<std::string> texts = MakeWideTexts(kSeed + 5, 36);
-  return texts;
-}
-
-// The library reading the wide texts into one reused result.
-void ReadWide(benchmark::State& state, const std::vector<std::string>& (*source)(), inspect::FormatId id,
-              inspect::Rounding rounding) {
-  const std::vector<std::string>& texts = source();
-  const inspect::Format& format = inspect::GetFormat(id);
-  inspect::ReadResult result;
-  for (auto _ : state) {
-    for (const std::string& text : texts) {
-      inspect::ReadNumber(text, format, rounding, &result);
-      benchmark::DoNotOptimize(result.pattern);
-      benchmark::DoNotOptimize(result.flags);
-    }
-  }
-  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * texts.size()));
-}
-
-// The C library's reader of the same texts under the rounding mode asked
-// for (FE_TONEAREST or FE_UPWARD), restored afterwards.
-template <typename Float, Float (*read)(const char*, char**)>
-void ReadWideWithC(benchmark::State& state, const std::vector<std::string>& (*source)(), int mode) {
-  const std::vector<std::string>& texts = source();
-  const int saved = std::fegetround();
-  std::fesetround(mode);
-  for (auto _ : state) {
-    for (const std::string& text : texts) {
-      Float value = read(text.c_str(), nullptr);
-      benchmark::DoNotOptimize(value);
-    }
-  }
-  std::fesetround(saved);
-  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * texts.size()));
-}
-
-long double ReadLongDouble(const char* text, char** end) { return std::strtold(text, end); }
-#if defined(QUENVAR_BENCH_QUADMATH)
-__float128 ReadFloat128(const char* text, char** end) { return strtoflt128(text, end); }
-#endif
-
 // Finite binary32 patterns whose exponents lie from -24 to +24, where the
 // narrow formats have their values (and where binary16 has its own).
 const std::vector<uint32_t>& NearOnePatterns() {
@@ -287,144 +207,6 @@ void ExactValueOf(benchmark::State& state, inspect::FormatId id, inspect::Patter
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
 }
 
-// ---------------------------------------------------------------- reading beside the peers
-
-// The corpus is read from QUENVAR_BENCH_CORPUS (the folder of its *.txt
-// files), or tests/data below the working folder; the longest text the
-// window holds, 99 bytes, as quenvar_bench takes it.
-constexpr size_t kMaxCorpusLength = 99;
-
-const std::vector<text_sets::TextSet>& ReadSets() {
-  static const std::vector<text_sets::TextSet> sets = [] {
-    std::vector<text_sets::TextSet> out;
-    out.push_back(text_sets::MakeTypedSet());
-    out.push_back(text_sets::MakeDigits17Set());
-    out.push_back(text_sets::MakeShortestSet());
-    const char* dir = std::getenv("QUENVAR_BENCH_CORPUS");
-    text_sets::TextSet corpus = text_sets::ReadCorpusSet(dir != nullptr ? dir : "tests/data", kMaxCorpusLength);
-    if (corpus.size() != 0) out.push_back(std::move(corpus));
-    return out;
-  }();
-  return sets;
-}
-
-struct Direction {
-  const char* name;
-  inspect::Rounding rounding;
-  int mode;  // the machine's mode for strtod and strtof
-};
-constexpr Direction kDirections[] = {{"nearest-even", inspect::Rounding::kNearestEven, FE_TONEAREST},
-                                     {"nearest-away", inspect::Rounding::kNearestAway, FE_TONEAREST},
-                                     {"toward-zero", inspect::Rounding::kTowardZero, FE_TOWARDZERO},
-                                     {"up", inspect::Rounding::kUp, FE_UPWARD},
-                                     {"down", inspect::Rounding::kDown, FE_DOWNWARD}};
-
-// One text of a set: where it starts (NUL-terminated) and how long it is.
-inline std::string_view TextAt(const text_sets::TextSet& set, size_t i) {
-  return std::string_view(set.chars.data() + set.starts[i], set.lengths[i]);
-}
-
-template <typename Float>
-uint64_t BitsOf(Float value) {
-  if (sizeof(Float) == 4) {
-    uint32_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
-  }
-  uint64_t bits;
-  std::memcpy(&bits, &value, sizeof bits);
-  return bits;
-}
-
-template <typename Float>
-Float ReadWithPeer(const char* text, size_t length, bool nearestEven) {
-  Float value = 0;
-  if (nearestEven) {
-    fast_float::from_chars(text, text + length, value);
-  } else if (sizeof(Float) == 4) {
-    value = static_cast<Float>(std::strtof(text, nullptr));
-  } else {
-    value = static_cast<Float>(std::strtod(text, nullptr));
-  }
-  return value;
-}
-
-// Before a row is timed its readers must agree on every text (the peer's
-// value against the library's pattern), or the race measures nothing.
-template <typename Float>
-bool PeersAgree(const text_sets::TextSet& set, inspect::FormatId id, const Direction& direction) {
-  const inspect::Format& format = inspect::GetFormat(id);
-  const bool nearest = direction.rounding == inspect::Rounding::kNearestEven;
-  const int saved = std::fegetround();
-  std::fesetround(direction.mode);
-  bool agree = true;
-  for (size_t i = 0; i < set.size() && agree; ++i) {
-    const std::string_view text = TextAt(set, i);
-    const uint64_t peer = BitsOf(ReadWithPeer<Float>(text.data(), text.size(), nearest));
-    const inspect::ValueResult ours = inspect::ReadValue(text, format, direction.rounding);
-    // Nearest-away differs from the peer's nearest on ties alone.
-    const bool comparable = direction.rounding != inspect::Rounding::kNearestAway;
-    if (comparable && (ours.error != inspect::ReadError::kNone || ours.pattern.low != peer)) {
-      std::fprintf(stderr, "bench: %s %s \"%.*s\": ReadValue %llx, peer %llx\n", format.name, direction.name,
-                   static_cast<int>(text.size()), text.data(), static_cast<unsigned long long>(ours.pattern.low),
-                   static_cast<unsigned long long>(peer));
-      agree = false;
-    }
-  }
-  std::fesetround(saved);
-  return agree;
-}
-
-void ReadValueRow(benchmark::State& state, const text_sets::TextSet* set, inspect::FormatId id,
-                  inspect::Rounding rounding) {
-  const inspect::Format& format = inspect::GetFormat(id);
-  for (auto _ : state) {
-    for (size_t i = 0; i < set->size(); ++i) {
-      benchmark::DoNotOptimize(inspect::ReadValue(TextAt(*set, i), format, rounding).pattern);
-    }
-  }
-  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * set->size()));
-}
-
-template <typename Float>
-void PeerRow(benchmark::State& state, const text_sets::TextSet* set, Direction direction) {
-  const bool nearest = direction.rounding == inspect::Rounding::kNearestEven;
-  const int saved = std::fegetround();
-  std::fesetround(direction.mode);
-  for (auto _ : state) {
-    for (size_t i = 0; i < set->size(); ++i) {
-      benchmark::DoNotOptimize(ReadWithPeer<Float>(set->chars.data() + set->starts[i], set->lengths[i], nearest));
-    }
-  }
-  std::fesetround(saved);
-  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * set->size()));
-}
-
-// Rows read/<set>/<format>-<direction>/ReadValue beside .../fast_float
-// (nearest-even) or .../strtod and .../strtof (the other four). False when
-// some reader disagrees.
-bool RegisterReadRows() {
-  bool agree = true;
-  for (const text_sets::TextSet& set : ReadSets()) {
-    for (const Direction& direction : kDirections) {
-      const bool nearest = direction.rounding == inspect::Rounding::kNearestEven;
-      for (const inspect::FormatId id : {inspect::FormatId::kBinary64, inspect::FormatId::kBinary32}) {
-        const bool single = id == inspect::FormatId::kBinary32;
-        agree = (single ? PeersAgree<float>(set, id, direction) : PeersAgree<double>(set, id, direction)) && agree;
-        const std::string row = "read/" + set.name + "/" + inspect::GetFormat(id).name + "-" + direction.name + "/";
-        benchmark::RegisterBenchmark((row + "ReadValue").c_str(), ReadValueRow, &set, id, direction.rounding);
-        const std::string peer = nearest ? "fast_float" : single ? "strtof" : "strtod";
-        if (single) {
-          benchmark::RegisterBenchmark((row + peer).c_str(), PeerRow<float>, &set, direction);
-        } else {
-          benchmark::RegisterBenchmark((row + peer).c_str(), PeerRow<double>, &set, direction);
-        }
-      }
-    }
-  }
-  return agree;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -452,30 +234,9 @@ int main(int argc, char** argv) {
     if (inspect::FormatWidthBits(f) != 8) continue;
     benchmark::RegisterBenchmark((std::string("convert/binary32/") + f.name).c_str(), ConvertFromSingle, f.id);
   }
-  // Wide texts: nearest-even, and rounding up beside the C readers under FE_UPWARD.
-  using inspect::Rounding;
-  benchmark::RegisterBenchmark("read/x87-digits21/ReadNumber", ReadWide, Digits21Texts, FormatId::kX87,
-                               Rounding::kNearestEven);
-  benchmark::RegisterBenchmark("read/x87-digits21/strtold", ReadWideWithC<long double, ReadLongDouble>,
-                               Digits21Texts, FE_TONEAREST);
-  benchmark::RegisterBenchmark("read/x87-digits21-up/ReadNumber", ReadWide, Digits21Texts, FormatId::kX87,
-                               Rounding::kUp);
-  benchmark::RegisterBenchmark("read/x87-digits21-up/strtold", ReadWideWithC<long double, ReadLongDouble>,
-                               Digits21Texts, FE_UPWARD);
-  benchmark::RegisterBenchmark("read/binary128-digits36/ReadNumber", ReadWide, Digits36Texts, FormatId::kBinary128,
-                               Rounding::kNearestEven);
-  benchmark::RegisterBenchmark("read/binary128-digits36-up/ReadNumber", ReadWide, Digits36Texts,
-                               FormatId::kBinary128, Rounding::kUp);
-#if defined(QUENVAR_BENCH_QUADMATH)
-  benchmark::RegisterBenchmark("read/binary128-digits36/strtoflt128", ReadWideWithC<__float128, ReadFloat128>,
-                               Digits36Texts, FE_TONEAREST);
-  benchmark::RegisterBenchmark("read/binary128-digits36-up/strtoflt128", ReadWideWithC<__float128, ReadFloat128>,
-                               Digits36Texts, FE_UPWARD);
-#endif
   benchmark::RegisterBenchmark("table/float8_e4m3fn/every-field", TableOfAllValues, FormatId::kFloat8E4M3FN);
   benchmark::RegisterBenchmark("table/float8_e5m2/every-field", TableOfAllValues, FormatId::kFloat8E5M2);
   benchmark::RegisterBenchmark("table/float8_e8m0fnu/every-field", TableOfAllValues, FormatId::kFloat8E8M0FNU);
-  if (!RegisterReadRows()) return 1;
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
