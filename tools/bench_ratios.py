@@ -36,8 +36,8 @@ import sys
 # "2x ..."/"3x ..." contenders are its own times multiplied by the goal, and
 # "5 ms" the goal itself).
 ENGINE = {"read": "ParseDecimalReal", "write": "FormatFixed6",
-          "read-binary64": "ReadNumber", "read-binary32": "ReadNumber", "read-binary64-directed": "ReadNumber",
-          "read-binary32-directed": "ReadNumber", "read-x87": "ReadNumber", "read-binary128": "ReadNumber",
+          "read-binary64": "ReadValue", "read-binary32": "ReadValue", "read-binary64-directed": "ReadValue",
+          "read-binary32-directed": "ReadValue", "read-x87": "ReadNumber", "read-binary128": "ReadNumber",
           "shortest": "ShortestValue", "record": "-t all", "record-line": "-t all"}
 UNIT = {"write": "value", "shortest": "value", "record": "line", "record-line": "line"}
 # Tables, and the rows and columns in each, in this order; anything else

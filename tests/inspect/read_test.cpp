@@ -4,6 +4,7 @@
 
 #include <random>
 #include <string>
+#include <vector>
 
 #include "inspect.h"
 #include "inspect_internal.h"
@@ -563,6 +564,68 @@ TEST(ReadNumberTest, FarDigitsAndFarExponents) {
   }
   // A long run of zeros inside a hex float still counts its places.
   EXPECT_EQ(ReadNumber("0x1" + std::string(300, '0') + "1p-1204", dbl, Rounding::kUp).pattern, P(0, 0x3FF0000000000001));
+}
+
+// ---------------------------------------------------------------- the lean entry point
+
+// ReadValue answers as ReadNumber does, error, stop and flags included, on
+// the texts where its own path ends: at the length it copies (128 bytes), at
+// a NUL inside the text, a suffix, trailing white space, an exponent letter
+// without digits, words and hex floats it leaves to ReadNumber, zeros, more
+// than 19 digits, and values at the ends of the range.
+TEST(ReadValueTest, SameAnswerAsReadNumber) {
+  const std::string nines(127, '9');
+  const std::vector<std::string> kTexts = {
+      "0.1", "-2.5", "2.5", "0.5", "1e10", "1e-10", "3.14159", " 7 ", "\t-1.5e+3f", "1.f", ".5", "5.", "+0",
+      "-0.000", "0e999999999999", "1e23", "4.9e-324", "2e-324", "1.7976931348623157e308", "1.8e308", "3.4028235e38",
+      "3.4028236e38", "1e39", "1e-46", "-1e40", "1e38", "1e308", "9999999999999999999e-64", "1e-64", "-1e-65", "1e400", "1e-400",
+      "1e-343", "9999999999999999999e-343", "+.00005e-00300000000000000000000000000", "5e-99999999999999999999", "65504", "65520", "448", "1.00000005960464477550", "123456789012345678901",
+      "0.000000000000000000000000123456789012345678901", "1" + std::string(25, '0'), "9007199254740993",
+      nines.substr(0, 20) + "e-30", nines, nines + "9", "1.5L", "2f128", "1.5e", "5d", "5d2", "1.#INF", "0x1p3",
+      "inf", "nan", "", " ", ".", "-", "e5", "+-1", "1..2", "12ab", "1e5 x", std::string("1\0" "2", 3),
+      std::string("1\0", 2),
+  };
+  const FormatId kFormatsToTry[] = {FormatId::kBinary16, FormatId::kBfloat16, FormatId::kBinary32,
+                                    FormatId::kBinary64, FormatId::kX87, FormatId::kFloat8E4M3FN};
+  const Rounding kDirections[] = {Rounding::kNearestEven, Rounding::kNearestAway, Rounding::kTowardZero,
+                                  Rounding::kUp, Rounding::kDown};
+  for (const std::string& text : kTexts) {
+    for (FormatId id : kFormatsToTry) {
+      for (Rounding rounding : kDirections) {
+        for (bool saturate : {false, true}) {
+          SCOPED_TRACE("\"" + text + "\" as " + GetFormat(id).name + " " + RoundingName(rounding) +
+                       (saturate ? " saturating" : ""));
+          const ReadResult full = ReadNumber(text, GetFormat(id), rounding, saturate);
+          const ValueResult lean = ReadValue(text, GetFormat(id), rounding, saturate);
+          EXPECT_EQ(lean.error, full.error);
+          EXPECT_EQ(lean.stop, full.stop);
+          EXPECT_EQ(lean.pattern, full.pattern);
+          EXPECT_EQ(lean.flags.inexact, full.flags.inexact);
+          EXPECT_EQ(lean.flags.underflow, full.flags.underflow);
+          EXPECT_EQ(lean.flags.overflow, full.flags.overflow);
+          EXPECT_EQ(lean.flags.invalid, full.flags.invalid);
+          EXPECT_EQ(lean.flags.noEncoding, full.flags.noEncoding);
+        }
+      }
+    }
+  }
+  // Its example, and exact quotients the product alone cannot tell from
+  // inexact ones (0.5 and 2.5 hold exactly, 0.3 does not).
+  const ValueResult tenth = ReadValue("0.1", GetFormat(FormatId::kBinary32), Rounding::kNearestEven);
+  EXPECT_EQ(tenth.stop, 3u);
+  EXPECT_EQ(tenth.pattern, P(0, 0x3DCCCCCD));
+  EXPECT_TRUE(tenth.flags.inexact);
+  const struct {
+    const char* text;
+    FormatId format;
+    bool inexact;
+  } kExactness[] = {{"2.5", FormatId::kBinary32, false},   {"0.375", FormatId::kBinary64, false},
+                    {"0.3", FormatId::kBinary64, true},    {"0.5e-1", FormatId::kBinary64, true},
+                    {"16777217", FormatId::kBinary32, true}, {"16777216e-24", FormatId::kBinary32, true},
+                    {"1.6777216e7", FormatId::kBinary32, false}};
+  for (const auto& c : kExactness) {
+    EXPECT_EQ(ReadValue(c.text, GetFormat(c.format), Rounding::kNearestEven).flags.inexact, c.inexact) << c.text;
+  }
 }
 
 // ---------------------------------------------------------------- the fast path
