@@ -49,9 +49,50 @@ void BigInt::MultiplyAdd(Limb factor, Limb addend) {
   numeric::Trim(&limbs_);
 }
 
+namespace {
+
+// 5^(s * 2^j) for j = 0 .. kSquaredPowers - 1, s = numeric::kPow5PerLimb
+// (27; 13 on i686): built once by squaring, about 16 KB (the last, 5^13824,
+// has 32,097 bits).
+constexpr size_t kSquaredPowers = 10;
+const std::vector<Limb>* SquaredPowersOfFive() {
+  static const std::vector<std::vector<Limb>> powers = [] {
+    std::vector<std::vector<Limb>> out(kSquaredPowers);
+    numeric::SetValue(&out[0], numeric::LimbPower(5, numeric::kPow5PerLimb));
+    for (size_t j = 1; j < kSquaredPowers; ++j) numeric::Multiply(&out[j], out[j - 1], out[j - 1]);
+    return out;
+  }();
+  return powers.data();
+}
+
+// Below this many steps of s the passes over the value cost less than the
+// products with the table.
+constexpr uint64_t kFewSteps = 16;
+
+}  // namespace
+
 void BigInt::MultiplyPow5(uint64_t k) {
-  limbs_.reserve(limbs_.size() + static_cast<size_t>(k * 233 / 100 / kLimbBits) + 5);  // log2(5) < 2.33 bits a step
-  numeric::MultiplyPow5<4>(&limbs_, k);
+  if (limbs_.empty()) return;
+  uint64_t steps = k / numeric::kPow5PerLimb;
+  if (steps < kFewSteps) {
+    numeric::MultiplyPow5<4>(&limbs_, k);
+    return;
+  }
+  // The largest powers of the table first: each product is then of a long
+  // factor with a short one, never of two long ones.
+  const std::vector<Limb>* powers = SquaredPowersOfFive();
+  constexpr uint64_t kLargestSteps = uint64_t{1} << (kSquaredPowers - 1);
+  std::vector<Limb> product;
+  for (; steps >= 2 * kLargestSteps; steps -= kLargestSteps) {
+    numeric::Multiply(&product, limbs_, powers[kSquaredPowers - 1]);
+    limbs_.swap(product);
+  }
+  for (size_t j = kSquaredPowers; j-- > 0;) {
+    if (((steps >> j) & 1) == 0) continue;
+    numeric::Multiply(&product, limbs_, powers[j]);
+    limbs_.swap(product);
+  }
+  numeric::MultiplyPow5<1>(&limbs_, k % numeric::kPow5PerLimb);
 }
 
 void BigInt::MultiplyPow10(uint64_t k) {

@@ -399,21 +399,18 @@ void Divide(const Limbs& a, const Limbs& b, Limbs* quotient, Limbs* remainder) {
       rhat = static_cast<Limb>(rhat + vn[n - 1]);
       rhatFits = rhat >= before;
     }
-    // un[j..j+n] -= qhat * vn.
+    // un[j..j+n] -= qhat * vn; carry is what the next limb still owes (the
+    // product's high limb and the borrow: at most 2^B - 1, since the high
+    // limb reaches 2^B - 1 only with a low limb of zero).
     Limb carry = 0;
-    Limb borrow = 0;
     for (size_t i = 0; i < n; ++i) {
       const WideLimb product = static_cast<WideLimb>(qhat) * vn[i] + carry;
-      carry = static_cast<Limb>(product >> kLimbBits);
       const Limb low = static_cast<Limb>(product);
-      const Limb difference = static_cast<Limb>(un[i + j] - low);
-      const Limb next = static_cast<Limb>(difference - borrow);
-      borrow = (un[i + j] < low) | (difference < borrow);
-      un[i + j] = next;
+      carry = static_cast<Limb>(static_cast<Limb>(product >> kLimbBits) + (un[i + j] < low));
+      un[i + j] = static_cast<Limb>(un[i + j] - low);
     }
-    const Limb topTake = static_cast<Limb>(carry + borrow);
-    const bool negative = un[j + n] < topTake || topTake < carry;
-    un[j + n] = static_cast<Limb>(un[j + n] - topTake);
+    const bool negative = un[j + n] < carry;
+    un[j + n] = static_cast<Limb>(un[j + n] - carry);
     if (negative) {
       // One too many: add the divisor back (the carry out cancels the borrow).
       --qhat;

@@ -47,9 +47,10 @@ TEST(BigIntTest, Scalings) {
   EXPECT_EQ(x.DivideSmall(1000), 0u);
   EXPECT_EQ(x.DivideSmall(7), 5u);  // 75000000000000000000 = 7 * 10714285714285714285 + 5
   // Powers of five in big steps against the same powers one factor at a time,
-  // across the step sizes (13 and 52 factors on i686, 27 and 108 elsewhere)
-  // and their remainders.
-  for (uint64_t k : {0, 1, 12, 13, 14, 26, 27, 28, 51, 52, 53, 104, 107, 108, 109, 117, 500}) {
+  // across the step sizes (13 and 52 factors on i686, 27 and 108 elsewhere),
+  // their remainders, and the table of squares (from 16 steps; its largest
+  // entry taken twice from 1,024 steps).
+  for (uint64_t k : {0, 1, 12, 13, 14, 26, 27, 28, 51, 52, 53, 104, 107, 108, 109, 117, 500, 6000, 30000}) {
     BigInt fast(uint64_t{0xFFFFFFFFFFFFFFFFu});
     fast.MultiplyPow5(k);
     BigInt slow(uint64_t{0xFFFFFFFFFFFFFFFFu});
