@@ -79,11 +79,17 @@ constexpr uint64_t kPowersOf5[kLargestPowerOf5 + 1] = {
 };
 static_assert(kPowersOf5[kLargestPowerOf5] < (uint64_t{1} << 56), "m * 5^q < 2^(53 + 56) fits 128 bits");
 
-// Exact integers of [10^17, 2^1024) in the exact stage's storage: 2^1024 <
-// 1.8 * 10^308 has at most 309 digits, 17 decimal chunks of 19 (35 of nine
-// on i686).
-static_assert(1024 / numeric::kLimbBits <= kExactLimbs, "the value fits");
-static_assert((309 + numeric::kDecimalChunkDigits - 1) / numeric::kDecimalChunkDigits <= kExactLimbs, "its chunks fit");
+// Exact integers of [10^17, 2^1024) in decimal chunks of nine digits, least
+// significant first, in the exact stage's storage: 2^1024 < 1.8 * 10^308 has
+// at most 309 digits, 35 chunks. Doubling them in base 10^9 keeps the digits
+// at hand for the few passes a value below 2^128 needs.
+constexpr uint32_t kChunkBase = 1000000000;
+constexpr int kChunkDigits = 9;
+static_assert((309 + kChunkDigits - 1) / kChunkDigits <= kExactLimbs, "the chunks fit");
+// A chunk (< 2^30) times 2^29 plus a carry stays below 2^60; the factor stays
+// below the base, so the carry out of a chunk is one chunk.
+constexpr int kChunkShiftStep = 29;
+static_assert((uint64_t{1} << kChunkShiftStep) <= kChunkBase, "the carry out of a chunk is one chunk");
 
 // The texts that stand in for the digits of infinities and NaNs.
 constexpr char kInfinityWord[] = "1#INF";
@@ -244,25 +250,28 @@ ScaledValue ScaleByPowerOf10(uint64_t mantissa, int exponent, int q) {
 // digits rounded, ties away from zero, and the place of the 17th digit.
 // Returns that place, p >= 1; *rounded may become 10^17 on a carry.
 int RoundLargeToSeventeenDigits(uint64_t mantissa, int exponent, uint64_t* rounded) {
-  constexpr int kChunkDigits = numeric::kDecimalChunkDigits;
-  ExactInteger value;
-  numeric::SetValue(&value, mantissa);
-  numeric::ShiftLeft(&value, static_cast<uint64_t>(exponent));
   ExactInteger chunks;
-  numeric::ToDecimalChunks<1>(&value, &chunks);
+  chunks.push_back(static_cast<numeric::Limb>(mantissa % kChunkBase));
+  if (mantissa >= kChunkBase) chunks.push_back(static_cast<numeric::Limb>(mantissa / kChunkBase));
+  // Multiply by 2^exponent exactly, up to 29 bits a pass.
+  for (; exponent > 0; exponent -= kChunkShiftStep) {
+    const int step = exponent < kChunkShiftStep ? exponent : kChunkShiftStep;
+    numeric::MultiplyAddChained<1, kChunkBase>(&chunks, numeric::Limb{1} << step, 0);
+  }
 
-  // The 18 leading digits: those of the top chunk (t digits, 19 at most),
-  // then as many of the next chunks' leading digits as make 18; v >= 10^17
-  // has that many.
+  // The 18 leading digits: the top chunk (t digits), then as many of the
+  // next chunks' leading digits as make 18; v >= 10^17 has that many. A
+  // chunk is below 2^32: dividing it as one keeps the i686 build off the
+  // runtime's 64-bit division.
   constexpr int kLeadingDigits = kSignificantDigits + 1;
   const int top = static_cast<int>(chunks.size()) - 1;
   const int topDigits = DecimalLength(chunks.limb[top]);
-  const int topTaken = topDigits < kLeadingDigits ? topDigits : kLeadingDigits;
-  uint64_t leading = chunks.limb[top] / kPowersOf10[topDigits - topTaken];
-  for (int have = topTaken, i = top - 1; have < kLeadingDigits; --i) {
+  uint64_t leading = chunks.limb[top];
+  for (int have = topDigits, i = top - 1; have < kLeadingDigits; --i) {
     assert(i >= 0);
     const int take = kLeadingDigits - have < kChunkDigits ? kLeadingDigits - have : kChunkDigits;
-    leading = leading * kPowersOf10[take] + chunks.limb[i] / kPowersOf10[kChunkDigits - take];
+    const uint32_t unit = static_cast<uint32_t>(kPowersOf10[kChunkDigits - take]);
+    leading = leading * kPowersOf10[take] + static_cast<uint32_t>(chunks.limb[i]) / unit;
     have += take;
   }
   // Ties go away from zero, so the 18th digit alone decides: 5 or more rounds

@@ -2,8 +2,8 @@
 // and writer and of the library. One code over two storages: FixedLimbs, a
 // fixed array for the window's bounded inputs (no heap), and a growable
 // std::vector<Limb> for the library. Every operation is a function template
-// over the storage, which needs only size(), data() and resize(n) (new limbs
-// zero).
+// over the storage, which needs only size(), data(), resize(n) (new limbs
+// zero) and push_back(limb).
 #pragma once
 
 #include <cassert>
@@ -48,6 +48,10 @@ struct FixedLimbs {
     for (size_t i = count; i < n; ++i) limb[i] = 0;
     count = n;
   }
+  void push_back(Limb value) {
+    assert(count < kCapacity);
+    limb[count++] = value;
+  }
 };
 
 // Leading zero bits of a limb; 0 is not asked about.
@@ -75,11 +79,7 @@ void Trim(Limbs* x) {
 template <class Limbs>
 void SetValue(Limbs* x, uint64_t value) {
   x->resize(0);
-  for (size_t i = 0; value != 0; ++i) {
-    x->resize(i + 1);
-    x->data()[i] = static_cast<Limb>(value);
-    value = kLimbBits == 64 ? 0 : value >> (kLimbBits % 64);
-  }
+  for (; value != 0; value = kLimbBits == 64 ? 0 : value >> (kLimbBits % 64)) x->push_back(static_cast<Limb>(value));
 }
 
 // Bits needed to write x: 0 for zero. Example: 255 -> 8.
@@ -103,27 +103,36 @@ int Compare(const A& a, const B& b) {
 // x = x * factor^kChains + addend, in one pass: each limb goes through the
 // kChains multiplications before the next one starts, and the carry chains
 // do not wait on each other (four suit the library's long values; the
-// window takes one, the smallest code). Example: 12, factor 10, addend 3 ->
-// 123 with one chain, 12003 with three.
-template <int kChains, class Limbs>
+// window takes one, the smallest code). Limbs are digits of base 2^B, or of
+// kBase where it is not 0 (the window's writer keeps decimal chunks of 10^9
+// and doubles them): with one chain, a factor and an addend at most kBase
+// and kBase within 32 bits, a product and its carry fit 64 bits and the
+// carry out one limb. Example: 12, factor 10, addend 3 -> 123 with one
+// chain, 12003 with three.
+template <int kChains, uint64_t kBase = 0, class Limbs>
 void MultiplyAddChained(Limbs* x, Limb factor, Limb addend) {
+  static_assert(kBase <= 0xFFFFFFFFu && (kBase == 0 || kChains == 1), "a product in base kBase fits 64 bits");
+  assert(kBase == 0 || (factor <= kBase && addend < kBase));
   Limb carry[kChains] = {};
   carry[kChains - 1] = addend;
   auto step = [&carry, factor](Limb value) {
     for (int c = 0; c < kChains; ++c) {
       const WideLimb product = static_cast<WideLimb>(value) * factor + carry[c];
-      value = static_cast<Limb>(product);
-      carry[c] = static_cast<Limb>(product >> kLimbBits);
+      if (kBase == 0) {
+        value = static_cast<Limb>(product);
+        carry[c] = static_cast<Limb>(product >> kLimbBits);
+      } else {
+        const uint64_t narrow = static_cast<uint64_t>(product);
+        value = static_cast<Limb>(narrow % kBase);
+        carry[c] = static_cast<Limb>(narrow / kBase);
+      }
     }
     return value;
   };
   const size_t n = x->size();
   for (size_t i = 0; i < n; ++i) x->data()[i] = step(x->data()[i]);
   if (kChains == 1) {
-    if (carry[0] != 0) {
-      x->resize(n + 1);
-      x->data()[n] = carry[0];
-    }
+    if (carry[0] != 0) x->push_back(carry[0]);
     return;
   }
   // What the chains still carry comes out as up to kChains new top limbs.
@@ -143,10 +152,18 @@ void MultiplyAdd(Limbs* x, Limb factor, Limb addend) {
 template <int kChains, class Limbs>
 void MultiplyPow5(Limbs* x, uint64_t k) {
   constexpr Limb kLimbPow5 = LimbPower(5, kPow5PerLimb);
+  struct Powers {
+    Limb of5[kPow5PerLimb];
+  };
+  constexpr Powers kPowers = [] {
+    Powers powers{};
+    for (int i = 0; i < kPow5PerLimb; ++i) powers.of5[i] = LimbPower(5, i);
+    return powers;
+  }();
   if (x->size() == 0) return;
   for (; k >= kChains * kPow5PerLimb; k -= kChains * kPow5PerLimb) MultiplyAddChained<kChains>(x, kLimbPow5, 0);
   for (; k >= kPow5PerLimb; k -= kPow5PerLimb) MultiplyAdd(x, kLimbPow5, 0);
-  if (k > 0) MultiplyAdd(x, LimbPower(5, static_cast<int>(k)), 0);
+  if (k > 0) MultiplyAdd(x, kPowers.of5[k], 0);
 }
 
 // x = x * 2^k. Example: 3, k 70 -> 3 * 2^70.
@@ -159,10 +176,14 @@ void ShiftLeft(Limbs* x, uint64_t k) {
   const Limb spill = bits == 0 ? 0 : x->data()[n - 1] >> (kLimbBits - bits);
   x->resize(n + whole + (spill != 0));
   Limb* limb = x->data();
-  if (spill != 0) limb[n + whole] = spill;
-  for (size_t i = n; i-- > 0;) {
-    const Limb below = bits == 0 || i == 0 ? 0 : limb[i - 1] >> (kLimbBits - bits);
-    limb[i + whole] = static_cast<Limb>(limb[i] << bits) | below;
+  if (bits == 0) {
+    for (size_t i = n; i-- > 0;) limb[i + whole] = limb[i];
+  } else {
+    if (spill != 0) limb[n + whole] = spill;
+    for (size_t i = n - 1; i > 0; --i) {
+      limb[i + whole] = static_cast<Limb>(limb[i] << bits) | (limb[i - 1] >> (kLimbBits - bits));
+    }
+    limb[whole] = static_cast<Limb>(limb[0] << bits);
   }
   for (size_t i = 0; i < whole; ++i) limb[i] = 0;
 }
@@ -204,10 +225,7 @@ void Add(Limbs* x, const Other& y) {
     carry = (sum < other) | (next < sum);
     limb[i] = next;
   }
-  if (carry != 0) {
-    x->resize(n + 1);
-    x->data()[n] = carry;
-  }
+  if (carry != 0) x->push_back(carry);
 }
 
 // x -= y, y at most x. Example: 2^64 minus 1 -> 2^64 - 1.
@@ -230,33 +248,26 @@ void Subtract(Limbs* x, const Other& y) {
   Trim(x);
 }
 
-// Division of a two-limb number by one limb. With 64-bit limbs through a
-// reciprocal: two multiplications in place of the runtime's 128-bit division
+// Division of a two-limb number by one limb through a reciprocal: two
+// multiplications in place of the runtime's division of a double limb
 // (Moller and Granlund, "Improved division by invariant integers", 2011,
-// algorithm 4). With 32-bit limbs the 64-by-32 division is the machine's own.
+// algorithm 4).
 struct LimbDivisor {
   Limb divisor;     // normalised: top bit set
-  Limb reciprocal;  // floor((2^(2B) - 1) / divisor) - 2^B, with 64-bit limbs
+  Limb reciprocal;  // floor((2^(2B) - 1) / divisor) - 2^B
   int shift;        // the divisor asked for is divisor >> shift
 };
 
 inline LimbDivisor MakeLimbDivisor(Limb d) {
   const int shift = LimbLeadingZeros(d);
   const Limb normal = static_cast<Limb>(d << shift);
-  Limb reciprocal = 0;
-  if (kLimbBits == 64) reciprocal = static_cast<Limb>(~WideLimb{0} / normal - (WideLimb{1} << kLimbBits));
+  const Limb reciprocal = static_cast<Limb>(~WideLimb{0} / normal - (WideLimb{1} << kLimbBits));
   return LimbDivisor{normal, reciprocal, shift};
 }
 
 // (high * 2^B + low) / divisor, high below the divisor; *remainder gets the rest.
 inline Limb DivideTwoLimbs(Limb high, Limb low, const LimbDivisor& d, Limb* remainder) {
   assert(high < d.divisor);
-  if (kLimbBits != 64) {
-    const WideLimb n = (static_cast<WideLimb>(high) << kLimbBits) | low;
-    const Limb quotient = static_cast<Limb>(n / d.divisor);
-    *remainder = static_cast<Limb>(low - quotient * d.divisor);
-    return quotient;
-  }
   const WideLimb estimate = static_cast<WideLimb>(d.reciprocal) * high + ((static_cast<WideLimb>(high) << kLimbBits) | low);
   Limb quotient = static_cast<Limb>((estimate >> kLimbBits) + 1);
   Limb rest = static_cast<Limb>(low - quotient * d.divisor);
@@ -310,9 +321,7 @@ void ToDecimalChunks(Limbs* x, Chunks* chunks) {
       for (int c = 0; c < kChains; ++c) carry = DivideStep(carry, d, &remainder[c]);
       x->data()[i] = carry;
     }
-    const size_t n = chunks->size();
-    chunks->resize(n + kChains);
-    for (int c = 0; c < kChains; ++c) chunks->data()[n + c] = remainder[c];
+    for (int c = 0; c < kChains; ++c) chunks->push_back(remainder[c]);
     Trim(x);
   }
   Trim(chunks);
