@@ -8,7 +8,14 @@
 #include <cstdint>
 
 #include "big_integer.h"
-#include "decimal_digits.h"
+#include "digit_scan.h"
+
+using numeric::EightDigitsAt;
+using numeric::EightDigitsValue;
+using numeric::IsDigitByte;
+using numeric::kDigitGroup;
+using numeric::kDigitGroupScale;
+using numeric::kMaxFastDigits;
 
 namespace {
 

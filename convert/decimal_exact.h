@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "big_integer.h"
-#include "decimal_digits.h"
+#include "digit_scan.h"
 
 // The most significant digits the exact stage reads; any non-zero digit past
 // them only makes the text larger than its cut. Enough because a midpoint
@@ -27,7 +27,7 @@ constexpr int kMaxExactQ = 308;
 // the fast path's interval around D), so once the powers of two are in place
 // the two sides differ in length by at most a bit. Where E >= 0 both stay
 // near D < 2^1024 times 2^54. One limb of margin for the top carry.
-constexpr int kMaxNegativeE = kMaxExactDigits - kMaxFastDigits - kMinExactQ;
+constexpr int kMaxNegativeE = kMaxExactDigits - numeric::kMaxFastDigits - kMinExactQ;
 constexpr int kMaxExactBits = 54 + (kMaxNegativeE * 233 + 99) / 100 + 1;
 static_assert((kMaxExactDigits * 333 + 99) / 100 <= kMaxExactBits, "N fits");
 constexpr int kExactLimbs = (kMaxExactBits + numeric::kLimbBits - 1) / numeric::kLimbBits + 1;

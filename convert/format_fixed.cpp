@@ -8,6 +8,9 @@
 #include "big_integer.h"
 #include "decimal_exact.h"
 #include "ieee_bits.h"
+#include "logarithms.h"
+
+using numeric::FloorLog10Pow2;
 
 namespace {
 
@@ -109,21 +112,11 @@ constexpr char kDigitPairs[] =
     "90919293949596979899";
 constexpr uint32_t kPairBase = 100;
 
-// floor(b * log10(2)) for |b| <= 1650: log10(2) is 78913 / 2^18 to 1e-6,
-// which over that range never crosses an integer.
-constexpr int kLog10Of2Shift = 18;
-constexpr uint32_t kLog10Of2Scaled = 78913;
-constexpr int kLog10Of2Range = 1650;
-constexpr int FloorLog10Pow2(int b) {
-  assert(b >= -kLog10Of2Range && b <= kLog10Of2Range);
-  constexpr uint32_t kBelowOne = (uint32_t{1} << kLog10Of2Shift) - 1;  // rounds the negative side down
-  if (b >= 0) return static_cast<int>((static_cast<uint32_t>(b) * kLog10Of2Scaled) >> kLog10Of2Shift);
-  return -static_cast<int>((static_cast<uint32_t>(-b) * kLog10Of2Scaled + kBelowOne) >> kLog10Of2Shift);
-}
+static_assert(-kSmallestScaledBinaryExponent <= numeric::kFloorLog10Pow2Range &&
+                  kDoubleExponentBias <= numeric::kFloorLog10Pow2Range,
+              "FloorLog10Pow2 is exact for every scaled exponent");
 static_assert(kSignificantDigits - 1 - FloorLog10Pow2(kSmallestScaledBinaryExponent) == kLargestPowerOf5,
               "the smallest scaled value needs the largest power of 5");
-static_assert(FloorLog10Pow2(-kLog10Of2Range) == -497 && FloorLog10Pow2(kLog10Of2Range) == 496,
-              "floor(1650 * log10(2)) = 496");
 
 int DecimalLength(uint64_t value) {
   int length = 1;
@@ -224,7 +217,7 @@ struct ScaledValue {
 // Callers keep the result below 10^18, so after the shift it fits 64 bits.
 ScaledValue ScaleByPowerOf10(uint64_t mantissa, int exponent, int q) {
   assert(q >= 0 && q <= kLargestPowerOf5);
-  const Product128 product = Multiply64x64(mantissa, kPowersOf5[q]);
+  const UInt128 product = Multiply64x64(mantissa, kPowersOf5[q]);
   const int shift = exponent + q;
   ScaledValue scaled;
   if (shift >= 0) {

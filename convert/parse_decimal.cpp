@@ -29,11 +29,28 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "decimal_digits.h"
+#include "digit_scan.h"
 #include "decimal_exact.h"
 #include "float_convert.h"
 #include "ieee_bits.h"
+#include "logarithms.h"
 #include "pow5_table.h"
+
+using numeric::EightDigitsAt;
+using numeric::EightDigitsValue;
+using numeric::FloorLog2Pow5;
+using numeric::kDigitGroup;
+using numeric::kDigitGroupScale;
+using numeric::kFractionScale;
+using numeric::kFractionScaleDigits;
+using numeric::kMaxFastDigits;
+using numeric::kPow5LastExactExponent;
+using numeric::kPow5MaxExponent;
+using numeric::kPow5MinExponent;
+using numeric::kPow5Next64;
+using numeric::kPow5NextMaxExponent;
+using numeric::kPow5NextMinExponent;
+using numeric::kPow5Top64;
 
 namespace {
 
@@ -151,35 +168,8 @@ inline int64_t CapCount(ptrdiff_t count) {
   return static_cast<int64_t>(count) > kCountCap ? kCountCap : static_cast<int64_t>(count);
 }
 
-inline int CountLeadingZeros64(uint64_t x) {
-#if defined(__GNUC__)
-  return __builtin_clzll(x);
-#else
-  int n = 0;
-  for (int step = 32; step > 0; step >>= 1) {
-    if ((x >> (64 - step)) == 0) {
-      n += step;
-      x <<= step;
-    }
-  }
-  return n;
-#endif
-}
-
-// floor(q * log2(5)) for q in the table's range: 217706 / 2^16 lies within
-// 2e-6 of log2(10) (tools/gen_pow5_table.py checks the formula over the
-// table). Adding kOffset * 2^16 keeps the product positive, so the shift
-// floors without depending on how negative values shift, and without a
-// branch on q's sign; and all of it stays within 32 bits, one multiply also
-// for the i686 build.
-inline int FloorLog2Pow5(int q) {
-  constexpr int kLog2Of10 = 217706;  // in units of 2^-16
-  constexpr int kOffset = 1137;
-  static_assert(-int64_t{kPow5MinExponent} * kLog2Of10 <= int64_t{kOffset} << 16, "positive at the lowest q");
-  static_assert(int64_t{kPow5MaxExponent} * kLog2Of10 + (int64_t{kOffset} << 16) <= INT32_MAX,
-                "32 bits at the highest q");
-  return ((q * kLog2Of10 + (kOffset << 16)) >> 16) - kOffset - q;
-}
+static_assert(-kPow5MinExponent <= numeric::kFloorLog2Pow5Range && kPow5MaxExponent <= numeric::kFloorLog2Pow5Range,
+              "FloorLog2Pow5 is exact over the table");
 
 // The exponent of the top bit of w * 10^q, from the product of w shifted
 // left by shift and the table entry for q, whose high word's top bit is bit
@@ -198,8 +188,8 @@ inline int ExponentFieldLessOne(int q, int upper, int shift) {
 // RoundScaledProduct), as a 128-bit pair. An exact Z counts as width 1, which
 // can never reach a midpoint. With dropped digits:
 // (wn + 2^shift)(m + 1) - wn * m - 1 = (m << shift) + wn + 2^shift - 1.
-inline Product128 IntervalSpan(uint64_t wn, uint64_t m, int shift, bool truncated, bool exact) {
-  Product128 span{0, exact ? 0 : wn - 1};
+inline UInt128 IntervalSpan(uint64_t wn, uint64_t m, int shift, bool truncated, bool exact) {
+  UInt128 span{0, exact ? 0 : wn - 1};
   if (truncated) {
     span.high = shift == 0 ? 0 : m >> (kWordBits - shift);
     span.low = m << shift;
@@ -211,7 +201,7 @@ inline Product128 IntervalSpan(uint64_t wn, uint64_t m, int shift, bool truncate
 
 // Whether Z + span carries into the round bit, the high word's bit above
 // belowMask: the interval then reaches the midpoint above Z.
-inline bool ReachesRoundBit(const Product128& z, const Product128& span, uint64_t belowMask) {
+inline bool ReachesRoundBit(const UInt128& z, const UInt128& span, uint64_t belowMask) {
   const uint64_t carry = z.low + span.low < span.low;
   return span.high + carry > belowMask - (z.high & belowMask);
 }
@@ -244,10 +234,10 @@ inline FastResult Decided(uint64_t bits) { return FastResult{bits, false, 0, 0};
 // Example: w = 1, q = -1: Z = 2^63 * 0xCCCCCCCCCCCCCCCC, rounded up -> 3FB999999999999A.
 FastResult RoundScaledProduct(uint64_t w, int q, bool truncated) {
   assert(w != 0 && q >= kPow5MinExponent && q <= kPow5MaxExponent);
-  const int shift = CountLeadingZeros64(w);
+  const int shift = CountLeadingZeros(w);
   const uint64_t wn = w << shift;
   const uint64_t m = kPow5Top64[q - kPow5MinExponent];
-  const Product128 z = Multiply64x64(wn, m);
+  const UInt128 z = Multiply64x64(wn, m);
 
   const int upper = static_cast<int>(z.high >> (kWordBits - 1));
   const int top = kProductLowTopBit + upper;               // Z's top bit
@@ -297,10 +287,10 @@ constexpr int kAlwaysNormalMaxQ = 288;   // 1.9 * 10^307 < 2^1024
 // else: results below 2^-1022 or above the largest double, and intervals
 // that may hold a midpoint.
 inline bool RoundNormalProduct(uint64_t w, int q, bool truncated, uint64_t* bits) {
-  const int shift = CountLeadingZeros64(w);
+  const int shift = CountLeadingZeros(w);
   const uint64_t wn = w << shift;
   const uint64_t m = kPow5Top64[q - kPow5MinExponent];
-  const Product128 z = Multiply64x64(wn, m);
+  const UInt128 z = Multiply64x64(wn, m);
   const int upper = static_cast<int>(z.high >> (kWordBits - 1));
   const int field = ExponentFieldLessOne(q, upper, shift);
   if ((q < kAlwaysNormalMinQ || q > kAlwaysNormalMaxQ) &&
@@ -440,8 +430,8 @@ double ReadLongText(const unsigned char* mantissa, uint64_t sign) {
 // Example: w = 5, q = -1 -> 0.5 = 3FE0000000000000.
 static_assert(kPow5NextMaxExponent == -1, "the quotients take every q from the table's first up to -1");
 inline uint64_t RoundShortQuotient(uint64_t w, int q) {
-  const int shift = CountLeadingZeros64(w | 1);
-  const Product128 top = Multiply64x64(w, kPow5Top64[q - kPow5MinExponent]);
+  const int shift = CountLeadingZeros(w | 1);
+  const UInt128 top = Multiply64x64(w, kPow5Top64[q - kPow5MinExponent]);
   const uint64_t next = Multiply64x64(w, kPow5Next64[q - kPow5NextMinExponent]).high;
   const uint64_t middle = top.low + next;
   const uint64_t upperWord = top.high + (middle < next);
@@ -484,7 +474,7 @@ inline uint64_t ExactIntegerBits(uint64_t w, int q) {
 static_assert(kFractionScaleDigits == kDigitGroup - 1, "a scale for every fraction shorter than a group");
 inline uint64_t RoundWholeAndFraction(uint64_t whole, uint32_t part, int n, uint64_t sign) {
   const uint64_t fraction = part * kFractionScale[n][0] + Multiply64x64(part, kFractionScale[n][1]).high;
-  const int shift = CountLeadingZeros64(whole);
+  const int shift = CountLeadingZeros(whole);
   const uint64_t high = (whole << shift) | (fraction >> (kWordBits - shift));
   const uint64_t field = static_cast<uint64_t>(kWordBits - 1 - shift + kDoubleExponentBias - 1);
   return ((field << kDoubleFractionBits) | sign) + (((high >> (kWordBits - kSignificandBits - 1)) + 1) >> 1);

@@ -126,11 +126,11 @@ Pattern Quieted(const Format& format, Pattern pattern) {
   return pattern;
 }
 
-Pattern DefaultNaN(const Format& format) { return PackNaN(format, true, true, UInt128()); }
+Pattern DefaultNaN(const Format& format) { return PackNaN(format, true, true, UInt128{}); }
 
 // The stored significand of a NaN, quiet bit included, for x87's choice.
 UInt128 NaNSignificand(const Format& format, Pattern pattern) {
-  return LowBits(ToWide(pattern), FormatFractionBits(format));
+  return LowBits(pattern, FormatFractionBits(format));
 }
 
 // If an operand is a NaN, the NaN that comes out (and invalid for a
@@ -230,7 +230,7 @@ BinaryValue AddJammed(bool xNegative, UInt128 x, int64_t xExponent, bool yNegati
   y = ShiftLeft(y, yLift);
   const int64_t cut = low - (yExponent - yLift);  // >= 0 as y's top is not above x's
   if (cut >= 128) {
-    y = UInt128(0, 1);
+    y = UInt128{0, 1};
   } else if (cut > 0) {
     const bool lost = !IsZero(LowBits(y, static_cast<int>(cut)));
     y = ShiftRight(y, static_cast<int>(cut));
@@ -326,7 +326,7 @@ Pattern Multiply(const Format& format, Pattern a, Pattern b, Rounding rounding, 
   } else if (format.precision <= 64) {
     BinaryValue product;
     product.negative = negative;
-    product.significand = Multiply(ops[0].significand.low, ops[1].significand.low);
+    product.significand = Multiply64x64(ops[0].significand.low, ops[1].significand.low);
     product.exponent = ops[0].exponent + ops[1].exponent;
     result = RoundBinaryValue(format, product, rounding, &raised);
   } else {
@@ -367,7 +367,7 @@ Pattern Divide(const Format& format, Pattern a, Pattern b, Rounding rounding, Fl
     const Wide quotient = dividend / divisor;
     BinaryValue value;
     value.negative = negative;
-    value.significand = UInt128(static_cast<uint64_t>(quotient >> 64), static_cast<uint64_t>(quotient));
+    value.significand = UInt128{static_cast<uint64_t>(quotient >> 64), static_cast<uint64_t>(quotient)};
     value.exponent = ops[0].exponent - (shift > 0 ? shift : 0) - ops[1].exponent;
     value.sticky = dividend % divisor != 0;
     result = RoundBinaryValue(format, value, rounding, &raised);
@@ -409,7 +409,7 @@ Pattern FusedMultiplyAdd(const Format& format, Pattern a, Pattern b, Pattern c, 
   } else if (format.precision <= 53 && !ops[0].IsZero() && !ops[1].IsZero() && !ops[2].IsZero()) {
     // A product of at most 106 bits and the addend fit the 128-bit sum.
     const BinaryValue sum =
-        AddJammed(productNegative, Multiply(ops[0].significand.low, ops[1].significand.low),
+        AddJammed(productNegative, Multiply64x64(ops[0].significand.low, ops[1].significand.low),
                   ops[0].exponent + ops[1].exponent, ops[2].negative, ops[2].significand, ops[2].exponent);
     result = IsZero(sum.significand) ? PackZero(format, ZeroSumNegative(rounding))
                                      : RoundBinaryValue(format, sum, rounding, &raised);
@@ -504,16 +504,16 @@ Integral ToIntegral(const Operand& op, Rounding rounding) {
   Integral result;
   if (op.exponent >= 0) {
     result.huge = BitLength(op.significand) + op.exponent > 128;
-    result.magnitude = result.huge ? UInt128() : ShiftLeft(op.significand, static_cast<int>(op.exponent));
+    result.magnitude = result.huge ? UInt128{} : ShiftLeft(op.significand, static_cast<int>(op.exponent));
     return result;
   }
   const int64_t drop = -op.exponent;
-  const UInt128 kept = drop >= 128 ? UInt128() : ShiftRight(op.significand, static_cast<int>(drop));
+  const UInt128 kept = drop >= 128 ? UInt128{} : ShiftRight(op.significand, static_cast<int>(drop));
   const bool roundBit = drop <= 128 && TestBit(op.significand, static_cast<int>(drop - 1));
   const bool rest = drop - 1 >= 128 ? !IsZero(op.significand)
                                     : !IsZero(LowBits(op.significand, static_cast<int>(drop - 1)));
   const uint64_t up = RoundsUp(rounding, roundBit ? 1 : 0, rest ? 1 : 0, kept.low & 1, op.negative);
-  result.magnitude = Add(kept, UInt128(0, up));
+  result.magnitude = Add(kept, UInt128{0, up});
   result.inexact = roundBit || rest;
   return result;
 }
@@ -652,11 +652,11 @@ bool Compare(const Format& format, Pattern a, Pattern b, Comparison comparison, 
 
 bool TotalOrder(const Format& format, Pattern a, Pattern b) {
   const int signBit = FormatWidthBits(format) - 1;
-  const bool aNegative = TestBit(ToWide(a), signBit);
-  const bool bNegative = TestBit(ToWide(b), signBit);
+  const bool aNegative = TestBit(a, signBit);
+  const bool bNegative = TestBit(b, signBit);
   if (aNegative != bNegative) return aNegative;
-  const UInt128 aBits = LowBits(ToWide(a), signBit);
-  const UInt128 bBits = LowBits(ToWide(b), signBit);
+  const UInt128 aBits = LowBits(a, signBit);
+  const UInt128 bBits = LowBits(b, signBit);
   // Same sign: by value where both are finite, by the bits otherwise and
   // between equal values (the bits order every IEEE format by value).
   int order = aBits == bBits ? 0 : (aBits < bBits ? -1 : 1);

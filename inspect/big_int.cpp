@@ -126,7 +126,7 @@ void BigInt::Divide(const BigInt& a, const BigInt& b, BigInt* quotient, BigInt* 
 UInt128 BigInt::TopBits(int n, bool* sticky, int64_t* shift) const {
   const int64_t length = BitLength();
   const int64_t s = length > n ? length - n : 0;
-  UInt128 top(numeric::BitsAt(limbs_, static_cast<uint64_t>(s) + 64), numeric::BitsAt(limbs_, static_cast<uint64_t>(s)));
+  UInt128 top{numeric::BitsAt(limbs_, static_cast<uint64_t>(s) + 64), numeric::BitsAt(limbs_, static_cast<uint64_t>(s))};
   if (n < 128) top = LowBits(top, n);
   if (sticky != nullptr) *sticky = numeric::AnyBitBelow(limbs_, static_cast<uint64_t>(s));
   if (shift != nullptr) *shift = s;

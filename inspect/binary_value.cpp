@@ -36,9 +36,9 @@ Layout LayoutOf(const Format& format) {
   layout.signBit = format.exponentBits + layout.significandBits;
   // Counting magnitudes: the top of the binade of emax, one less where the
   // all-ones pattern is the NaN.
-  layout.largest = Subtract(ShiftLeft(UInt128(0, static_cast<uint64_t>(layout.emax + layout.bias + 1)),
+  layout.largest = Subtract(ShiftLeft(UInt128{0, static_cast<uint64_t>(layout.emax + layout.bias + 1)},
                                       layout.fractionBits),
-                            UInt128(0, format.nan == NaNEncoding::kAllOnes ? 2 : 1));
+                            UInt128{0, format.nan == NaNEncoding::kAllOnes ? 2u : 1u});
   return layout;
 }
 
@@ -46,10 +46,10 @@ Pattern Pack(const Format& format, const Layout& layout, bool negative, uint32_t
   // The sign goes in by a mask, not a branch: signs come as they come.
   const UInt128 sign = PowerOfTwo(layout.signBit);
   const uint64_t signMask = uint64_t{0} - static_cast<uint64_t>(negative && format.hasSign);
-  const UInt128 exponentField = ShiftLeft(UInt128(0, biased), layout.significandBits);
-  const UInt128 bits(stored.high | exponentField.high | (sign.high & signMask),
-                     stored.low | exponentField.low | (sign.low & signMask));
-  return ToPattern(ShiftLeft(bits, format.padBits));
+  const UInt128 exponentField = ShiftLeft(UInt128{0, biased}, layout.significandBits);
+  const UInt128 bits{stored.high | exponentField.high | (sign.high & signMask),
+                     stored.low | exponentField.low | (sign.low & signMask)};
+  return ShiftLeft(bits, format.padBits);
 }
 
 // A magnitude counted from zero (the pattern without its sign) packed with a
@@ -86,7 +86,7 @@ inline RoundedBits RoundAt(UInt128 significand, bool sticky, int64_t drop, Round
   result.kept = ShiftRight(significand, drop < 128 ? static_cast<int>(drop) : 128);
   result.inexact = roundBit | rest;
   const uint64_t up = RoundsUp(rounding, roundBit ? 1 : 0, rest ? 1 : 0, result.kept.low & 1, negative);
-  result.kept = Add(result.kept, UInt128(0, up));
+  result.kept = Add(result.kept, UInt128{0, up});
   return result;
 }
 
@@ -111,7 +111,7 @@ Pattern PackZero(const Format& format, bool negative) {
 
 Pattern PackInfinity(const Format& format, bool negative) {
   const Layout layout = LayoutOf(format);
-  const UInt128 stored = format.explicitIntegerBit ? PowerOfTwo(layout.fractionBits) : UInt128();
+  const UInt128 stored = format.explicitIntegerBit ? PowerOfTwo(layout.fractionBits) : UInt128{};
   return Pack(format, layout, negative, layout.maxBiased, stored);
 }
 
@@ -124,7 +124,7 @@ Pattern PackNaN(const Format& format, bool negative, bool quiet, UInt128 payload
   const Layout layout = LayoutOf(format);
   switch (format.nan) {
     case NaNEncoding::kAllOnes:
-      return PackMagnitude(format, layout, negative, Add(layout.largest, UInt128(0, 1)));
+      return PackMagnitude(format, layout, negative, Add(layout.largest, UInt128{0, 1}));
     case NaNEncoding::kNegativeZero:
     case NaNEncoding::kNone:  // callers go through NaNInto, which never asks for this
       return Pack(format, layout, true, 0, {});
@@ -135,7 +135,7 @@ Pattern PackNaN(const Format& format, bool negative, bool quiet, UInt128 payload
   if (quiet) {
     stored = Add(stored, PowerOfTwo(layout.fractionBits - 1));
   } else if (IsZero(stored)) {
-    stored = UInt128(0, 1);
+    stored = UInt128{0, 1};
   }
   if (format.explicitIntegerBit) stored = Add(stored, PowerOfTwo(layout.fractionBits));
   return Pack(format, layout, negative, layout.maxBiased, stored);
@@ -157,13 +157,13 @@ Pattern InfinityInto(const Format& format, bool negative, bool saturate, Flags* 
   if (format.hasInfinity) return PackInfinity(format, negative);
   raised->invalid = true;
   if (format.nan == NaNEncoding::kNone && representable) return PackLargestFinite(format, negative);
-  return PackNaN(format, negative, true, UInt128());
+  return PackNaN(format, negative, true, UInt128{});
 }
 
 Pattern ZeroInto(const Format& format, bool negative, Flags* raised) {
   if (format.hasSubnormals) return PackZero(format, negative);
   raised->invalid = true;
-  return PackNaN(format, negative, true, UInt128());
+  return PackNaN(format, negative, true, UInt128{});
 }
 
 bool IsSpecial(const Format& format, UInt128 bits) {
@@ -173,7 +173,7 @@ bool IsSpecial(const Format& format, UInt128 bits) {
     case NaNEncoding::kIeee:
       return static_cast<uint32_t>(ShiftRight(magnitude, layout.significandBits).low) == layout.maxBiased;
     case NaNEncoding::kAllOnes:
-      return magnitude == Add(layout.largest, UInt128(0, 1));
+      return magnitude == Add(layout.largest, UInt128{0, 1});
     case NaNEncoding::kNegativeZero:
       return bits == PowerOfTwo(layout.signBit);
     case NaNEncoding::kNone:
@@ -212,7 +212,7 @@ Pattern RoundBinaryValue(const Format& format, const BinaryValue& value, Roundin
   if (value.negative && !format.hasSign) {
     // No sign, no negative values (nor -0): nothing to round to.
     raised.invalid = true;
-    result = PackNaN(format, false, true, UInt128());
+    result = PackNaN(format, false, true, UInt128{});
   } else if (length == 0) {
     result = ZeroInto(format, value.negative, &raised);
   } else {
@@ -245,7 +245,7 @@ Pattern RoundBinaryValue(const Format& format, const BinaryValue& value, Roundin
     const bool beyond =
         resultLead > layout.emax ||
         (resultLead == layout.emax &&
-         layout.largest < Add(ShiftLeft(UInt128(0, static_cast<uint64_t>(resultLead + layout.bias)),
+         layout.largest < Add(ShiftLeft(UInt128{0, static_cast<uint64_t>(resultLead + layout.bias)},
                                         layout.fractionBits),
                               LowBits(significand, layout.fractionBits)));
     if (keptLength == 0) {

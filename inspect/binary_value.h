@@ -134,15 +134,7 @@ inline bool HasNegativeZero(const Format& format) {
 
 // The pattern without the zero bits below it (tf32's 13), and back.
 inline UInt128 Unpadded(const Format& format, Pattern pattern) {
-  return ShiftRight(UInt128(pattern.high, pattern.low), format.padBits);
-}
-
-inline UInt128 ToWide(Pattern pattern) { return {pattern.high, pattern.low}; }
-inline Pattern ToPattern(UInt128 value) {
-  Pattern pattern;
-  pattern.high = value.high;
-  pattern.low = value.low;
-  return pattern;
+  return ShiftRight(pattern, format.padBits);
 }
 
 }  // namespace inspect

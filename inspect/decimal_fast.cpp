@@ -1,6 +1,6 @@
 // The fast path of decimal reading.
 //
-// The engine's table holds m = floor(5^q / 2^(f - 63)), f = floor(log2 5^q).
+// The table of powers of five holds m = floor(5^q / 2^(f - 63)), f = floor(log2 5^q).
 // With w shifted up to its top bit (wn = w * 2^shift), the exact value is
 // X * 2^e0, X = wn * 5^q / 2^(f - 63), e0 = f - 63 + q - shift, and X lies in
 // [Z, Z + wn) for the product Z = wn * m; X = Z exactly when the entry is
@@ -8,17 +8,19 @@
 #include "decimal_fast.h"
 
 #include "binary_value.h"
+#include "logarithms.h"
 #include "pow5_table.h"
 
 namespace inspect {
 
-int FloorLog2Pow5(int q) {
-  // Lifted by 1000 * 2^16 (more than 400 * 152170) so that one division of
-  // a positive number floors for negative q too, with no branch on the sign
-  // (a shift of a negative value is implementation-defined before C++20).
-  constexpr int32_t kLift = 1000;
-  return (q * 152170 + kLift * 65536) / 65536 - kLift;
-}
+using numeric::FloorLog2Pow5;
+using numeric::kPow5LastExactExponent;
+using numeric::kPow5MaxExponent;
+using numeric::kPow5MinExponent;
+using numeric::kPow5Top64;
+
+static_assert(-kPow5MinExponent <= numeric::kFloorLog2Pow5Range && kPow5MaxExponent <= numeric::kFloorLog2Pow5Range,
+              "FloorLog2Pow5 is exact over the table");
 
 bool RoundDecimalFast(uint64_t digits, int64_t q, bool moreDigits, bool negative, const Format& format,
                       Rounding rounding, Pattern* pattern, Flags* flags, bool saturate) {
@@ -36,7 +38,7 @@ bool RoundDecimalFast(uint64_t digits, int64_t q, bool moreDigits, bool negative
   // digits << shift is at least 2^62 (when digits + 1 is a power of two 2^k,
   // digits << shift = 2^63 - 2^(63 - k)). For a precision of at most 53 its
   // top word then holds every bit kept, the round bit and one below it.
-  value.significand = Multiply(digits << shift, entry);
+  value.significand = Multiply64x64(digits << shift, entry);
   value.exponent = FloorLog2Pow5(power) - 63 + power - shift;
   value.sticky = moreDigits || !exactEntry;
   if (value.sticky) {
@@ -45,7 +47,8 @@ bool RoundDecimalFast(uint64_t digits, int64_t q, bool moreDigits, bool negative
     // the one below the last kept bit: then no representable value and no
     // midpoint lies in between. No sum wraps: Z' <= (2^64 - 1)^2.
     const uint64_t topShifted = top << shift;
-    const UInt128 upper = Add(moreDigits ? Multiply(topShifted, entry) : value.significand, UInt128(0, topShifted - 1));
+    const UInt128 upper =
+        Add(moreDigits ? Multiply64x64(topShifted, entry) : value.significand, UInt128{0, topShifted - 1});
     const int below = BitLength(value.significand) - format.precision - 1;
     if (((value.significand.high ^ upper.high) >> (below - 64)) != 0) return false;  // below >= 72
   }

@@ -1,5 +1,5 @@
 // Inside the library: the fast path of decimal reading, a 64-bit digit
-// string times a 64-bit power of five, shared with the engine's table.
+// string times a 64-bit power of five from the shared table.
 #pragma once
 
 #include <cstdint>
@@ -7,12 +7,6 @@
 #include "inspect.h"
 
 namespace inspect {
-
-// floor(q * log2(5)) for |q| <= 400: 152170 / 2^16 lies within 2e-6 of
-// log2(5), and q * log2(5) stays 0.0008 or more off every integer in that
-// range (the unit test checks every q of the table against exact powers).
-// Example: FloorLog2Pow5(1) -> 2; FloorLog2Pow5(-1) -> -3.
-int FloorLog2Pow5(int q);
 
 // Reads digits * 10^q (0 < digits < 10^19) to a format of at most 53 bits of
 // precision, from the 128-bit product of the digits with the top 64 bits of

@@ -12,8 +12,12 @@
 #include "binary_value.h"
 #include "decimal_text_shortest.h"
 #include "inspect.h"
+#include "logarithms.h"
 
 namespace inspect {
+
+using numeric::EstimateFloorLog10Pow2;
+using numeric::FloorLog10Pow2;
 
 namespace {
 
@@ -142,14 +146,6 @@ Decimal ExactValue(const Format& format, Pattern pattern) {
   return decimal;
 }
 
-namespace {
-
-// floor(k * log10(2)) for |k| < 2^20, or one less: 1262611 / 2^22 is
-// log10(2) to within 3e-8, an error the callers' margins absorb.
-int64_t EstimateDecimalExponent(int64_t k) { return (k * 1262611) >> 22; }
-
-}  // namespace
-
 // Only the digits that matter are made: value / 10^t = q + f with q an
 // integer of at least N + 1 digits and 0 <= f < 1, by one big-integer
 // division of significand * 2^(exponent - t) * 5^-t. The digits of q, then
@@ -163,7 +159,7 @@ Decimal RoundedValue(const Format& format, Pattern pattern, int significantDigit
   if (IsZero(value.significand)) return RoundDecimal(Decimal{value.negative, "0", 0}, keep, 0, rounding);
   // The leading digit's exponent is within one of the estimate; two digits
   // of margin keep q at N + 1 digits or longer.
-  const int64_t leading = EstimateDecimalExponent(value.exponent + BitLength(value.significand) - 1);
+  const int64_t leading = FloorLog10Pow2(static_cast<int>(value.exponent + BitLength(value.significand) - 1));
   const int64_t t = leading - keep - 1;
   BigInt numerator(value.significand);
   BigInt denominator(uint64_t{1});
@@ -265,7 +261,7 @@ Decimal ShortestValueByIntervals(const Format& format, Pattern pattern) {
   // of a decade, a nearer candidate of the same length below it: bfloat16
   // 2^-133 = 9.18e-41 is 9e-41, not 1e-40.)
   const int g = narrowBelow ? 2 : 1;
-  int64_t k = EstimateDecimalExponent(exponent + BitLength(significand) - 1) + 1;
+  int64_t k = FloorLog10Pow2(static_cast<int>(exponent + BitLength(significand) - 1)) + 1;
   BigInt r(significand);
   r.ShiftLeft(static_cast<uint64_t>(g));
   BigInt s(uint64_t{1});
@@ -570,14 +566,6 @@ Decimal RoundedUlps(DigitRun difference, int nudge, int64_t ulp) {
   return RoundedError(quotient(difference), nudge);
 }
 
-// floor(q * log10(2)) give or take one, for any q within kExponentClamp:
-// log10(2) * 2^64 = 0x4D104D427DE7FBCC.
-int64_t ApproximateDecimalExponent(int64_t q) {
-  const uint64_t magnitude = q < 0 ? 0 - static_cast<uint64_t>(q) : static_cast<uint64_t>(q);
-  const int64_t scaled = static_cast<int64_t>(Multiply(magnitude, 0x4D104D427DE7FBCCull).high);
-  return q < 0 ? -scaled - 1 : scaled;
-}
-
 // Keeps the top bits of *x, rounding down or up; *shift gets what was cut.
 void KeepTopBits(BigInt* x, int64_t bits, bool up, int64_t* shift) {
   const int64_t cut = x->BitLength() - bits;
@@ -632,7 +620,7 @@ void ShiftSigned(BigInt* x, int64_t k, bool up) {
 // |q| past what is written out in full: 2^q / 10^last is 2^(q - last) / 5^last
 // or 2^(q - last) * 5^-last, with the power of five bounded.
 void BoundPowerOfTwo(int64_t q, int keep, BigInt* low, BigInt* high, int64_t* last) {
-  *last = ApproximateDecimalExponent(q) - keep - 3;
+  *last = EstimateFloorLog10Pow2(q) - keep - 3;
   const int64_t bits = 4 * static_cast<int64_t>(keep) + 128;
   if (*last >= 0) {
     const PowerBounds five = BoundPowerOfFive(static_cast<uint64_t>(*last), bits);

@@ -16,19 +16,17 @@
 #include <string_view>
 #include <vector>
 
+#include "uint128.h"
+
 namespace inspect {
 
 // ---------------------------------------------------------------- formats
 
-// A pattern of up to 128 bits: value = high * 2^64 + low. Bits above the
-// format's width are zero. For the x87 format, high holds sign and exponent
-// (16 bits) and low the 64-bit significand with its explicit integer bit.
-struct Pattern {
-  uint64_t high = 0;
-  uint64_t low = 0;
-  friend bool operator==(const Pattern& a, const Pattern& b) { return a.high == b.high && a.low == b.low; }
-  friend bool operator!=(const Pattern& a, const Pattern& b) { return !(a == b); }
-};
+// A pattern of up to 128 bits: value = high * 2^64 + low, built as
+// Pattern{high, low}. Bits above the format's width are zero. For the x87
+// format, high holds sign and exponent (16 bits) and low the 64-bit
+// significand with its explicit integer bit.
+using Pattern = numeric::UInt128;
 
 enum class FormatId {
   kBinary16, kBfloat16, kBinary32, kBinary64, kX87, kBinary128,

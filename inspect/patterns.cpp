@@ -4,14 +4,12 @@
 #include <cstddef>
 
 #include "binary_value.h"
+#include "hex_text.h"
 #include "inspect.h"
 
 namespace inspect {
 
 namespace {
-
-constexpr char kUpperHex[] = "0123456789ABCDEF";
-constexpr char kLowerHex[] = "0123456789abcdef";
 
 struct FieldBits {
   bool negative;
@@ -37,10 +35,10 @@ FieldBits Split(const Format& format, Pattern pattern) {
 }
 
 Pattern Join(const Format& format, const FieldBits& fields) {
-  UInt128 bits = ShiftLeft(UInt128(0, fields.biased), StoredBits(format));
+  UInt128 bits = ShiftLeft(UInt128{0, fields.biased}, StoredBits(format));
   bits = Add(bits, fields.stored);
   if (fields.negative) bits = Add(bits, PowerOfTwo(SignBit(format)));
-  return ToPattern(ShiftLeft(bits, format.padBits));
+  return ShiftLeft(bits, format.padBits);
 }
 
 // The classes whose neighbours and conversions are those of a NaN: the NaNs,
@@ -69,7 +67,7 @@ UInt128 MagnitudeIndex(const Format& format, const FieldBits& fields) {
   // A pseudo-denormal scales like the smallest normals, whose exponent field is 1.
   const bool pseudoDenormal = format.explicitIntegerBit && fields.biased == 0 && TestBit(fields.stored, fractionBits);
   const uint32_t biased = pseudoDenormal ? 1 : fields.biased;
-  return Add(ShiftLeft(UInt128(0, biased), fractionBits), LowBits(fields.stored, fractionBits));
+  return Add(ShiftLeft(UInt128{0, biased}, fractionBits), LowBits(fields.stored, fractionBits));
 }
 
 FieldBits FromMagnitudeIndex(const Format& format, bool negative, UInt128 index) {
@@ -140,7 +138,7 @@ PatternResult ReadPatternHex(std::string_view text, const Format& format) {
   UInt128 value;
   for (;;) {
     if (digits == maxDigits) extra = at;
-    if (digits < maxDigits) value = Add(ShiftLeft(value, 4), UInt128(0, static_cast<uint64_t>(HexAt(text, at))));
+    if (digits < maxDigits) value = Add(ShiftLeft(value, 4), UInt128{0, static_cast<uint64_t>(HexAt(text, at))});
     ++digits;
     ++at;
     size_t next = at;
@@ -167,7 +165,7 @@ PatternResult ReadPatternHex(std::string_view text, const Format& format) {
     result.error = ReadError::kUnusedBits;
     result.stop = first;
   } else {
-    result.pattern = ToPattern(value);
+    result.pattern = value;
     result.stop = at;
   }
   return result;
@@ -196,7 +194,7 @@ PatternResult ReadPatternBytes(std::string_view text, const Format& format, bool
     }
     if (count == format.widthBytes) extra = at;
     if (count < format.widthBytes) {
-      const UInt128 byte(0, static_cast<uint64_t>(high * 16 + low));
+      const UInt128 byte{0, static_cast<uint64_t>(high * 16 + low)};
       value = littleEndian ? Add(value, ShiftLeft(byte, 8 * count)) : Add(ShiftLeft(value, 8), byte);
     }
     ++count;
@@ -213,7 +211,7 @@ PatternResult ReadPatternBytes(std::string_view text, const Format& format, bool
     result.stop = first;
     return result;
   }
-  result.pattern = ToPattern(value);
+  result.pattern = value;
   result.stop = at;
   return result;
 }
@@ -229,10 +227,10 @@ Fields DescribeFields(const Format& format, Pattern pattern) {
   fields.biasedExponent = bits.biased;
   fields.unbiasedExponent = static_cast<int32_t>(bits.biased < minBiased ? minBiased : bits.biased) - bias;
   const UInt128 fraction = LowBits(bits.stored, fractionBits);
-  fields.fraction = ToPattern(fraction);
+  fields.fraction = fraction;
   const bool integerBit =
       format.explicitIntegerBit ? TestBit(bits.stored, fractionBits) : bits.biased >= minBiased;
-  fields.significand = ToPattern(integerBit ? Add(fraction, PowerOfTwo(fractionBits)) : fraction);
+  fields.significand = integerBit ? Add(fraction, PowerOfTwo(fractionBits)) : fraction;
 
   const bool top = bits.biased == MaxBiased(format);
   const bool zeroFraction = IsZero(fraction);
@@ -257,7 +255,7 @@ Fields DescribeFields(const Format& format, Pattern pattern) {
   fields.numberClass = numberClass;
   if (numberClass == NumberClass::kQuietNaN || numberClass == NumberClass::kSignallingNaN ||
       numberClass == NumberClass::kPseudoNaN) {
-    fields.payload = ToPattern(LowBits(fraction, fractionBits - 1));
+    fields.payload = LowBits(fraction, fractionBits - 1);
   }
   return fields;
 }
@@ -278,14 +276,14 @@ std::string HexFloatText(const Format& format, Pattern pattern) {
   const bool zero = fields.numberClass == NumberClass::kZero;
   // The fraction padded on the right to whole hex digits.
   const int digits = (fractionBits + 3) / 4;
-  const UInt128 padded = ShiftLeft(ToWide(fields.fraction), digits * 4 - fractionBits);
+  const UInt128 padded = ShiftLeft(fields.fraction, digits * 4 - fractionBits);
   text += "0x";
-  text += TestBit(ToWide(fields.significand), fractionBits) ? '1' : '0';
+  text += TestBit(fields.significand, fractionBits) ? '1' : '0';
   int last = digits;
   while (last > 0 && ShiftRight(padded, 4 * (digits - last)).low % 16 == 0) --last;
   if (last > 0) {
     text += '.';
-    for (int i = 0; i < last; ++i) text += kLowerHex[ShiftRight(padded, 4 * (digits - 1 - i)).low % 16];
+    for (int i = 0; i < last; ++i) text += numeric::HexDigit(ShiftRight(padded, 4 * (digits - 1 - i)).low, false);
   }
   const int32_t exponent = zero ? 0 : fields.unbiasedExponent;
   text += exponent < 0 ? "p-" : "p+";
@@ -294,16 +292,16 @@ std::string HexFloatText(const Format& format, Pattern pattern) {
 }
 
 std::string PatternHex(const Format& format, Pattern pattern) {
-  const UInt128 bits = ToWide(pattern);
+  const UInt128 bits = pattern;
   std::string text(static_cast<size_t>(HexDigits(format)), '0');
   for (size_t i = 0; i < text.size(); ++i) {
-    text[text.size() - 1 - i] = kUpperHex[ShiftRight(bits, static_cast<int>(4 * i)).low % 16];
+    text[text.size() - 1 - i] = numeric::HexDigit(ShiftRight(bits, static_cast<int>(4 * i)).low, true);
   }
   return text;
 }
 
 std::vector<uint8_t> PatternBytes(const Format& format, Pattern pattern, bool littleEndian) {
-  const UInt128 bits = ToWide(pattern);
+  const UInt128 bits = pattern;
   std::vector<uint8_t> bytes(static_cast<size_t>(format.widthBytes));
   for (int i = 0; i < format.widthBytes; ++i) {
     const uint8_t byte = static_cast<uint8_t>(ShiftRight(bits, 8 * i).low);
@@ -321,7 +319,7 @@ Pattern Step(const Format& format, Pattern pattern, bool up) {
   if (BehavesAsNaN(numberClass)) return pattern;
   const FieldBits bits = Split(format, pattern);
   const UInt128 index = MagnitudeIndex(format, bits);
-  const UInt128 one(0, 1);
+  const UInt128 one{0, 1};
   if (format.hasSubnormals && IsZero(index)) {  // either zero steps to the smallest subnormal of the direction
     return format.hasSign || up ? Join(format, FromMagnitudeIndex(format, !up, one)) : pattern;
   }
@@ -359,7 +357,7 @@ Pattern ConvertPattern(const Format& from, Pattern pattern, const Format& to, Ro
     case NumberClass::kNaN: {
       // The payload keeps its high bits: it is aligned at the quiet bit.
       const int shift = PayloadBits(to) - PayloadBits(from);
-      const UInt128 payload = ToWide(fields.payload);
+      const UInt128 payload = fields.payload;
       result = NaNInto(to, fields.negative, true, shift >= 0 ? ShiftLeft(payload, shift) : ShiftRight(payload, -shift),
                        &raised);
       raised.invalid = raised.invalid || fields.numberClass == NumberClass::kSignallingNaN;
@@ -370,7 +368,7 @@ Pattern ConvertPattern(const Format& from, Pattern pattern, const Format& to, Ro
     case NumberClass::kUnnormal:
       // The hardware answers an operand it refuses with its "indefinite":
       // the negative quiet NaN with no payload, whatever the sign was.
-      result = NaNInto(to, true, true, UInt128(), &raised);
+      result = NaNInto(to, true, true, UInt128{}, &raised);
       raised.invalid = true;
       break;
     default: {

@@ -14,9 +14,15 @@
 #include "big_int.h"
 #include "binary_value.h"
 #include "decimal_fast.h"
+#include "digit_scan.h"
 #include "inspect.h"
 
 namespace inspect {
+
+using numeric::EightDigitsValue;
+using numeric::EightReadableDigitsAt;
+using numeric::kDigitGroup;
+using numeric::kDigitGroupScale;
 
 namespace {
 
@@ -24,8 +30,7 @@ namespace {
 // so digit counts added to the exponent never overflow an int64_t and the
 // exponent stays beyond every format's range once it saturates.
 constexpr int64_t kExponentCap = int64_t{1} << 59;
-// 19 decimal digits always fit a uint64_t (10^19 < 2^64).
-constexpr size_t kMaxFastDigits = 19;
+constexpr size_t kMaxFastDigits = numeric::kMaxFastDigits;
 // 32 hex digits fill 128 bits, at least 125 of them significant.
 constexpr size_t kMaxHexDigits = 32;
 
@@ -74,12 +79,12 @@ bool IsPayloadByte(unsigned char c) {
 
 // x * base + digit, or false when it passes 2^128 - 1.
 bool MultiplyAddWide(UInt128* x, uint32_t base, uint32_t digit) {
-  const UInt128 low = Multiply(x->low, base);
-  const UInt128 high = Multiply(x->high, base);
+  const UInt128 low = Multiply64x64(x->low, base);
+  const UInt128 high = Multiply64x64(x->high, base);
   if (high.high != 0) return false;
-  UInt128 result(high.low + low.high, low.low);
+  UInt128 result{high.low + low.high, low.low};
   if (result.high < high.low) return false;
-  const UInt128 sum = Add(result, UInt128(0, digit));
+  const UInt128 sum = Add(result, UInt128{0, digit});
   if (sum < result) return false;
   *x = sum;
   return true;
@@ -110,7 +115,7 @@ bool ReadPayload(std::string_view inside, NumberText* number) {
     if (!MultiplyAddWide(&payload, base, static_cast<uint32_t>(digit))) return false;
   }
   number->hasPayload = true;
-  number->payload = ToPattern(payload);
+  number->payload = payload;
   return true;
 }
 
@@ -146,37 +151,13 @@ inline bool ScanExponent(Scanner* s, int64_t* exponent, Failure* failure) {
   return true;
 }
 
-// Eight bytes as one word, the first byte lowest (whatever the machine's
-// byte order), to test and convert eight digits at once.
-uint64_t LoadEight(const unsigned char* p) {
-  uint64_t chunk = 0;
-  for (int i = 7; i >= 0; --i) chunk = (chunk << 8) | p[i];
-  return chunk;
-}
-
-// Every byte is '0'-'9': adding 0x46 carries into the top bit for bytes above
-// '9', subtracting 0x30 borrows into it for bytes below '0'.
-bool AllDigits(uint64_t chunk) {
-  return (((chunk + 0x4646464646464646u) | (chunk - 0x3030303030303030u)) & 0x8080808080808080u) == 0;
-}
-
-// The value of eight ASCII digits, the first one most significant, in three
-// multiplications: pairs, then fours, then the eight.
-uint64_t EightDigitsValue(uint64_t chunk) {
-  chunk -= 0x3030303030303030u;
-  chunk = (chunk * 10 + (chunk >> 8)) & 0x00FF00FF00FF00FFu;
-  chunk = (chunk * 100 + (chunk >> 16)) & 0x0000FFFF0000FFFFu;
-  return (chunk * 10000 + (chunk >> 32)) & 0xFFFFFFFFu;
-}
-
 // Walks the decimal digits from p, adding them to value (modulo 2^64).
 inline const unsigned char* ScanDecimalDigits(const unsigned char* p, const unsigned char* end, uint64_t* value) {
   uint64_t w = *value;
-  while (end - p >= 8) {
-    const uint64_t chunk = LoadEight(p);
-    if (!AllDigits(chunk)) break;
-    w = w * 100000000 + EightDigitsValue(chunk);
-    p += 8;
+  while (end - p >= kDigitGroup) {
+    if (!EightReadableDigitsAt(p)) break;
+    w = w * kDigitGroupScale + EightDigitsValue(p);
+    p += kDigitGroup;
   }
   for (; p < end && IsDigitByte(*p); ++p) w = w * 10 + static_cast<uint64_t>(*p - '0');
   *value = w;
@@ -435,7 +416,7 @@ Pattern RoundHex(const NumberText& number, const Format& format, Rounding roundi
   const size_t keep = std::min(digits.size(), kMaxHexDigits);
   for (size_t i = 0; i < keep; ++i) {
     const int digit = HexDigitValue(static_cast<unsigned char>(digits[i]));
-    value.significand = Add(ShiftLeft(value.significand, 4), UInt128(0, static_cast<uint64_t>(digit)));
+    value.significand = Add(ShiftLeft(value.significand, 4), UInt128{0, static_cast<uint64_t>(digit)});
   }
   value.sticky = digits.find_first_not_of('0', keep) != std::string_view::npos;
   value.exponent = number.exponent + static_cast<int64_t>(digits.size() - keep) * 4;
@@ -478,7 +459,7 @@ Pattern RoundParsed(const NumberText& number, const ScannedDecimal* scanned, con
       break;
     case NumberText::Kind::kNaN:
       special = NaNInto(format, number.negative, !number.signalling,
-                        number.hasPayload ? ToWide(number.payload) : UInt128(), &raised);
+                        number.hasPayload ? number.payload : UInt128{}, &raised);
       break;
     case NumberText::Kind::kFinite:
       break;
@@ -515,14 +496,14 @@ Pattern RoundDecimalExact(const NumberText& number, const Format& format, Roundi
   const int64_t point = count + number.exponent;
   if (point - 1 > (emax + 1) * kLog10Of2 / 100000 + 1) {
     // At least 2^(emax + 1): beyond the largest finite value in every direction.
-    value.significand = UInt128(0, 1);
+    value.significand = UInt128{0, 1};
     value.exponent = emax + 1;
     return RoundBinaryValue(format, value, rounding, flags, saturate);
   }
   if (point < (emin - p) * kLog10Of2 / 100000 - 1) {
     // Below 2^(emin - p), half the smallest subnormal: any value in there
     // rounds alike, so one stands for all.
-    value.significand = UInt128(0, 1);
+    value.significand = UInt128{0, 1};
     value.exponent = emin - p - 3;
     value.sticky = true;
     return RoundBinaryValue(format, value, rounding, flags, saturate);
@@ -572,7 +553,7 @@ ParsedText ParseNumberText(std::string_view text) {
 
 bool PayloadFits(std::string_view text, const NumberText& number, const Format& format, size_t* stop) {
   if (number.kind != NumberText::Kind::kNaN || !number.hasPayload ||
-      BitLength(ToWide(number.payload)) <= PayloadBits(format))
+      BitLength(number.payload) <= PayloadBits(format))
     return true;
   // Only "nan(...)" gives a payload: it starts after the parenthesis.
   *stop = text.find('(') + 1;

@@ -10,6 +10,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "uint128.h"
+
 namespace numeric {
 
 // Limbs as wide as the machine multiplies natively: 64 bits with a 128-bit
@@ -57,13 +59,7 @@ struct FixedLimbs {
 // Leading zero bits of a limb; 0 is not asked about.
 inline int LimbLeadingZeros(Limb x) {
   assert(x != 0);
-#if defined(__GNUC__) || defined(__clang__)
-  return kLimbBits == 64 ? __builtin_clzll(x) : __builtin_clz(static_cast<unsigned>(x));
-#else
-  int n = 0;
-  for (; (x >> (kLimbBits - 1)) == 0; x <<= 1) ++n;
-  return n;
-#endif
+  return CountLeadingZeros(x) - (64 - kLimbBits);
 }
 
 // Drops zero limbs from the top, so that size 0 is zero and the top limb of

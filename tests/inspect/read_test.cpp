@@ -104,15 +104,15 @@ TEST(BigIntTest, ArithmeticAndTopBits) {
   bool sticky = false;
   int64_t shift = 0;
   const BigInt small(uint64_t{0x2D});  // 0b101101
-  EXPECT_EQ(small.TopBits(3, &sticky, &shift), UInt128(0, 5));
+  EXPECT_EQ(small.TopBits(3, &sticky, &shift), (UInt128{0, 5}));
   EXPECT_TRUE(sticky);
   EXPECT_EQ(shift, 3);
-  BigInt wide(UInt128(0x8000000000000000u, 1));
+  BigInt wide(UInt128{0x8000000000000000u, 1});
   wide.ShiftLeft(37);
-  EXPECT_EQ(wide.TopBits(128, &sticky, &shift), UInt128(0x8000000000000000u, 1));
+  EXPECT_EQ(wide.TopBits(128, &sticky, &shift), (UInt128{0x8000000000000000u, 1}));
   EXPECT_FALSE(sticky);
   EXPECT_EQ(shift, 37);
-  EXPECT_EQ(wide.TopBits(64, &sticky, &shift), UInt128(0, 0x8000000000000000u));
+  EXPECT_EQ(wide.TopBits(64, &sticky, &shift), (UInt128{0, 0x8000000000000000u}));
   EXPECT_TRUE(sticky);
 }
 
@@ -474,20 +474,20 @@ Pattern Expected(const Format& format, Outcome outcome, bool negative) {
   const uint64_t bias = maxBiased / 2;
   uint64_t biased = 0;
   UInt128 stored;
-  const UInt128 integerBit = format.explicitIntegerBit ? PowerOfTwo(fractionBits) : UInt128();
+  const UInt128 integerBit = format.explicitIntegerBit ? PowerOfTwo(fractionBits) : UInt128{};
   switch (outcome) {
     case O::kZero: break;
-    case O::kMinSubnormal: stored = UInt128(0, 1); break;
-    case O::kTwoMinSubnormals: stored = UInt128(0, 2); break;
-    case O::kLargestSubnormal: stored = Subtract(PowerOfTwo(fractionBits), UInt128(0, 1)); break;
+    case O::kMinSubnormal: stored = UInt128{0, 1}; break;
+    case O::kTwoMinSubnormals: stored = UInt128{0, 2}; break;
+    case O::kLargestSubnormal: stored = Subtract(PowerOfTwo(fractionBits), UInt128{0, 1}); break;
     case O::kMinNormal: biased = 1; stored = integerBit; break;
-    case O::kLargest: biased = maxBiased - 1; stored = Subtract(PowerOfTwo(storedBits), UInt128(0, 1)); break;
+    case O::kLargest: biased = maxBiased - 1; stored = Subtract(PowerOfTwo(storedBits), UInt128{0, 1}); break;
     case O::kInfinity: biased = maxBiased; stored = integerBit; break;
     case O::kOne: biased = bias; stored = integerBit; break;
-    case O::kOnePlusUlp: biased = bias; stored = Add(integerBit, UInt128(0, 1)); break;
-    case O::kOnePlusTwoUlps: biased = bias; stored = Add(integerBit, UInt128(0, 2)); break;
+    case O::kOnePlusUlp: biased = bias; stored = Add(integerBit, UInt128{0, 1}); break;
+    case O::kOnePlusTwoUlps: biased = bias; stored = Add(integerBit, UInt128{0, 2}); break;
   }
-  UInt128 bits = Add(ShiftLeft(UInt128(0, biased), storedBits), stored);
+  UInt128 bits = Add(ShiftLeft(UInt128{0, biased}, storedBits), stored);
   if (negative) bits = Add(bits, PowerOfTwo(storedBits + format.exponentBits));
   return P(bits.high, bits.low);
 }
@@ -585,16 +585,6 @@ TEST(ReadNumberTest, FarDigitsAndFarExponents) {
 }
 
 // ---------------------------------------------------------------- the fast path
-
-TEST(DecimalFastTest, FloorLog2Pow5MatchesExactPowers) {
-  for (int q = -400; q <= 400; ++q) {
-    BigInt power(uint64_t{1});
-    power.MultiplyPow5(static_cast<uint64_t>(q < 0 ? -q : q));
-    const int64_t bits = power.BitLength();  // 5^|q| lies in [2^(bits-1), 2^bits) and is no power of two
-    const int64_t expected = q >= 0 ? bits - 1 : -bits;
-    EXPECT_EQ(FloorLog2Pow5(q), expected) << q;
-  }
-}
 
 // The fast path must decide exactly as the exact path does, flags included,
 // on texts of up to 19 digits and on longer ones cut after 19.

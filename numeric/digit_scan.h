@@ -1,13 +1,15 @@
-// Digit groups for the decimal reader's scan and its exact stage: eight
-// digits checked and read at a time. Internal to convert/.
+// Digit groups for the decimal readers: eight digits checked and read at a
+// time.
 #pragma once
 
 #include <cstdint>
 #include <cstring>
 
-#include "ieee_bits.h"
+#include "char_classes.h"
 
-// The significant digits the scan gathers into its 64-bit w:
+namespace numeric {
+
+// The significant digits a 64-bit word always holds:
 // 10^19 - 1 < 2^64 <= 10^20 - 1, so nineteen digits always fit.
 constexpr int kMaxFastDigits = 19;
 
@@ -16,10 +18,20 @@ constexpr uint32_t kDigitGroupScale = 100000000;  // 10^kDigitGroup
 
 // Eight digits in a row at p. Checked byte by byte, each only after the one
 // before it was a digit: a byte after a non-digit may lie past the text's
-// terminator, and is never read.
+// terminator, and is never read. Example: "1234567x" -> false.
 inline bool EightDigitsAt(const unsigned char* p) {
   return IsDigitByte(p[0]) && IsDigitByte(p[1]) && IsDigitByte(p[2]) && IsDigitByte(p[3]) && IsDigitByte(p[4]) &&
          IsDigitByte(p[5]) && IsDigitByte(p[6]) && IsDigitByte(p[7]);
+}
+
+// Eight digits in a row at p, where eight bytes may be read: all of them at
+// once, the first byte lowest in the word whatever the machine's byte order.
+// Adding 0x46 carries into a byte's top bit above '9', subtracting 0x30
+// borrows into it below '0'. Example: "12345678" -> true.
+inline bool EightReadableDigitsAt(const unsigned char* p) {
+  uint64_t word = 0;
+  for (int i = 7; i >= 0; --i) word = (word << 8) | p[i];
+  return (((word + 0x4646464646464646u) | (word - 0x3030303030303030u)) & 0x8080808080808080u) == 0;
 }
 
 // The value of four digit bytes in a 32-bit word, the first digit in the
@@ -34,8 +46,8 @@ inline uint32_t FourDigitsValue(uint32_t bytes) {
   return ((pairs * 100) + (pairs >> 16)) & kQuadLane;
 }
 
-// The value of the eight digits at p (checked by EightDigitsAt).
-// Example: "12345678" -> 12345678.
+// The value of the eight digits at p (checked by EightDigitsAt or
+// EightReadableDigitsAt). Example: "12345678" -> 12345678.
 inline uint32_t EightDigitsValue(const unsigned char* p) {
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
   uint32_t value = 0;
@@ -61,3 +73,5 @@ inline uint32_t EightDigitsValue(const unsigned char* p) {
   return FourDigitsValue(low) * 10000 + FourDigitsValue(high);
 #endif
 }
+
+}  // namespace numeric

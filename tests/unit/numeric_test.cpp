@@ -1,0 +1,255 @@
+// The shared primitives of numeric/: the 128-bit integer (its i686 product
+// built from 32-bit halves included, when this runs as the cross build), the
+// logarithm helpers over their whole stated ranges, the digit scans, the
+// byte classes and the hex writer.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "char_classes.h"
+#include "digit_scan.h"
+#include "hex_text.h"
+#include "logarithms.h"
+#include "uint128.h"
+
+namespace {
+
+using numeric::UInt128;
+
+std::string Hex(UInt128 x) {
+  char text[34];
+  numeric::WriteHexDigits(x.high, 16, text);
+  numeric::WriteHexDigits(x.low, 16, text + 16);
+  return text;
+}
+
+// ---------------------------------------------------------------- 128-bit integer
+
+TEST(UInt128Test, ShiftsMasksAndBits) {
+  const UInt128 x{0x0123456789ABCDEFu, 0xFEDCBA9876543210u};
+  struct Case {
+    int k;
+    const char* left;
+    const char* right;
+    const char* low;
+  };
+  const Case kCases[] = {
+      {0, "0123456789ABCDEFFEDCBA9876543210", "0123456789ABCDEFFEDCBA9876543210", "00000000000000000000000000000000"},
+      {4, "123456789ABCDEFFEDCBA98765432100", "00123456789ABCDEFFEDCBA987654321", "00000000000000000000000000000000"},
+      {63, "FF6E5D4C3B2A19080000000000000000", "000000000000000002468ACF13579BDF", "00000000000000007EDCBA9876543210"},
+      {64, "FEDCBA98765432100000000000000000", "00000000000000000123456789ABCDEF", "0000000000000000FEDCBA9876543210"},
+      {68, "EDCBA987654321000000000000000000", "000000000000000000123456789ABCDE", "000000000000000FFEDCBA9876543210"},
+      {127, "00000000000000000000000000000000", "00000000000000000000000000000000", "0123456789ABCDEFFEDCBA9876543210"},
+      {128, "00000000000000000000000000000000", "00000000000000000000000000000000", "0123456789ABCDEFFEDCBA9876543210"},
+  };
+  for (const Case& c : kCases) {
+    EXPECT_EQ(Hex(numeric::ShiftLeft(x, c.k)), c.left) << c.k;
+    EXPECT_EQ(Hex(numeric::ShiftRight(x, c.k)), c.right) << c.k;
+    EXPECT_EQ(Hex(numeric::LowBits(x, c.k)), c.low) << c.k;
+  }
+  EXPECT_EQ(numeric::BitLength(x), 121);
+  EXPECT_EQ(numeric::BitLength(UInt128{0, 5}), 3);
+  EXPECT_EQ(numeric::BitLength(UInt128{}), 0);
+  EXPECT_EQ(numeric::CountLeadingZeros(0), 64);
+  EXPECT_EQ(numeric::CountLeadingZeros(1), 63);
+  EXPECT_EQ(numeric::CountLeadingZeros(uint64_t{1} << 63), 0);
+  EXPECT_EQ(numeric::CountLeadingZeros(0x00000000FFFFFFFFu), 32);
+  EXPECT_TRUE(numeric::TestBit(x, 0 + 4));   // ...3210: bit 4 is the 1 of "1"
+  EXPECT_FALSE(numeric::TestBit(x, 0));
+  EXPECT_TRUE(numeric::TestBit(x, 120));     // the top set bit
+  EXPECT_FALSE(numeric::TestBit(x, 127));
+  EXPECT_EQ(numeric::PowerOfTwo(65), (UInt128{2, 0}));
+  EXPECT_EQ(numeric::PowerOfTwo(128), UInt128{});
+  EXPECT_TRUE((UInt128{0, ~uint64_t{0}} < UInt128{1, 0}));
+  EXPECT_FALSE((UInt128{1, 0} < UInt128{0, ~uint64_t{0}}));
+}
+
+TEST(UInt128Test, SumsAndDifferencesCarryBetweenWords) {
+  const UInt128 allOnes{~uint64_t{0}, ~uint64_t{0}};
+  EXPECT_EQ(numeric::Add(UInt128{0, ~uint64_t{0}}, UInt128{0, 1}), (UInt128{1, 0}));
+  EXPECT_EQ(numeric::Add(allOnes, UInt128{0, 1}), UInt128{});  // modulo 2^128
+  EXPECT_EQ(numeric::Subtract(UInt128{1, 0}, UInt128{0, 1}), (UInt128{0, ~uint64_t{0}}));
+  EXPECT_EQ(numeric::Subtract(UInt128{}, UInt128{0, 1}), allOnes);
+  EXPECT_TRUE(numeric::IsZero(UInt128{}));
+  EXPECT_FALSE(numeric::IsZero(UInt128{1, 0}));
+}
+
+// Shift and add, one bit of b at a time: slow, and independent of both
+// ways Multiply64x64 is built.
+UInt128 ProductByBits(uint64_t a, uint64_t b) {
+  UInt128 sum;
+  for (int i = 0; i < 64; ++i) {
+    if ((b >> i) & 1) sum = numeric::Add(sum, numeric::ShiftLeft(UInt128{0, a}, i));
+  }
+  return sum;
+}
+
+TEST(UInt128Test, FullProductOfTwoWords) {
+  struct Case {
+    uint64_t a, b;
+    UInt128 product;
+  };
+  const Case kCases[] = {
+      {~uint64_t{0}, ~uint64_t{0}, {0xFFFFFFFFFFFFFFFEu, 1}},
+      {0x9E3779B97F4A7C15u, 0xD1B54A32D192ED03u, {0x819B5574F29E4C7Cu, 0x5750DDE65BB8E53Fu}},
+      {uint64_t{1} << 63, 4, {2, 0}},
+      {0xFFFFFFFFu, 0xFFFFFFFFu, {0, 0xFFFFFFFE00000001u}},  // the middle terms' carries
+      {0x100000000u, 0xFFFFFFFF00000001u, {0xFFFFFFFFu, 0x100000000u}},
+      {0, ~uint64_t{0}, {0, 0}},
+  };
+  for (const Case& c : kCases) EXPECT_EQ(Hex(numeric::Multiply64x64(c.a, c.b)), Hex(c.product));
+  std::mt19937_64 random(18);
+  for (int i = 0; i < 2000; ++i) {
+    const uint64_t a = random() >> (random() % 64), b = random() >> (random() % 64);
+    ASSERT_EQ(Hex(numeric::Multiply64x64(a, b)), Hex(ProductByBits(a, b))) << a << " * " << b;
+  }
+}
+
+// ---------------------------------------------------------------- logarithms
+
+// 5^q = m * 2^e with m held between two 64-bit bounds, lo <= m <= hi, the
+// top bit of each set; one multiply by 5 a step, lo cut down and hi rounded
+// up, so the gap grows by about 2^-62 of m a step, and floor(log2(5^q)) =
+// e + 63 is certain while both bounds share e.
+struct BoundedPower {
+  uint64_t lo = uint64_t{1} << 63, hi = uint64_t{1} << 63;
+  int64_t e = -63;
+  int64_t exponentOfHi = -63;
+
+  static void Times(uint64_t factor, uint64_t* m, int64_t* e, bool up) {
+    const UInt128 p = numeric::Multiply64x64(*m, factor);
+    const int cut = 64 - numeric::CountLeadingZeros(p.high);  // bits past the 64 kept
+    UInt128 kept = numeric::ShiftRight(p, cut);
+    if (up && !numeric::IsZero(numeric::LowBits(p, cut))) kept = numeric::Add(kept, UInt128{0, 1});
+    if (kept.high != 0) kept = numeric::ShiftRight(kept, 1), ++*e;  // rounding up carried to 2^64
+    *m = kept.low;
+    *e += cut;
+  }
+  void TimesFive() {
+    Times(5, &lo, &e, false);
+    Times(5, &hi, &exponentOfHi, true);
+  }
+};
+
+TEST(LogarithmsTest, FloorLog2Pow5OverItsRange) {
+  EXPECT_EQ(numeric::FloorLog2Pow5(0), 0);
+  BoundedPower power;
+  for (int q = 1; q <= numeric::kFloorLog2Pow5Range; ++q) {
+    power.TimesFive();
+    ASSERT_EQ(power.e, power.exponentOfHi) << "bounds too far apart at " << q;
+    const int expected = static_cast<int>(power.e + 63);
+    ASSERT_EQ(numeric::FloorLog2Pow5(q), expected) << q;
+    // 5^-q is no power of two: its floor lies one below -floor(log2 5^q).
+    ASSERT_EQ(numeric::FloorLog2Pow5(-q), -expected - 1) << -q;
+  }
+}
+
+// 2^e = m * 10^k with 10^17 <= lo <= m <= hi < 10^18: doubled each step,
+// divided by ten (lo down, hi up) when it reaches 10^18; floor(log10 2^e) =
+// k + 17 while both bounds share k.
+TEST(LogarithmsTest, FloorLog10Pow2OverItsRange) {
+  constexpr uint64_t kTop = 1000000000000000000u;  // 10^18
+  uint64_t lo = kTop / 10, hi = kTop / 10;
+  int kLo = -17, kHi = -17;
+  EXPECT_EQ(numeric::FloorLog10Pow2(0), 0);
+  for (int e = 1; e <= numeric::kFloorLog10Pow2Range; ++e) {
+    lo *= 2;
+    hi *= 2;
+    if (lo >= kTop) lo /= 10, ++kLo;
+    if (hi >= kTop) hi = hi / 10 + (hi % 10 != 0), ++kHi;
+    ASSERT_EQ(kLo, kHi) << "bounds too far apart at " << e;
+    const int expected = kLo + 17;
+    ASSERT_EQ(numeric::FloorLog10Pow2(e), expected) << e;
+    ASSERT_EQ(numeric::FloorLog10Pow2(-e), -expected - 1) << -e;
+    // The estimate for unbounded exponents gives the floor or one less.
+    const int64_t estimate = numeric::EstimateFloorLog10Pow2(e);
+    ASSERT_TRUE(estimate == expected || estimate == expected - 1) << e;
+    const int64_t below = numeric::EstimateFloorLog10Pow2(-e);
+    ASSERT_TRUE(below == -expected - 1 || below == -expected - 2) << -e;
+  }
+}
+
+// Far past any format's range, against floor(log10(2) * 2^128) / 2^128,
+// whose error (under e * 2^-128) cannot move a floor in these cases.
+TEST(LogarithmsTest, EstimateFloorLog10Pow2ForHugeExponents) {
+  const UInt128 kLog10Of2{0x4D104D427DE7FBCCu, 0x47C4ACD605BE48BCu};
+  const auto floorOf = [&](uint64_t e) {
+    const UInt128 lowPart{0, numeric::Multiply64x64(e, kLog10Of2.low).high};
+    return static_cast<int64_t>(numeric::Add(numeric::Multiply64x64(e, kLog10Of2.high), lowPart).high);
+  };
+  std::mt19937_64 random(10);
+  std::vector<int64_t> exponents = {int64_t{1} << 40, (int64_t{1} << 61) + 12345, (int64_t{1} << 62) - 1, 1000000007};
+  for (int i = 0; i < 1000; ++i) exponents.push_back(static_cast<int64_t>(random() >> (2 + random() % 60)) | 1);
+  for (int64_t e : exponents) {
+    const int64_t floor = floorOf(static_cast<uint64_t>(e));
+    const int64_t up = numeric::EstimateFloorLog10Pow2(e), down = numeric::EstimateFloorLog10Pow2(-e);
+    EXPECT_TRUE(up == floor || up == floor - 1) << e;
+    EXPECT_TRUE(down == -floor - 1 || down == -floor - 2) << -e;
+  }
+  EXPECT_EQ(numeric::EstimateFloorLog10Pow2(int64_t{1} << 40), 330985980541);
+}
+
+// ---------------------------------------------------------------- digits, classes, hex
+
+TEST(DigitScanTest, EightDigitsAtATime) {
+  struct Case {
+    const char* text;
+    bool digits;
+  };
+  // '/' and ':' sit right below '0' and above '9'; 0xB0 is '0' with the top bit.
+  const Case kCases[] = {
+      {"12345678", true}, {"00000000", true}, {"99999999", true}, {"1234567/", false},
+      {":2345678", false}, {"1234 678", false}, {"123\xB0" "5678", false}, {"1234567", false},
+  };
+  for (const Case& c : kCases) {
+    unsigned char bytes[9] = {};
+    std::memcpy(bytes, c.text, std::strlen(c.text));
+    const auto* p = bytes;
+    EXPECT_EQ(numeric::EightDigitsAt(p), c.digits) << c.text;
+    EXPECT_EQ(numeric::EightReadableDigitsAt(p), c.digits) << c.text;
+  }
+  std::mt19937_64 random(8);
+  for (int i = 0; i < 1000; ++i) {
+    const uint32_t value = static_cast<uint32_t>(random() % 100000000);
+    char text[9];
+    std::snprintf(text, sizeof text, "%08u", static_cast<unsigned>(value));
+    ASSERT_EQ(numeric::EightDigitsValue(reinterpret_cast<const unsigned char*>(text)), value) << text;
+  }
+  // Four at a time: "1234" loaded little-endian.
+  EXPECT_EQ(numeric::FourDigitsValue(0x34333231u), 1234u);
+}
+
+TEST(CharClassesTest, EveryByte) {
+  for (int c = 0; c < 256; ++c) {
+    const unsigned char byte = static_cast<unsigned char>(c);
+    const bool space = c != 0 && std::strchr(" \t\n\v\f\r", c) != nullptr;
+    const bool digit = c != 0 && std::strchr("0123456789", c) != nullptr;
+    const char* small = c != 0 ? std::strchr("0123456789abcdef", c) : nullptr;
+    const char* capital = c != 0 ? std::strchr("0123456789ABCDEF", c) : nullptr;
+    EXPECT_EQ(numeric::IsSpaceByte(byte), space) << c;
+    EXPECT_EQ(numeric::IsDigitByte(byte), digit) << c;
+    const int hex = small != nullptr ? static_cast<int>(small - "0123456789abcdef")
+                    : capital != nullptr ? static_cast<int>(capital - "0123456789ABCDEF")
+                                         : -1;
+    EXPECT_EQ(numeric::HexDigitValue(byte), hex) << c;
+  }
+}
+
+TEST(HexTextTest, WritesZeroPaddedDigits) {
+  char text[17];
+  numeric::WriteHexDigits(0x64, 8, text);
+  EXPECT_STREQ(text, "00000064");
+  numeric::WriteHexDigits(0x400920C49BA5E354u, 16, text);
+  EXPECT_STREQ(text, "400920C49BA5E354");
+  numeric::WriteHexDigits(0xABCDEF, 2, text);  // only the low digits
+  EXPECT_STREQ(text, "EF");
+  EXPECT_EQ(numeric::HexDigit(0x2B, true), 'B');
+  EXPECT_EQ(numeric::HexDigit(0x2B, false), 'b');
+}
+
+}  // namespace
