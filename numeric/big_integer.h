@@ -324,26 +324,104 @@ void ToDecimalChunks(Limbs* x, Chunks* chunks) {
   if (chunks->size() == 0) chunks->resize(1);
 }
 
-// out = a * b, schoolbook; out is neither a nor b. Example: 2^64 * 2^64 -> 2^128.
+// x += y * 2^(B * k). Example: 1 plus 1 shifted one limb -> 2^B + 1.
+template <class Limbs, class Other>
+void AddShifted(Limbs* x, const Other& y, size_t k) {
+  const size_t m = y.size();
+  if (m == 0) return;
+  if (x->size() < k + m) x->resize(k + m);
+  const size_t n = x->size();
+  Limb* limb = x->data();
+  Limb carry = 0;
+  for (size_t i = 0; k + i < n; ++i) {
+    if (i >= m && carry == 0) return;
+    const Limb other = i < m ? y.data()[i] : 0;
+    const Limb sum = static_cast<Limb>(limb[k + i] + other);
+    const Limb next = static_cast<Limb>(sum + carry);
+    carry = (sum < other) | (next < sum);
+    limb[k + i] = next;
+  }
+  if (carry != 0) x->push_back(carry);
+}
+
+// Below this many limbs in the shorter factor, schoolbook multiplication
+// beats splitting.
+constexpr size_t kKaratsubaLimbs = 40;
+
+// out = a[0..n) * b[0..m), trimmed; out is neither factor. Schoolbook for
+// short factors; otherwise Karatsuba's three half-size products (a = a1 *
+// 2^(Bh) + a0, likewise b: a0 b0, a1 b1 and (a0 + a1)(b0 + b1)), or, for a
+// factor less than half the other's length, two products of the long one's
+// halves.
+template <class Limbs>
+void MultiplyLimbs(Limbs* out, const Limb* a, size_t n, const Limb* b, size_t m) {
+  while (n > 0 && a[n - 1] == 0) --n;
+  while (m > 0 && b[m - 1] == 0) --m;
+  if (n < m) {
+    const Limb* t = a;
+    a = b;
+    b = t;
+    const size_t u = n;
+    n = m;
+    m = u;
+  }
+  out->resize(0);
+  if (m == 0) return;
+  if (m < kKaratsubaLimbs) {
+    out->resize(n + m);
+    Limb* limb = out->data();
+    for (size_t i = 0; i < m; ++i) {
+      const Limb bi = b[i];
+      Limb carry = 0;
+      for (size_t j = 0; j < n; ++j) {
+        const WideLimb t = static_cast<WideLimb>(a[j]) * bi + limb[i + j] + carry;
+        limb[i + j] = static_cast<Limb>(t);
+        carry = static_cast<Limb>(t >> kLimbBits);
+      }
+      limb[i + n] = carry;
+    }
+    Trim(out);
+    return;
+  }
+  const size_t h = (n + 1) / 2;
+  if (m <= h) {
+    Limbs high;
+    MultiplyLimbs(out, a, h, b, m);
+    MultiplyLimbs(&high, a + h, n - h, b, m);
+    AddShifted(out, high, h);
+    return;
+  }
+  // s = x[0..h) + x[h..length), length - h at most h.
+  auto sum = [h](const Limb* x, size_t length, Limbs* s) {
+    s->resize(0);
+    Limb carry = 0;
+    for (size_t i = 0; i < h; ++i) {
+      const Limb other = h + i < length ? x[h + i] : 0;
+      const Limb low = static_cast<Limb>(x[i] + other);
+      const Limb next = static_cast<Limb>(low + carry);
+      carry = (low < other) | (next < low);
+      s->push_back(next);
+    }
+    if (carry != 0) s->push_back(carry);
+    Trim(s);
+  };
+  Limbs high, middle, sumA, sumB;
+  MultiplyLimbs(out, a, h, b, h);
+  MultiplyLimbs(&high, a + h, n - h, b + h, m - h);
+  sum(a, n, &sumA);
+  sum(b, m, &sumB);
+  MultiplyLimbs(&middle, sumA.data(), sumA.size(), sumB.data(), sumB.size());
+  Subtract(&middle, *out);
+  Subtract(&middle, high);
+  AddShifted(out, middle, h);
+  AddShifted(out, high, 2 * h);
+  Trim(out);
+}
+
+// out = a * b; out is neither a nor b. Example: 2^64 * 2^64 -> 2^128.
 template <class Limbs, class A, class B>
 void Multiply(Limbs* out, const A& a, const B& b) {
-  const size_t n = a.size();
-  const size_t m = b.size();
-  out->resize(0);
-  if (n == 0 || m == 0) return;
-  out->resize(n + m);
-  Limb* limb = out->data();
-  for (size_t i = 0; i < n; ++i) {
-    const Limb ai = a.data()[i];
-    Limb carry = 0;
-    for (size_t j = 0; j < m; ++j) {
-      const WideLimb t = static_cast<WideLimb>(ai) * b.data()[j] + limb[i + j] + carry;
-      limb[i + j] = static_cast<Limb>(t);
-      carry = static_cast<Limb>(t >> kLimbBits);
-    }
-    limb[i + m] = carry;
-  }
-  Trim(out);
+  MultiplyLimbs(out, a.data(), a.size(), b.data(), b.size());
 }
 
 // quotient = floor(a / b), remainder = a - quotient * b, b not zero; either

@@ -157,6 +157,22 @@ void CheckDivisions(uint64_t seed) {
   }
 }
 
+// Products long enough to split (Karatsuba's halves and the uneven split)
+// against the long division: (a * b) / b is a with nothing left.
+TEST(BigIntTest, LongProductsDivideBack) {
+  std::mt19937_64 random(13);
+  for (int trial = 0; trial < 200; ++trial) {
+    std::vector<numeric::Limb> a, b, product, quotient, remainder;
+    RandomLimbs(&random, 1 + random() % 260, &a);
+    RandomLimbs(&random, 1 + random() % 260, &b);
+    if (b.empty()) continue;
+    numeric::Multiply(&product, a, b);
+    numeric::Divide(product, b, &quotient, &remainder);
+    ASSERT_EQ(quotient, a) << trial;
+    ASSERT_TRUE(remainder.empty()) << trial;
+  }
+}
+
 TEST(BigIntTest, DivisionOnBothStorages) {
   CheckDivisions<std::vector<numeric::Limb>>(11);
   CheckDivisions<numeric::FixedLimbs<24>>(12);
