@@ -21,10 +21,11 @@ TEST(BigIntTest, DecimalRoundTrip) {
       "340282366920938463463374607431768211457", "123456789012345678901234567890123456789012345678901234567890",
   };
   for (const char* text : kTexts) EXPECT_EQ(BigInt::FromDecimal(text).ToDecimal(), text);
-  // Lengths around the groups of 36 digits the reader takes at once, against
-  // the plain digit-by-digit value.
+  // Lengths around the chunks the reader takes at once (19 digits, 9 on
+  // i686), and long ones whose text the writer splits, against the plain
+  // digit-by-digit value.
   std::mt19937_64 random(7);
-  for (size_t length : {18, 19, 20, 35, 36, 37, 75, 76, 77, 1000}) {
+  for (size_t length : {18, 19, 20, 35, 36, 37, 75, 76, 77, 1000, 12000}) {
     std::string text(1, static_cast<char>('1' + random() % 9));
     while (text.size() < length) text += static_cast<char>('0' + random() % 10);
     BigInt plain;
