@@ -34,9 +34,13 @@
 #include <double-conversion/double-conversion.h>
 #include <fast_float/fast_float.h>
 
+#include "bench_common.h"
 #include "converter_form.h"
 #include "float_convert.h"
-#include "ieee_bits.h"
+#include "ieee_layout.h"
+
+using numeric::BitsToDouble;
+using numeric::DoubleToBits;
 
 namespace {
 
@@ -73,70 +77,24 @@ struct ValueSet {
   std::vector<double> values;
 };
 
-std::string ShortestText(double value) {
-  char text[64];
-  const auto result = std::to_chars(text, text + sizeof text, value);
-  return std::string(text, result.ptr);
-}
-
-std::string ScientificText(double value, int precision) {
-  char text[64];
-  const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific, precision);
-  return std::string(text, result.ptr);
-}
-
-// A finite double from uniformly random bits, sign included.
-double RandomFiniteDouble(std::mt19937_64& random) {
-  for (;;) {
-    const uint64_t bits = random();
-    if (((bits >> 52) & 0x7FF) != 0x7FF) return BitsToDouble(bits);
-  }
-}
-
 // What a user types: "3.14", "-0.5", "1e10", "123456.789".
 TextSet MakeTypedSet() {
-  std::mt19937_64 random(kSeed);
   TextSet set{"typed", {}, {}, {}};
-  auto digits = [&](int count, bool leadingNonZero) {
-    std::string out;
-    for (int i = 0; i < count; ++i) {
-      const int low = (i == 0 && leadingNonZero) ? 1 : 0;
-      out += static_cast<char>('0' + low + static_cast<int>(random() % (10 - low)));
-    }
-    return out;
-  };
-  for (int i = 0; i < kSetSize; ++i) {
-    std::string text = (random() % 4 == 0) ? "-" : "";
-    const int integerDigits = 1 + static_cast<int>(random() % 6);
-    text += digits(integerDigits, integerDigits > 1);
-    switch (random() % 4) {
-      case 0:  // an exponent: "1e10", "2.5e-3"
-        if (random() % 2) text += "." + digits(1 + static_cast<int>(random() % 3), false);
-        text += (random() % 2) ? "e-" : "e";
-        text += digits(1 + static_cast<int>(random() % 2), true);
-        break;
-      case 1:  // an integer
-        break;
-      default:  // a fraction of 1 to 4 digits
-        text += "." + digits(1 + static_cast<int>(random() % 4), false);
-        break;
-    }
-    set.Add(text);
-  }
+  for (const std::string& text : bench::TypedTexts(kSeed, kSetSize)) set.Add(text);
   return set;
 }
 
 TextSet MakeDigits17Set() {
   std::mt19937_64 random(kSeed + 1);
   TextSet set{"digits17", {}, {}, {}};
-  for (int i = 0; i < kSetSize; ++i) set.Add(ScientificText(RandomFiniteDouble(random), 16));
+  for (int i = 0; i < kSetSize; ++i) set.Add(bench::ScientificText(bench::RandomFiniteDouble(random), 16));
   return set;
 }
 
 TextSet MakeShortestSet() {
   std::mt19937_64 random(kSeed + 2);
   TextSet set{"shortest", {}, {}, {}};
-  for (int i = 0; i < kSetSize; ++i) set.Add(ShortestText(RandomFiniteDouble(random)));
+  for (int i = 0; i < kSetSize; ++i) set.Add(bench::ShortestText(bench::RandomFiniteDouble(random)));
   return set;
 }
 
@@ -431,17 +389,13 @@ bool ReadersAgree(const TextSet& set) {
 // ---------------------------------------------------------------------------
 // Timing.
 
-double NowNanoseconds() {
-  return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
 volatile uint64_t gSink;
 
 template <typename Set, size_t N>
 int RepeatsFor(const Contender<Set> (&contenders)[N], const Set& set) {
-  const double start = NowNanoseconds();
+  const double start = bench::NowNanoseconds();
   gSink = gSink + contenders[0].run(set);
-  const double once = NowNanoseconds() - start;
+  const double once = bench::NowNanoseconds() - start;
   const double repeats = kSlotNanoseconds / (once > 1 ? once : 1);
   return repeats < 1 ? 1 : repeats > 1000 ? 1000 : static_cast<int>(repeats);
 }
@@ -455,25 +409,15 @@ struct Slot {
 }  // namespace
 
 int main(int argc, char** argv) {
-  int rounds = kDefaultRounds;
-  std::string corpus = "tests/data";
-  std::string label = "host";
-  std::string only;  // ",set,set," to time only those sets (for a profiler)
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arg == "--rounds" && i + 1 < argc) {
-      rounds = std::atoi(argv[++i]);
-    } else if (arg == "--corpus" && i + 1 < argc) {
-      corpus = argv[++i];
-    } else if (arg == "--label" && i + 1 < argc) {
-      label = argv[++i];
-    } else if (arg == "--only" && i + 1 < argc) {
-      only = std::string(",") + argv[++i] + ",";
-    } else {
-      std::fprintf(stderr, "usage: quenvar_bench [--rounds N] [--corpus DIR] [--label NAME] [--only SET,SET]\n");
-      return 2;
-    }
+  bench::Args args;
+  args.rounds = kDefaultRounds;
+  if (!bench::ReadArgs(argc, argv, &args)) {
+    std::fprintf(stderr, "usage: quenvar_bench [--rounds N] [--corpus DIR] [--label NAME] [--only SET,SET]\n");
+    return 2;
   }
+  const int rounds = args.rounds;
+  const std::string& corpus = args.corpus;
+  const std::string& label = args.label;
 
   std::vector<TextSet> texts;
   texts.push_back(MakeTypedSet());
@@ -493,9 +437,7 @@ int main(int argc, char** argv) {
   values.push_back(MakeMagnitudeSet("user", kSeed + 11, -3, 6));
   values.push_back(MakeMagnitudeSet("large", kSeed + 12, 15, 38));
 
-  auto unwanted = [&](const std::string& name) {
-    return !only.empty() && only.find("," + name + ",") == std::string::npos;
-  };
+  auto unwanted = [&](const std::string& name) { return !bench::Wanted(args, name); };
   texts.erase(std::remove_if(texts.begin(), texts.end(), [&](const TextSet& set) { return unwanted(set.name); }),
               texts.end());
   values.erase(std::remove_if(values.begin(), values.end(), [&](const ValueSet& set) { return unwanted(set.name); }),
@@ -525,11 +467,11 @@ int main(int argc, char** argv) {
       const int repeats = read ? textRepeats[slot.set] : valueRepeats[slot.set];
       const size_t items = read ? texts[slot.set].size() : values[slot.set].values.size();
       uint64_t sum = 0;
-      const double start = NowNanoseconds();
+      const double start = bench::NowNanoseconds();
       for (int r = 0; r < repeats; ++r) {
         sum += read ? kReaders[slot.contender].run(texts[slot.set]) : kWriters[slot.contender].run(values[slot.set]);
       }
-      const double elapsed = NowNanoseconds() - start;
+      const double elapsed = bench::NowNanoseconds() - start;
       gSink = gSink + sum;
       std::printf("%s\t%s\t%s\t%s\t%d\t%.3f\n", label.c_str(), read ? "read" : "write",
                   read ? texts[slot.set].name.c_str() : values[slot.set].name.c_str(),

@@ -1,5 +1,7 @@
 #include "messages.h"
 
+#include "hex_text.h"
+
 namespace cli {
 namespace {
 
@@ -308,10 +310,9 @@ std::string TextsJson(Language language) {
         } else if (byte == '\n') {
           out.append("\\n");
         } else if (byte < 0x20) {
-          static const char kHex[] = "0123456789abcdef";
           out.append("\\u00");
-          out.push_back(kHex[byte >> 4]);
-          out.push_back(kHex[byte & 15]);
+          out.push_back(numeric::HexDigit(byte >> 4, false));
+          out.push_back(numeric::HexDigit(byte, false));
         } else {
           out.push_back(*c);  // UTF-8 as it is: JSON allows it
         }

@@ -5,11 +5,11 @@
 #include <utility>
 #include <vector>
 
-#include "converter_form.h"
-#include "dialog_unsigned.h"
-#include "float_convert.h"
-#include "int_convert.h"
+#include "char_classes.h"
+#include "hex_text.h"
+#include "inspect.h"
 #include "operation.h"
+#include "window_view.h"
 
 namespace cli {
 namespace {
@@ -17,12 +17,11 @@ namespace {
 using inspect::Format;
 using inspect::Pattern;
 
-constexpr char kHexDigits[] = "0123456789ABCDEF";
-constexpr char kLowerHexDigits[] = "0123456789abcdef";
+using numeric::IsSpaceByte;
+using numeric::kCapitalHexDigits;
+using numeric::kSmallHexDigits;
 
 // ---------------------------------------------------------------- text helpers
-
-bool IsSpace(unsigned char byte) { return byte == ' ' || (byte >= 0x09 && byte <= 0x0D); }
 
 void AppendUnsigned(uint64_t value, std::string* out) {
   char digits[20];
@@ -46,7 +45,7 @@ void AppendHex(Pattern pattern, int digits, std::string* out) {
   for (int i = 0; i < digits; ++i) {
     int shift = (digits - 1 - i) * 4;
     uint64_t word = shift >= 64 ? pattern.high >> (shift - 64) : pattern.low >> shift;
-    text[i] = kHexDigits[word & 15];
+    text[i] = kCapitalHexDigits[word & 15];
   }
   out->append(text, static_cast<size_t>(digits));
 }
@@ -84,8 +83,8 @@ void EscapeForTsv(unsigned char byte, std::string* out) {
     case '\r': out->append("\\r"); return;
     default:
       out->append("\\x");
-      out->push_back(kHexDigits[byte >> 4]);
-      out->push_back(kHexDigits[byte & 15]);
+      out->push_back(kCapitalHexDigits[byte >> 4]);
+      out->push_back(kCapitalHexDigits[byte & 15]);
   }
 }
 void AppendEscaped(std::string_view text, std::string* out) { AppendEscapedWith(text, EscapeForTsv, out); }
@@ -99,8 +98,8 @@ void EscapeForJson(unsigned char byte, std::string* out) {
     return;
   }
   out->append("\\u00");
-  out->push_back(kLowerHexDigits[byte >> 4]);
-  out->push_back(kLowerHexDigits[byte & 15]);
+  out->push_back(kSmallHexDigits[byte >> 4]);
+  out->push_back(kSmallHexDigits[byte & 15]);
 }
 void AppendJsonString(std::string_view text, std::string* out) {
   out->push_back('"');
@@ -149,6 +148,15 @@ inspect::NumberText NumberOfDecimal(const inspect::Decimal& decimal) {
 
 // ---------------------------------------------------------------- one format's answer
 
+// The costly values of an answer, worked out only where a column shows them.
+enum Need : unsigned {
+  kNeedExact = 1u << 0,
+  kNeedShortest = 1u << 1,
+  kNeedError = 1u << 2,
+  kNeedNeighbourTexts = 1u << 3,  // the shortest texts of both neighbours (the human text)
+  kNeedAll = (1u << 4) - 1,
+};
+
 struct Answer {
   const Format* format = nullptr;
   Pattern pattern;
@@ -158,6 +166,14 @@ struct Answer {
   const inspect::Flags* flags = nullptr;  // the rounding that made the pattern, if any
   const inspect::NumberText* typed = nullptr;  // the exact value it was rounded from, if any
   const inspect::SingleFromDouble* fromDouble = nullptr;
+  // Worked out once by Evaluate, each where the run needs it; the writers
+  // only present them.
+  unsigned evaluated = 0;  // the Need bits done
+  inspect::Decimal exact, shortest;
+  inspect::ReadingError error;
+  bool hasError = false;  // a finite value read from a finite typed number
+  Pattern next[2];  // the neighbours, down then up
+  std::string nextShortest[2];  // their shortest texts, or the words of an infinity or a NaN
 };
 
 // Sets *answer to pattern of format, touching only what it needs; describe:
@@ -171,12 +187,38 @@ void SetAnswer(const Format& format, Pattern pattern, bool describe, Answer* ans
   answer->fromDouble = nullptr;
   answer->finite = false;
   answer->noEncoding = false;
+  answer->evaluated = 0;
+  answer->hasError = false;
   if (!describe) return;
   answer->fields = inspect::DescribeFields(format, pattern);
   using C = inspect::NumberClass;
   C c = answer->fields.numberClass;
   answer->finite = c == C::kZero || c == C::kSubnormal || c == C::kNormal || c == C::kUnnormal ||
                    c == C::kPseudoDenormal;
+}
+
+// Works out what needs asks of a described answer (its typed value and
+// flags set): the exact value, once, also serves the error.
+void Evaluate(unsigned needs, Answer* a) {
+  const Format& format = *a->format;
+  a->hasError = a->typed != nullptr && a->typed->kind == inspect::NumberText::Kind::kFinite && a->finite;
+  if (!a->finite || a->noEncoding) needs &= kNeedNeighbourTexts;
+  if (!a->hasError) needs &= ~static_cast<unsigned>(kNeedError);
+  if ((needs & (kNeedExact | kNeedError)) != 0) a->exact = inspect::ExactValue(format, a->pattern);
+  // An x87 unnormal's shortest text is that of the same value's canonical pattern.
+  if ((needs & kNeedShortest) != 0) a->shortest = inspect::ShortestValue(format, a->pattern);
+  if ((needs & kNeedError) != 0) a->error = inspect::ErrorOfReading(*a->typed, format, a->pattern, a->exact);
+  if ((needs & kNeedNeighbourTexts) != 0 && !a->noEncoding) {
+    a->next[0] = inspect::NextDown(format, a->pattern);
+    a->next[1] = inspect::NextUp(format, a->pattern);
+    for (int i = 0; i < 2; ++i) {
+      Answer neighbour;
+      SetAnswer(format, a->next[i], true, &neighbour);
+      a->nextShortest[i] = neighbour.finite ? DecimalText(inspect::ShortestValue(format, a->next[i]))
+                                            : inspect::HexFloatText(format, a->next[i]);
+    }
+  }
+  a->evaluated = needs;
 }
 
 bool NotFiniteWord(const Answer& a, std::string* out) {
@@ -215,8 +257,8 @@ bool AppendBytes(const Answer& a, bool littleEndian, std::string* out) {
   for (uint8_t byte : inspect::PatternBytes(*a.format, a.pattern, littleEndian)) {
     if (!first) out->push_back(' ');
     first = false;
-    out->push_back(kHexDigits[byte >> 4]);
-    out->push_back(kHexDigits[byte & 15]);
+    out->push_back(kCapitalHexDigits[byte >> 4]);
+    out->push_back(kCapitalHexDigits[byte & 15]);
   }
   return true;
 }
@@ -252,35 +294,31 @@ bool ValuePayload(const Answer& a, std::string* out) {
 }
 bool ValueExact(const Answer& a, std::string* out) {
   if (!a.finite) return NotFiniteWord(a, out);
-  out->append(DecimalText(inspect::ExactValue(*a.format, a.pattern)));
+  out->append(DecimalText(a.exact));
   return true;
 }
 bool ValueShortest(const Answer& a, std::string* out) {
   if (!a.finite) return NotFiniteWord(a, out);
-  // An x87 unnormal's shortest text is that of the same value's canonical pattern.
-  out->append(DecimalText(inspect::ShortestValue(*a.format, a.pattern)));
+  out->append(DecimalText(a.shortest));
   return true;
 }
 bool ValueHexFloat(const Answer& a, std::string* out) {
   out->append(inspect::HexFloatText(*a.format, a.pattern));
   return true;
 }
-bool HasError(const Answer& a) {
-  return a.typed != nullptr && a.typed->kind == inspect::NumberText::Kind::kFinite && a.finite;
-}
 bool ValueError(const Answer& a, std::string* out) {
-  if (!HasError(a)) return false;
-  out->append(SignedText(inspect::ErrorOfReading(*a.typed, *a.format, a.pattern).absolute, true));
+  if (!a.hasError) return false;
+  out->append(SignedText(a.error.absolute, true));
   return true;
 }
 bool ValueErrorUlps(const Answer& a, std::string* out) {
-  if (!HasError(a)) return false;
-  out->append(SignedText(inspect::ErrorOfReading(*a.typed, *a.format, a.pattern).ulps, false));
+  if (!a.hasError) return false;
+  out->append(SignedText(a.error.ulps, false));
   return true;
 }
 bool ValueErrorExact(const Answer& a, std::string* out) {
-  if (!HasError(a)) return false;
-  out->append(inspect::ErrorOfReading(*a.typed, *a.format, a.pattern).exact ? "true" : "false");
+  if (!a.hasError) return false;
+  out->append(a.error.exact ? "true" : "false");
   return true;
 }
 
@@ -335,43 +373,154 @@ bool ValueFromDoubleDiffers(const Answer& a, std::string* out) {
   return true;
 }
 
+// ---------------------------------------------------------------- the human rows
+
+// A row of the human text shows a column, or several, in a person's words;
+// language and rounding come from the run.
+struct Shown {
+  Language language;
+  inspect::Rounding rounding;
+};
+
+std::string Get(bool (*value)(const Answer&, std::string*), const Answer& answer) {
+  std::string text;
+  value(answer, &text);
+  return text;
+}
+
+bool RowLiterals(const Answer& a, const Shown&, std::string* out) {
+  if (ValueLiteral(a, out)) out->append("  ");
+  out->append(HexFloatLiteral(a));
+  return true;
+}
+bool RowBytes(const Answer& a, const Shown& s, std::string* out) {
+  *out += Get(ValueBytesLe, a) + " (" + Say(s.language, Text::kLittleEndian) + ")  " + Get(ValueBytesBe, a) + " (" +
+          Say(s.language, Text::kBigEndian) + ")";
+  return true;
+}
+bool RowFields(const Answer& a, const Shown& s, std::string* out) {
+  const Language lang = s.language;
+  std::string sign;
+  if (ValueSign(a, &sign)) *out += std::string(Say(lang, Text::kSign)) + " " + sign + "  ";
+  *out += std::string(Say(lang, Text::kExponent)) + " " + Get(ValueBiasedExponent, a) + " (" + Get(ValueExponent, a) +
+          ")  " + Say(lang, Text::kFraction) + " " + Get(ValueFraction, a);
+  return true;
+}
+bool RowClass(const Answer& a, const Shown& s, std::string* out) {
+  out->append(Say(s.language, static_cast<Text>(static_cast<int>(Text::kZero) + static_cast<int>(a.fields.numberClass))));
+  std::string payload;
+  if (ValuePayload(a, &payload)) *out += "  " + std::string(Say(s.language, Text::kPayload)) + " " + payload;
+  return true;
+}
+bool RowError(const Answer& a, const Shown&, std::string* out) {
+  if (!a.hasError) return false;
+  // Every digit is in the machine formats; a person reads the leading ones.
+  *out += std::string(a.error.exact ? "" : "~") + SignedText(RoundDecimal(a.error.absolute, 9), true) + " (" +
+          SignedText(RoundDecimal(a.error.ulps, 4), false) + " ulp)";
+  return true;
+}
+// A neighbour: its pattern, and its shortest text (or its words).
+std::string NeighbourText(const Answer& a, int side) {
+  std::string text;
+  AppendPatternHex(*a.format, a.next[side], &text);
+  return text + " " + a.nextShortest[side];
+}
+bool RowNeighbours(const Answer& a, const Shown& s, std::string* out) {
+  *out += std::string(Say(s.language, Text::kDown)) + " " + NeighbourText(a, 0) + "  " + Say(s.language, Text::kUp) +
+          " " + NeighbourText(a, 1);
+  return true;
+}
+bool RowUlp(const Answer& a, const Shown&, std::string* out) {
+  out->append("2^");
+  return ValueUlpExponent(a, out);
+}
+bool RowFlags(const Answer& a, const Shown& s, std::string* out) {
+  if (a.flags == nullptr) return false;
+  AppendFlags(*a.flags, &s.language, out);
+  if (out->empty()) out->append(Say(s.language, Text::kNone));
+  return true;
+}
+bool RowFromDouble(const Answer& a, const Shown& s, std::string* out) {
+  if (!ValueFromDouble(a, out)) return false;
+  std::string said = Say(s.language, a.fromDouble->differ ? Text::kDiffers : Text::kSame);
+  if (s.rounding != inspect::Rounding::kNearestEven) said += std::string("; ") + Say(s.language, Text::kWindowReadsNearest);
+  *out += " (" + said + ")";
+  return true;
+}
+
+// ---------------------------------------------------------------- the column table
+
 // How a value is written in JSON; TSV writes them all as they are.
 // kText: bytes the user gave (the window field's text), escaped in the
 // machine forms; every kString value is ASCII of this program's making.
 enum class Kind { kString, kNumber, kBool, kText };
+
+using Row = bool (*)(const Answer& answer, const Shown& shown, std::string* out);
 
 struct Column {
   const char* name;
   unsigned group;
   Kind kind;
   bool (*value)(const Answer& answer, std::string* out);  // false: not defined for this answer
+  unsigned needs;  // Need bits the machine forms ask for this column
+  // The human text: the row this column opens (label and its words), and
+  // the row's place among the rows; a column without a label is shown
+  // within another's row. row nullptr: the row shows value as it is.
+  Text label;
+  Row row;
+  int place;
 };
 
 // Every field of a format's block, in the order of the machine formats.
-const Column kFormatColumns[] = {
-    {"pattern", kGroupPattern, Kind::kString, ValuePattern},
-    {"literal", kGroupLiteral, Kind::kString, ValueLiteral},
-    {"bytes_le", kGroupBytes, Kind::kString, ValueBytesLe},
-    {"bytes_be", kGroupBytes, Kind::kString, ValueBytesBe},
-    {"sign", kGroupFields, Kind::kNumber, ValueSign},
-    {"biased_exponent", kGroupFields, Kind::kNumber, ValueBiasedExponent},
-    {"exponent", kGroupFields, Kind::kNumber, ValueExponent},
-    {"fraction", kGroupFields, Kind::kString, ValueFraction},
-    {"class", kGroupClass, Kind::kString, ValueClass},
-    {"payload", kGroupClass, Kind::kString, ValuePayload},
-    {"exact", kGroupExact, Kind::kString, ValueExact},
-    {"shortest", kGroupShortest, Kind::kString, ValueShortest},
-    {"hexfloat", kGroupHexFloat, Kind::kString, ValueHexFloat},
-    {"error", kGroupError, Kind::kString, ValueError},
-    {"error_ulps", kGroupError, Kind::kString, ValueErrorUlps},
-    {"error_exact", kGroupError, Kind::kBool, ValueErrorExact},
-    {"flags", kGroupFlags, Kind::kString, ValueFlags},
-    {"next_down", kGroupNeighbours, Kind::kString, ValueNextDown},
-    {"next_up", kGroupNeighbours, Kind::kString, ValueNextUp},
-    {"ulp_exponent", kGroupUlp, Kind::kNumber, ValueUlpExponent},
-    {"from_double", kGroupFromDouble, Kind::kString, ValueFromDouble},
-    {"from_double_differs", kGroupFromDouble, Kind::kBool, ValueFromDoubleDiffers},
+// name, group, JSON kind, value, what it needs worked out; the human row it opens (label, words, place)
+constexpr Column kFormatColumns[] = {
+    {"pattern", kGroupPattern, Kind::kString, ValuePattern, 0, Text::kPattern, nullptr, 0},
+    {"literal", kGroupLiteral, Kind::kString, ValueLiteral, 0, Text::kLiterals, RowLiterals, 1},
+    {"bytes_le", kGroupBytes, Kind::kString, ValueBytesLe, 0, Text::kBytes, RowBytes, 2},
+    {"bytes_be", kGroupBytes, Kind::kString, ValueBytesBe, 0, Text::kNone, nullptr, -1},
+    {"sign", kGroupFields, Kind::kNumber, ValueSign, 0, Text::kFields, RowFields, 3},
+    {"biased_exponent", kGroupFields, Kind::kNumber, ValueBiasedExponent, 0, Text::kNone, nullptr, -1},
+    {"exponent", kGroupFields, Kind::kNumber, ValueExponent, 0, Text::kNone, nullptr, -1},
+    {"fraction", kGroupFields, Kind::kString, ValueFraction, 0, Text::kNone, nullptr, -1},
+    {"class", kGroupClass, Kind::kString, ValueClass, 0, Text::kClass, RowClass, 4},
+    {"payload", kGroupClass, Kind::kString, ValuePayload, 0, Text::kNone, nullptr, -1},
+    {"exact", kGroupExact, Kind::kString, ValueExact, kNeedExact, Text::kExact, nullptr, 5},
+    {"shortest", kGroupShortest, Kind::kString, ValueShortest, kNeedShortest, Text::kShortest, nullptr, 6},
+    {"hexfloat", kGroupHexFloat, Kind::kString, ValueHexFloat, 0, Text::kNone, nullptr, -1},  // in the literals' row
+    {"error", kGroupError, Kind::kString, ValueError, kNeedError, Text::kError, RowError, 7},
+    {"error_ulps", kGroupError, Kind::kString, ValueErrorUlps, kNeedError, Text::kNone, nullptr, -1},
+    {"error_exact", kGroupError, Kind::kBool, ValueErrorExact, kNeedError, Text::kNone, nullptr, -1},
+    {"flags", kGroupFlags, Kind::kString, ValueFlags, 0, Text::kFlags, RowFlags, 10},
+    {"next_down", kGroupNeighbours, Kind::kString, ValueNextDown, 0, Text::kNeighbours, RowNeighbours, 8},
+    {"next_up", kGroupNeighbours, Kind::kString, ValueNextUp, 0, Text::kNone, nullptr, -1},
+    {"ulp_exponent", kGroupUlp, Kind::kNumber, ValueUlpExponent, 0, Text::kUlp, RowUlp, 9},
+    {"from_double", kGroupFromDouble, Kind::kString, ValueFromDouble, 0, Text::kFromDouble, RowFromDouble, 11},
+    {"from_double_differs", kGroupFromDouble, Kind::kBool, ValueFromDoubleDiffers, 0, Text::kNone, nullptr, -1},
 };
+constexpr int kHumanRows = 12;
+
+// Every place from 0 to kHumanRows - 1 is taken by exactly one column.
+constexpr bool EveryRowOnce() {
+  for (int place = 0; place < kHumanRows; ++place) {
+    int count = 0;
+    for (const Column& column : kFormatColumns) count += column.place == place ? 1 : 0;
+    if (count != 1) return false;
+  }
+  int placed = 0;
+  for (const Column& column : kFormatColumns) placed += column.place >= 0 ? 1 : 0;
+  return placed == kHumanRows;
+}
+static_assert(EveryRowOnce(), "the human rows' places");
+
+// The columns that open the human rows, in the rows' order.
+struct HumanRows {
+  const Column* columns[kHumanRows] = {};
+  HumanRows() {
+    for (const Column& column : kFormatColumns)
+      if (column.place >= 0) columns[column.place] = &column;
+  }
+};
+const HumanRows kHumanRowOrder;
 
 struct GroupName {
   const char* name;
@@ -398,10 +547,12 @@ bool ColumnApplies(const RecordOptions& options, const Format& format, const Col
 
 // Window and integer blocks have fixed columns over one small answer.
 struct FixedAnswer {
-  std::string field;  // the text as the window's field holds it
-  // Written by the window's conversions; left unset in the other modes.
-  char first[kFixed6Size];
-  char second[kDoubleHexSize];
+  // The window's fields after the command (ShowInWindow): the source's text
+  // as the field holds it, and the field or two the command wrote.
+  WindowView view;
+  const char* field = "";
+  const char* first = "";
+  const char* second = "";
   char direct[kSingleHexSize];
   bool hasDirect = false;
   bool differs = false;
@@ -410,11 +561,18 @@ struct FixedAnswer {
   inspect::Flags flags;  // kOperationToInteger: what the conversion raised
 };
 
+struct FixedColumn;
+// The human row of a fixed column: its words, or false where the row is
+// left out. input: the record's input.
+using FixedRow = bool (*)(const FixedColumn& column, const FixedAnswer& answer, Language language,
+                          std::string_view input, std::string* out);
+
 struct FixedColumn {
   const char* name;
   Kind kind;
   Text label;
   bool (*value)(const FixedAnswer& answer, std::string* out);
+  FixedRow row;  // nullptr: the row shows value as it is
 };
 
 bool FixedField(const FixedAnswer& a, std::string* out) {
@@ -466,52 +624,64 @@ bool FixedFlags(const FixedAnswer& a, std::string* out) {
   return true;
 }
 
+// The field's text is shown only where the field could not hold the input, in quotes.
+bool RowField(const FixedColumn& column, const FixedAnswer& a, Language, std::string_view input, std::string* out) {
+  if (a.field == input) return false;
+  out->push_back('"');
+  column.value(a, out);
+  out->push_back('"');
+  return true;
+}
+bool RowDirect(const FixedColumn& column, const FixedAnswer& a, Language language, std::string_view, std::string* out) {
+  if (!column.value(a, out)) return false;
+  *out += std::string(" (") + Say(language, a.differs ? Text::kWindowDiffers : Text::kWindowSame) + ")";
+  return true;
+}
+// Said beside the single read directly.
+bool RowNone(const FixedColumn&, const FixedAnswer&, Language, std::string_view, std::string*) { return false; }
+
+// name, JSON kind, label, value, human row
 const FixedColumn kWindowRealColumns[] = {
-    {"field", Kind::kText, Text::kWindowFieldHolds, FixedField},
-    {"single", Kind::kString, Text::kWindowSingle, FixedFirst},
-    {"double", Kind::kString, Text::kWindowDouble, FixedSecond},
-    {"single_direct", Kind::kString, Text::kWindowDirect, FixedDirect},
-    {"differs", Kind::kBool, Text::kDiffers, FixedDiffers},
+    {"field", Kind::kText, Text::kWindowFieldHolds, FixedField, RowField},
+    {"single", Kind::kString, Text::kWindowSingle, FixedFirst, nullptr},
+    {"double", Kind::kString, Text::kWindowDouble, FixedSecond, nullptr},
+    {"single_direct", Kind::kString, Text::kWindowDirect, FixedDirect, RowDirect},
+    {"differs", Kind::kBool, Text::kDiffers, FixedDiffers, RowNone},
 };
 const FixedColumn kWindowSingleColumns[] = {
-    {"field", Kind::kText, Text::kWindowFieldHolds, FixedField},
-    {"real", Kind::kString, Text::kWindowReal, FixedFirst},
+    {"field", Kind::kText, Text::kWindowFieldHolds, FixedField, RowField},
+    {"real", Kind::kString, Text::kWindowReal, FixedFirst, nullptr},
 };
 const FixedColumn kWindowDecimalColumns[] = {
-    {"field", Kind::kText, Text::kWindowFieldHolds, FixedField},
-    {"hex", Kind::kString, Text::kWindowHex, FixedFirst},
+    {"field", Kind::kText, Text::kWindowFieldHolds, FixedField, RowField},
+    {"hex", Kind::kString, Text::kWindowHex, FixedFirst, nullptr},
 };
 const FixedColumn kWindowHexColumns[] = {
-    {"field", Kind::kText, Text::kWindowFieldHolds, FixedField},
-    {"dec", Kind::kString, Text::kWindowDecimal, FixedFirst},
+    {"field", Kind::kText, Text::kWindowFieldHolds, FixedField, RowField},
+    {"dec", Kind::kString, Text::kWindowDecimal, FixedFirst, nullptr},
 };
 const FixedColumn kIntegerColumns[] = {
-    {"hex", Kind::kString, Text::kHex, IntegerHex},
-    {"unsigned", Kind::kNumber, Text::kUnsigned, IntegerUnsigned},
-    {"signed", Kind::kNumber, Text::kSigned, IntegerSigned},
-    {"binary", Kind::kString, Text::kBinary, IntegerBinary},
-    {"flags", Kind::kString, Text::kFlags, FixedFlags},  // an operation's result only: the last
+    {"hex", Kind::kString, Text::kHex, IntegerHex, nullptr},
+    {"unsigned", Kind::kNumber, Text::kUnsigned, IntegerUnsigned, nullptr},
+    {"signed", Kind::kNumber, Text::kSigned, IntegerSigned, nullptr},
+    {"binary", Kind::kString, Text::kBinary, IntegerBinary, nullptr},
+    {"flags", Kind::kString, Text::kFlags, FixedFlags, nullptr},  // an operation's result only: the last
 };
 
 struct FixedMode {
   Mode mode;
   const FixedColumn* columns;
   size_t count;
-  // What the window's field holds of a typed or pasted text: up to its
-  // limit, and never past a NUL.
-  size_t fieldLimit;
+  int field;  // the window's field the input goes into; 0: no window
 };
 template <size_t N>
 constexpr size_t Count(const FixedColumn (&)[N]) { return N; }
 
-// The real-number field keeps the platform's limit, but its command reads
-// only kRealReadSize - 1 bytes; the other fields hold as many characters as
-// their conversions write.
 const FixedMode kFixedModes[] = {
-    {Mode::kWindowReal, kWindowRealColumns, Count(kWindowRealColumns), kRealReadSize - 1},
-    {Mode::kWindowSingle, kWindowSingleColumns, Count(kWindowSingleColumns), kSingleHexSize - 1},
-    {Mode::kWindowDecimal, kWindowDecimalColumns, Count(kWindowDecimalColumns), kDec32Size - 1},
-    {Mode::kWindowHex, kWindowHexColumns, Count(kWindowHexColumns), kHex32Size - 1},
+    {Mode::kWindowReal, kWindowRealColumns, Count(kWindowRealColumns), IDC_REAL_TEXT},
+    {Mode::kWindowSingle, kWindowSingleColumns, Count(kWindowSingleColumns), IDC_SINGLE_HEX},
+    {Mode::kWindowDecimal, kWindowDecimalColumns, Count(kWindowDecimalColumns), IDC_DEC_VALUE},
+    {Mode::kWindowHex, kWindowHexColumns, Count(kWindowHexColumns), IDC_HEX_VALUE},
     {Mode::kInteger, kIntegerColumns, Count(kIntegerColumns) - 1, 0},
     {Mode::kOperationToInteger, kIntegerColumns, Count(kIntegerColumns), 0},
 };
@@ -522,72 +692,44 @@ const FixedMode* FindFixedMode(Mode mode) {
   return nullptr;
 }
 
-FixedAnswer WindowAnswer(Mode mode, size_t fieldLimit, std::string_view input) {
-  FixedAnswer answer;
-  std::string_view held = input.substr(0, std::min(input.find('\0'), fieldLimit));
-  answer.field.assign(held.data(), held.size());
-  const char* text = answer.field.c_str();
+// The window's answer to input, with the single the library reads directly
+// from the real-number field's text beside the window's.
+void WindowAnswer(Mode mode, int field, std::string_view input, FixedAnswer* answer) {
+  WindowView& view = answer->view;
+  ShowInWindow(field, input.data(), input.size(), &view);
+  answer->hasDirect = false;
+  answer->second = "";
   switch (mode) {
     case Mode::kWindowReal: {
-      ConvertRealToHex(text, answer.first, answer.second);
+      answer->field = view.real;
+      answer->first = view.singleHex;
+      answer->second = view.doubleHex;
       // The window rounds the single from the double; the library also reads
       // the single directly from a decimal that is wholly a number.
-      inspect::ParsedText parsed = inspect::ParseNumberText(held);
+      inspect::ParsedText parsed = inspect::ParseNumberText(view.real);
       if (parsed.error == inspect::ReadError::kNone && parsed.number.kind == inspect::NumberText::Kind::kFinite &&
           !parsed.number.hex) {
         inspect::SingleFromDouble both = inspect::CompareSingleReadings(parsed.number, inspect::Rounding::kNearestEven);
         std::string direct = inspect::PatternHex(inspect::GetFormat(inspect::FormatId::kBinary32), both.direct);
-        std::memcpy(answer.direct, direct.c_str(), kSingleHexSize);
-        answer.hasDirect = true;
-        answer.differs = std::strcmp(answer.direct, answer.first) != 0;
+        std::memcpy(answer->direct, direct.c_str(), kSingleHexSize);
+        answer->hasDirect = true;
+        answer->differs = std::strcmp(answer->direct, answer->first) != 0;
       }
       break;
     }
     case Mode::kWindowSingle:
-      ConvertHexToReal(text, answer.first);
+      answer->field = view.singleHex;
+      answer->first = view.real;
       break;
     case Mode::kWindowDecimal:
-      ConvertDecToHex(ReadUnsignedLikeDialog(answer.field), answer.first);
+      answer->field = view.dec;
+      answer->first = view.hex;
       break;
     default:
-      ConvertHexToDec(text, answer.first);
+      answer->field = view.hex;
+      answer->first = view.dec;
       break;
   }
-  return answer;
-}
-
-// Reads an integer of width bits: white space around it, a sign, then
-// decimal digits or "0x" and hex digits. A negative value stands for its
-// two's complement. Example (16 bits): "-2" -> 0xFFFE; "0x10000" -> out of range.
-Outcome ReadInteger(std::string_view text, int width, uint64_t* value) {
-  size_t i = 0;
-  while (i < text.size() && IsSpace(static_cast<unsigned char>(text[i]))) ++i;
-  if (i == text.size()) return {Rejection::kEmpty, i + 1};
-  bool negative = text[i] == '-';
-  if (text[i] == '-' || text[i] == '+') ++i;
-  unsigned base = 10;
-  if (i + 1 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X')) {
-    base = 16;
-    i += 2;
-  }
-  // A magnitude up to 2^width - 1, or 2^(width-1) when negative.
-  uint64_t limit = negative ? uint64_t{1} << (width - 1) : WidthMask(width);
-  size_t first = i;
-  uint64_t magnitude = 0;
-  for (; i < text.size(); ++i) {
-    unsigned char c = static_cast<unsigned char>(text[i]);
-    const char* digit = std::strchr(kHexDigits, c >= 'a' && c <= 'f' ? c - 'a' + 'A' : c);
-    if (c == 0 || digit == nullptr || static_cast<unsigned>(digit - kHexDigits) >= base) break;
-    unsigned d = static_cast<unsigned>(digit - kHexDigits);
-    if (magnitude > (limit - d) / base) return {Rejection::kOutOfRange, i + 1};
-    magnitude = magnitude * base + d;
-  }
-  if (i == first) return {Rejection::kNotANumber, i + 1};
-  size_t end = i;
-  while (i < text.size() && IsSpace(static_cast<unsigned char>(text[i]))) ++i;
-  if (i != text.size()) return {Rejection::kTrailing, end + 1};
-  *value = negative ? (0 - magnitude) & WidthMask(width) : magnitude;
-  return {};
 }
 
 // ---------------------------------------------------------------- one record
@@ -608,6 +750,7 @@ Rejection RejectionOf(inspect::ReadError error) {
   // Rejection lists the reader's reasons first, in the reader's order.
   static_assert(static_cast<int>(Rejection::kWrongLength) == static_cast<int>(inspect::ReadError::kWrongLength));
   static_assert(static_cast<int>(Rejection::kUnusedBits) == static_cast<int>(inspect::ReadError::kUnusedBits));
+  static_assert(static_cast<int>(Rejection::kOutOfRange) == static_cast<int>(inspect::ReadError::kOutOfRange));
   return static_cast<Rejection>(static_cast<int>(error));
 }
 
@@ -635,6 +778,7 @@ struct Plan {
   std::vector<FormatCell> cells;  // the format columns that apply, in order
   bool describe = false;          // the fields and class are needed
   bool fromDouble = false;        // the single through the double is needed
+  unsigned needs = 0;             // what Evaluate works out for each answer
 };
 
 Plan MakePlan(const RecordOptions& options) {
@@ -650,12 +794,16 @@ Plan MakePlan(const RecordOptions& options) {
     for (const Format* f : options.targets) add(f);
   for (size_t i = 0; i < plan.count; ++i)
     for (const Column& column : kFormatColumns)
-      if (ColumnApplies(options, *plan.formats[i], column)) plan.cells.push_back({i, &column});
+      if (ColumnApplies(options, *plan.formats[i], column)) {
+        plan.cells.push_back({i, &column});
+        plan.needs |= column.needs;
+      }
   // The batch of patterns alone does without the fields and the class.
   constexpr unsigned kUsesFields = kGroupFields | kGroupClass | kGroupExact | kGroupShortest | kGroupError | kGroupUlp;
   bool text = options.output == OutputFormat::kText;
   plan.describe = text || (options.groups & kUsesFields) != 0;
   plan.fromDouble = text || (options.groups & kGroupFromDouble) != 0;
+  if (text) plan.needs = kNeedAll;
   return plan;
 }
 
@@ -699,6 +847,7 @@ void ComputeDecimal(const RecordOptions& options, const Plan& plan, std::string_
       c->fromDouble.differ = c->fromDouble.direct != c->fromDouble.throughDouble;
       answer.fromDouble = &c->fromDouble;
     }
+    Evaluate(plan.needs, &answer);
   }
   c->blocks.count = plan.count;
 }
@@ -716,7 +865,8 @@ void ComputePattern(const RecordOptions& options, const Plan& plan, std::string_
   SetAnswer(source, read.pattern, true, &own);
   bool finite = own.finite;
   c->blocks.convertedFrom[0] = nullptr;
-  if (finite && plan.count > 1) c->typed = NumberOfDecimal(inspect::ExactValue(source, read.pattern));
+  Evaluate(plan.needs | (plan.count > 1 ? kNeedExact : 0u), &own);
+  if (finite && plan.count > 1) c->typed = NumberOfDecimal(own.exact);
   for (size_t i = 1; i < plan.count; ++i) {
     c->flags[i] = inspect::Flags();
     Pattern converted = inspect::ConvertPattern(source, read.pattern, *plan.formats[i], options.rounding, &c->flags[i],
@@ -727,6 +877,7 @@ void ComputePattern(const RecordOptions& options, const Plan& plan, std::string_
     answer.noEncoding = c->flags[i].noEncoding;
     if (finite) answer.typed = &c->typed;
     c->blocks.convertedFrom[i] = &source;
+    Evaluate(plan.needs, &answer);
   }
   c->blocks.count = plan.count;
 }
@@ -740,10 +891,10 @@ void ComputeOperation(const RecordOptions& options, const Plan& plan, std::strin
   int count = 0;
   size_t i = 0;
   while (true) {
-    while (i < input.size() && IsSpace(static_cast<unsigned char>(input[i]))) ++i;
+    while (i < input.size() && IsSpaceByte(static_cast<unsigned char>(input[i]))) ++i;
     if (i == input.size()) break;
     const size_t start = i;
-    while (i < input.size() && !IsSpace(static_cast<unsigned char>(input[i]))) ++i;
+    while (i < input.size() && !IsSpaceByte(static_cast<unsigned char>(input[i]))) ++i;
     if (count == op.arity) {
       c->outcome = {Rejection::kOperandCount, start + 1};
       return;
@@ -754,12 +905,12 @@ void ComputeOperation(const RecordOptions& options, const Plan& plan, std::strin
         c->outcome = {Rejection::kOutOfRange, start + 1};
         return;
       }
-      Outcome read = ReadInteger(word, IntegerTypeBits(op.type), &integers[count]);
-      if (read.rejection != Rejection::kNone) {
-        read.byte += start;
-        c->outcome = read;
+      const inspect::IntegerResult read = inspect::ReadInteger(word, IntegerTypeBits(op.type));
+      if (read.error != inspect::ReadError::kNone) {
+        c->outcome = {RejectionOf(read.error), start + read.stop + 1};
         return;
       }
+      integers[count] = read.value;
     } else {
       const inspect::PatternResult read = inspect::ReadPatternHex(word, *options.source);
       if (read.error != inspect::ReadError::kNone) {
@@ -786,6 +937,7 @@ void ComputeOperation(const RecordOptions& options, const Plan& plan, std::strin
   c->flags[0] = result.flags;
   SetAnswer(*options.source, result.pattern, plan.describe, &c->blocks.answers[0]);
   c->blocks.answers[0].flags = &c->flags[0];
+  Evaluate(plan.needs, &c->blocks.answers[0]);
   c->blocks.count = 1;
 }
 
@@ -798,10 +950,15 @@ void Compute(const RecordOptions& options, const Plan& plan, std::string_view in
   c->blocks.fixedName = FixedBlockName(options);
   if (options.mode == Mode::kInteger) {
     c->blocks.fixed.width = options.intWidth;
-    c->outcome = ReadInteger(input, options.intWidth, &c->blocks.fixed.integer);
+    const inspect::IntegerResult read = inspect::ReadInteger(input, options.intWidth);
+    if (read.error != inspect::ReadError::kNone) {
+      c->outcome = {RejectionOf(read.error), read.stop + 1};
+      return;
+    }
+    c->blocks.fixed.integer = read.value;
     return;
   }
-  c->blocks.fixed = WindowAnswer(options.mode, FindFixedMode(options.mode)->fieldLimit, input);
+  WindowAnswer(options.mode, FindFixedMode(options.mode)->field, input, &c->blocks.fixed);
 }
 
 // ---------------------------------------------------------------- machine forms
@@ -947,23 +1104,6 @@ void AppendRow(Language language, Text label, const std::string& value, std::str
   out->push_back('\n');
 }
 
-std::string Get(bool (*value)(const Answer&, std::string*), const Answer& answer) {
-  std::string text;
-  value(answer, &text);
-  return text;
-}
-
-// A neighbour: its pattern, and the shortest text of a finite one.
-std::string NeighbourText(const Answer& from, Pattern pattern) {
-  Answer neighbour;
-  SetAnswer(*from.format, pattern, true, &neighbour);
-  std::string text;
-  AppendPatternHex(*from.format, pattern, &text);
-  std::string shortest;
-  if (ValueShortest(neighbour, &shortest)) text += " " + shortest;
-  return text;
-}
-
 void AppendHumanAnswer(const RecordOptions& options, const Answer& a, const Format* convertedFrom,
                        std::string* out) {
   Language lang = options.language;
@@ -987,52 +1127,12 @@ void AppendHumanAnswer(const RecordOptions& options, const Answer& a, const Form
     AppendRow(lang, Text::kFlags, flags, out);
     return;
   }
-  AppendRow(lang, Text::kPattern, Get(ValuePattern, a), out);
-  std::string literals;
-  if (ValueLiteral(a, &literals)) literals += "  ";
-  AppendRow(lang, Text::kLiterals, literals + HexFloatLiteral(a), out);
-  AppendRow(lang, Text::kBytes,
-            Get(ValueBytesLe, a) + " (" + Say(lang, Text::kLittleEndian) + ")  " + Get(ValueBytesBe, a) + " (" +
-                Say(lang, Text::kBigEndian) + ")",
-            out);
-  std::string sign;
-  if (ValueSign(a, &sign)) sign = std::string(Say(lang, Text::kSign)) + " " + sign + "  ";
-  AppendRow(lang, Text::kFields,
-            sign + Say(lang, Text::kExponent) + " " + Get(ValueBiasedExponent, a) + " (" + Get(ValueExponent, a) + ")  " +
-                Say(lang, Text::kFraction) + " " + Get(ValueFraction, a),
-            out);
-  std::string payload;
-  AppendRow(lang, Text::kClass,
-            std::string(Say(lang, static_cast<Text>(static_cast<int>(Text::kZero) +
-                                                    static_cast<int>(a.fields.numberClass)))) +
-                (ValuePayload(a, &payload) ? "  " + std::string(Say(lang, Text::kPayload)) + " " + payload : ""),
-            out);
-  AppendRow(lang, Text::kExact, Get(ValueExact, a), out);
-  std::string shortest;
-  if (ValueShortest(a, &shortest)) AppendRow(lang, Text::kShortest, shortest, out);
-  if (HasError(a)) {
-    // Every digit is in the machine formats; a person reads the leading ones.
-    inspect::ReadingError error = inspect::ErrorOfReading(*a.typed, *a.format, a.pattern);
-    AppendRow(lang, Text::kError,
-              std::string(error.exact ? "" : "~") + SignedText(RoundDecimal(error.absolute, 9), true) + " (" + SignedText(RoundDecimal(error.ulps, 4), false) +
-                  " ulp)",
-              out);
-  }
-  AppendRow(lang, Text::kNeighbours,
-            std::string(Say(lang, Text::kDown)) + " " + NeighbourText(a, inspect::NextDown(*a.format, a.pattern)) +
-                "  " + Say(lang, Text::kUp) + " " + NeighbourText(a, inspect::NextUp(*a.format, a.pattern)),
-            out);
-  std::string ulp;
-  if (ValueUlpExponent(a, &ulp)) AppendRow(lang, Text::kUlp, "2^" + ulp, out);
-  if (a.flags != nullptr) {
-    std::string flags;
-    AppendFlags(*a.flags, &lang, &flags);
-    AppendRow(lang, Text::kFlags, flags.empty() ? Say(lang, Text::kNone) : flags, out);
-  }
-  if (a.fromDouble != nullptr) {
-    std::string said = Say(lang, a.fromDouble->differ ? Text::kDiffers : Text::kSame);
-    if (options.rounding != inspect::Rounding::kNearestEven) said += std::string("; ") + Say(lang, Text::kWindowReadsNearest);
-    AppendRow(lang, Text::kFromDouble, Get(ValueFromDouble, a) + " (" + said + ")", out);
+  const Shown shown{lang, options.rounding};
+  std::string text;
+  for (const Column* column : kHumanRowOrder.columns) {
+    text.clear();
+    const bool defined = column->row != nullptr ? column->row(a, shown, &text) : column->value(a, &text);
+    if (defined) AppendRow(lang, column->label, text, out);
   }
 }
 
@@ -1062,13 +1162,9 @@ void AppendHuman(const RecordOptions& options, uint64_t line, std::string_view i
     for (size_t i = 0; i < fixed->count; ++i) {
       const FixedColumn& column = fixed->columns[i];
       value.clear();
-      // The field's text is shown only where the field could not hold the input.
-      if (column.value == FixedField && blocks->fixed.field == input) continue;
-      if (column.value == FixedDiffers) continue;  // said beside the single read directly
-      if (!column.value(blocks->fixed, &value)) continue;
-      if (column.value == FixedDirect)
-        value += std::string(" (") + Say(lang, blocks->fixed.differs ? Text::kWindowDiffers : Text::kWindowSame) + ")";
-      AppendRow(lang, column.label, column.value == FixedField ? "\"" + value + "\"" : value, out);
+      const bool shown = column.row != nullptr ? column.row(column, blocks->fixed, lang, input, &value)
+                                               : column.value(blocks->fixed, &value);
+      if (shown) AppendRow(lang, column.label, value, out);
     }
     return;
   }
@@ -1102,8 +1198,8 @@ const RejectionName kRejectionNames[] = {
     {Rejection::kBadPayload, "bad-payload", Text::kErrBadPayload},
     {Rejection::kWrongLength, "wrong-length", Text::kErrWrongLength},
     {Rejection::kUnusedBits, "unused-bits", Text::kErrUnusedBits},
-    {Rejection::kTooLong, "too-long", Text::kErrTooLong},
     {Rejection::kOutOfRange, "out-of-range", Text::kErrOutOfRange},
+    {Rejection::kTooLong, "too-long", Text::kErrTooLong},
     {Rejection::kOperandCount, "operand-count", Text::kErrOperandCount},
 };
 
@@ -1114,6 +1210,7 @@ void AppendPatternBlock(const inspect::Format& format, inspect::Pattern pattern,
   Answer answer;
   SetAnswer(format, pattern, true, &answer);
   answer.flags = flags;
+  Evaluate(output != OutputFormat::kJson ? kNeedAll : kNeedAll & ~static_cast<unsigned>(kNeedNeighbourTexts), &answer);
   if (output != OutputFormat::kJson) {
     RecordOptions options;
     options.language = language;

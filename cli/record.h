@@ -74,7 +74,7 @@ struct RecordOptions {
 
 // Why an input was rejected; the machine formats carry the code.
 enum class Rejection { kNone, kEmpty, kNotANumber, kTrailing, kBadExponent, kBadPayload, kWrongLength,
-                       kUnusedBits, kTooLong, kOutOfRange, kOperandCount };
+                       kUnusedBits, kOutOfRange, kTooLong, kOperandCount };
 const char* RejectionCode(Rejection rejection);  // "not-a-number", "too-long", ...
 Text RejectionText(Rejection rejection);          // its words for a person
 

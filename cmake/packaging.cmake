@@ -7,15 +7,15 @@
 # scripts/release.sh builds the three trees and runs cpack in them.
 
 if(NOT QUENVAR_WASM)
-  # inspect.h, the 128-bit integer its patterns are, and the engine's two
-  # public headers: everything else they include is the standard library's.
+  # inspect.h, the 128-bit integer its patterns are and the directions of
+  # rounding, and the engine's two public headers: everything else they include is the standard library's.
   set_target_properties(quenvar_convert PROPERTIES EXPORT_NAME convert)
   set_target_properties(quenvar_inspect PROPERTIES EXPORT_NAME inspect)
   set_target_properties(quenvar_numeric PROPERTIES EXPORT_NAME numeric)
   install(TARGETS quenvar_numeric quenvar_convert quenvar_inspect EXPORT QuenvarTargets
     ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT library
     INCLUDES DESTINATION ${QUENVAR_INSTALL_INCLUDEDIR})
-  install(FILES inspect/inspect.h numeric/uint128.h convert/float_convert.h convert/int_convert.h
+  install(FILES inspect/inspect.h numeric/rounding.h numeric/uint128.h convert/float_convert.h convert/int_convert.h
     DESTINATION ${QUENVAR_INSTALL_INCLUDEDIR} COMPONENT library)
   install(EXPORT QuenvarTargets NAMESPACE Quenvar:: DESTINATION ${QUENVAR_INSTALL_CMAKEDIR} COMPONENT library)
 

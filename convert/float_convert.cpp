@@ -38,9 +38,8 @@ uint32_t RoundDoubleToSingle(uint64_t bits) {
     // Below half the smallest denormal (or exactly half, whose even neighbour is 0).
     if (shift > kDoubleFractionBits + 1) return sign;
   }
-  const uint64_t half = uint64_t{1} << (shift - 1);
-  const uint32_t rounded = RoundHalfEven(static_cast<uint32_t>(significand >> shift), (significand & half) != 0,
-                                         (significand & (half - 1)) != 0);
+  const uint32_t rounded =
+      static_cast<uint32_t>(RoundWord<uint64_t>(significand, shift, false, Rounding::kNearestEven, false).kept);
   return sign | PackMagnitude<uint32_t>(normal, unbiased, kSingleExponentBias, kSingleFractionBits, rounded,
                                         kSingleInfinityBits);
 }

@@ -9,8 +9,13 @@
 #include "decimal_exact.h"
 #include "ieee_bits.h"
 #include "logarithms.h"
+#include "pow5_table.h"
 
 using numeric::FloorLog10Pow2;
+using numeric::FloorLog2Pow5;
+using numeric::kPow5LastExactExponent;
+using numeric::kPow5MinExponent;
+using numeric::kPow5Top64;
 
 namespace {
 
@@ -52,35 +57,11 @@ constexpr uint64_t kSeventeenDigitLimit = kPowersOf10[kSignificantDigits];
 
 // 5^q for the scalings 10^q of the fast path: q = 16 - floor(log10 v) reaches
 // 24 at v = 2^-24; 5^24 < 2^56, so m * 5^q < 2^109 fits the 128-bit product.
+// The shared table holds 5^q exactly up to q = 27, its top bit moved to bit 63.
 constexpr int kLargestPowerOf5 = 24;
-constexpr uint64_t kPowersOf5[kLargestPowerOf5 + 1] = {
-    1ULL,
-    5ULL,
-    25ULL,
-    125ULL,
-    625ULL,
-    3125ULL,
-    15625ULL,
-    78125ULL,
-    390625ULL,
-    1953125ULL,
-    9765625ULL,
-    48828125ULL,
-    244140625ULL,
-    1220703125ULL,
-    6103515625ULL,
-    30517578125ULL,
-    152587890625ULL,
-    762939453125ULL,
-    3814697265625ULL,
-    19073486328125ULL,
-    95367431640625ULL,
-    476837158203125ULL,
-    2384185791015625ULL,
-    11920928955078125ULL,
-    59604644775390625ULL,
-};
-static_assert(kPowersOf5[kLargestPowerOf5] < (uint64_t{1} << 56), "m * 5^q < 2^(53 + 56) fits 128 bits");
+static_assert(kLargestPowerOf5 <= kPow5LastExactExponent, "the table holds these powers exactly");
+constexpr uint64_t PowerOf5(int q) { return kPow5Top64[q - kPow5MinExponent] >> (63 - FloorLog2Pow5(q)); }
+static_assert(PowerOf5(kLargestPowerOf5) < (uint64_t{1} << 56), "m * 5^q < 2^(53 + 56) fits 128 bits");
 
 // Exact integers of [10^17, 2^1024) in decimal chunks of nine digits, least
 // significant first, in the exact stage's storage: 2^1024 < 1.8 * 10^308 has
@@ -217,7 +198,7 @@ struct ScaledValue {
 // Callers keep the result below 10^18, so after the shift it fits 64 bits.
 ScaledValue ScaleByPowerOf10(uint64_t mantissa, int exponent, int q) {
   assert(q >= 0 && q <= kLargestPowerOf5);
-  const UInt128 product = Multiply64x64(mantissa, kPowersOf5[q]);
+  const UInt128 product = Multiply64x64(mantissa, PowerOf5(q));
   const int shift = exponent + q;
   ScaledValue scaled;
   if (shift >= 0) {

@@ -264,7 +264,7 @@ FastResult RoundScaledProduct(uint64_t w, int q, bool truncated) {
   // Z at or above the midpoint: up, as X >= Z, unless X = Z is the tie.
   // Below it: down, unless the interval reaches the midpoint.
   const bool tie = exact && (z.high & belowMask) == 0 && z.low == 0;
-  const uint64_t rounded = RoundHalfEven(kept, half, !tie);
+  const uint64_t rounded = kept + RoundsUp(Rounding::kNearestEven, half, !tie, (kept & 1) != 0, false);
   // Bitwise: a branch on half, a coin toss, would cost more than the span.
   const bool crossing = !half & ReachesRoundBit(z, IntervalSpan(wn, m, shift, truncated, exact), belowMask);
   const uint64_t bits = PackDoubleMagnitude(normal, lead, rounded);

@@ -507,14 +507,10 @@ Integral ToIntegral(const Operand& op, Rounding rounding) {
     result.magnitude = result.huge ? UInt128{} : ShiftLeft(op.significand, static_cast<int>(op.exponent));
     return result;
   }
-  const int64_t drop = -op.exponent;
-  const UInt128 kept = drop >= 128 ? UInt128{} : ShiftRight(op.significand, static_cast<int>(drop));
-  const bool roundBit = drop <= 128 && TestBit(op.significand, static_cast<int>(drop - 1));
-  const bool rest = drop - 1 >= 128 ? !IsZero(op.significand)
-                                    : !IsZero(LowBits(op.significand, static_cast<int>(drop - 1)));
-  const uint64_t up = RoundsUp(rounding, roundBit ? 1 : 0, rest ? 1 : 0, kept.low & 1, op.negative);
-  result.magnitude = Add(kept, UInt128{0, up});
-  result.inexact = roundBit || rest;
+  const numeric::Rounded<UInt128> rounded =
+      numeric::RoundAt(op.significand, false, -op.exponent, rounding, op.negative);
+  result.magnitude = rounded.kept;
+  result.inexact = rounded.inexact;
   return result;
 }
 

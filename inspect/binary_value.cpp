@@ -10,6 +10,9 @@
 
 namespace inspect {
 
+using numeric::RoundAt;
+using numeric::Rounded;
+
 namespace {
 
 struct Layout {
@@ -64,30 +67,6 @@ Pattern PackMagnitude(const Format& format, const Layout& layout, bool negative,
 // A normal significand of exactly precision bits, as stored.
 UInt128 StoredNormal(const Layout& layout, UInt128 significand, bool explicitIntegerBit) {
   return explicitIntegerBit ? significand : LowBits(significand, layout.fractionBits);
-}
-
-struct RoundedBits {
-  UInt128 kept;
-  bool inexact;
-};
-
-// Drops the low `drop` bits of (significand + f) in direction rounding; a
-// drop of zero or less keeps everything (shifted up by -drop).
-inline RoundedBits RoundAt(UInt128 significand, bool sticky, int64_t drop, Rounding rounding, bool negative) {
-  RoundedBits result;
-  if (drop <= 0) {
-    result.kept = ShiftLeft(significand, static_cast<int>(-drop));
-    result.inexact = sticky;  // callers keep a dropped bit whenever sticky is set
-    return result;
-  }
-  const int roundIndex = drop - 1 < 128 ? static_cast<int>(drop - 1) : 128;
-  const bool roundBit = roundIndex < 128 && TestBit(significand, roundIndex);
-  const bool rest = sticky | !IsZero(LowBits(significand, roundIndex));
-  result.kept = ShiftRight(significand, drop < 128 ? static_cast<int>(drop) : 128);
-  result.inexact = roundBit | rest;
-  const uint64_t up = RoundsUp(rounding, roundBit ? 1 : 0, rest ? 1 : 0, result.kept.low & 1, negative);
-  result.kept = Add(result.kept, UInt128{0, up});
-  return result;
 }
 
 bool OverflowsToInfinity(Rounding rounding, bool negative) {
@@ -219,7 +198,7 @@ Pattern RoundBinaryValue(const Format& format, const BinaryValue& value, Roundin
     const int64_t lead = value.exponent + length - 1;
     const int64_t keep = lead >= layout.emin ? layout.precision : layout.precision - (layout.emin - lead);
     const int64_t drop = length - keep;
-    const RoundedBits rounded = RoundAt(value.significand, value.sticky, drop, rounding, value.negative);
+    const Rounded<UInt128> rounded = RoundAt(value.significand, value.sticky, drop, rounding, value.negative);
     const int64_t lastPlace = value.exponent + drop;  // weight of the kept value's lowest bit
     raised.inexact = rounded.inexact;
 
@@ -227,7 +206,7 @@ Pattern RoundBinaryValue(const Format& format, const BinaryValue& value, Roundin
     // can round up to it.
     bool tiny = lead < layout.emin - 1;
     if (lead == layout.emin - 1) {
-      const RoundedBits unbounded =
+      const Rounded<UInt128> unbounded =
           RoundAt(value.significand, value.sticky, length - layout.precision, rounding, value.negative);
       tiny = BitLength(unbounded.kept) <= layout.precision;
     }

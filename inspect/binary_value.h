@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "inspect.h"
+#include "rounding.h"
 #include "wide_uint.h"
 
 namespace inspect {
@@ -21,24 +22,6 @@ struct BinaryValue {
   int64_t exponent = 0;
   bool sticky = false;
 };
-
-// Whether dropping bits rounds the kept value up by one in direction
-// rounding: roundBit is the first bit dropped, rest says whether any bit
-// (or sticky fraction) below it is set, odd is the kept value's last bit.
-// In bit operations and not branches: the round bit is as good as random.
-// Example: nearest-even, round bit 1, rest 0, odd 0 -> 0 (a tie stays even).
-inline uint64_t RoundsUp(Rounding rounding, uint64_t roundBit, uint64_t rest, uint64_t odd, bool negative) {
-  const uint64_t inexact = roundBit | rest;
-  const uint64_t positive = negative ? 0 : 1;
-  switch (rounding) {
-    case Rounding::kNearestEven: return roundBit & (rest | odd);
-    case Rounding::kNearestAway: return roundBit;
-    case Rounding::kTowardZero: return 0;
-    case Rounding::kUp: return inexact & positive;
-    case Rounding::kDown: return inexact & (positive ^ 1);
-  }
-  return 0;
-}
 
 // Rounds value to format in direction rounding: gradual underflow, overflow
 // to infinity or to the largest finite value as the direction says, and the
@@ -69,17 +52,15 @@ Pattern RoundBinaryValue(const Format& format, const BinaryValue& value, Roundin
 inline Pattern RoundNormalWord(const Format& format, bool negative, uint64_t word, bool sticky, int64_t lead,
                                Rounding rounding, Flags* flags) {
   const int drop = 64 - CountLeadingZeros(word) - format.precision;
-  const uint64_t kept = word >> drop;
-  const uint64_t roundBit = (word >> (drop - 1)) & 1;
-  const uint64_t rest = ((word & ((uint64_t{1} << (drop - 1)) - 1)) != 0 || sticky) ? 1 : 0;
-  const uint64_t up = RoundsUp(rounding, roundBit, rest, kept & 1, negative);
-  const uint64_t biased = static_cast<uint64_t>(lead + FormatBias(format));
+  const numeric::Rounded<uint64_t> rounded = numeric::RoundWord(word, drop, sticky, rounding, negative);
   const uint64_t sign = static_cast<uint64_t>(negative) << (FormatWidthBits(format) - format.padBits - 1);
+  const uint64_t magnitude = numeric::JoinMagnitude(true, static_cast<int>(lead), static_cast<int>(FormatBias(format)),
+                                                    FormatFractionBits(format), rounded.kept);
   Pattern pattern;
-  pattern.low = (sign | (((biased - 1) << FormatFractionBits(format)) + kept + up)) << format.padBits;
+  pattern.low = (sign | magnitude) << format.padBits;
   if (flags != nullptr) {
     *flags = Flags();
-    flags->inexact = (roundBit | rest) != 0;
+    flags->inexact = rounded.inexact;
   }
   return pattern;
 }

@@ -474,35 +474,41 @@ void TrimRun(DigitRun* run) {
 
 int64_t TopPosition(const DigitRun& run) { return run.last + static_cast<int64_t>(run.digits.size()) - 1; }
 
-// The digit of a run at the power of ten position (0 outside it).
-int DigitAt(const DigitRun& run, int64_t position) {
-  if (position < run.last || position > TopPosition(run)) return 0;
-  return run.digits[static_cast<size_t>(TopPosition(run) - position)] - '0';
-}
-
-// |a| against |b|, for trimmed non-zero runs.
+// |a| against |b|, for trimmed non-zero runs: the same top position, then
+// digit by digit from it; where one run is the other and more, the longer is
+// larger (its further digits end in a non-zero one).
 int CompareMagnitudes(const DigitRun& a, const DigitRun& b) {
   if (TopPosition(a) != TopPosition(b)) return TopPosition(a) < TopPosition(b) ? -1 : 1;
-  const int64_t low = std::min(a.last, b.last);
-  for (int64_t position = TopPosition(a); position >= low; --position) {
-    const int x = DigitAt(a, position), y = DigitAt(b, position);
-    if (x != y) return x < y ? -1 : 1;
-  }
-  return 0;
+  const size_t common = std::min(a.digits.size(), b.digits.size());
+  const int order = a.digits.compare(0, common, b.digits, 0, common);
+  if (order != 0) return order < 0 ? -1 : 1;
+  if (a.digits.size() == b.digits.size()) return 0;
+  return a.digits.size() < b.digits.size() ? -1 : 1;
 }
 
-// |a| + |b| or |a| - |b| (|a| >= |b|), digit by digit over the positions
-// the two cover, with the sign given.
+// |a| + |b| or |a| - |b| (|a| >= |b|) over the positions the two cover, one
+// place above for a carry, with the sign given: a's digits laid down, then
+// b's added or taken away from its lowest digit up, the carry run out above.
 DigitRun CombineMagnitudes(const DigitRun& a, const DigitRun& b, bool subtract, bool negative) {
   const int64_t low = std::min(a.last, b.last);
   const int64_t high = std::max(TopPosition(a), TopPosition(b)) + 1;
+  // digits[i] holds the place high - i.
   std::string digits(static_cast<size_t>(high - low + 1), '0');
+  std::memcpy(&digits[static_cast<size_t>(high - TopPosition(a))], a.digits.data(), a.digits.size());
+  const size_t bTop = static_cast<size_t>(high - TopPosition(b));
   int carry = 0;
-  for (int64_t position = low; position <= high; ++position) {
-    int digit = DigitAt(a, position) + (subtract ? -DigitAt(b, position) : DigitAt(b, position)) + carry;
+  for (size_t i = bTop + b.digits.size(); i-- > bTop;) {
+    const int other = b.digits[i - bTop] - '0';
+    int digit = digits[i] - '0' + (subtract ? -other : other) + carry;
     carry = digit < 0 ? -1 : digit / 10;
     digit -= carry * 10;
-    digits[static_cast<size_t>(high - position)] = static_cast<char>('0' + digit);
+    digits[i] = static_cast<char>('0' + digit);
+  }
+  for (size_t i = bTop; carry != 0 && i-- > 0;) {
+    int digit = digits[i] - '0' + carry;
+    carry = digit < 0 ? -1 : digit / 10;
+    digit -= carry * 10;
+    digits[i] = static_cast<char>('0' + digit);
   }
   DigitRun run;
   run.negative = negative;
@@ -684,7 +690,80 @@ Decimal RoundedFarHexError(const BinaryValue& stored, const NumberText& typed, i
 
 }  // namespace
 
+namespace {
+
+// The digits a decimal run of count significant digits has once scaled by
+// 2^k (k >= 0) or by 5^-k (k < 0), as ScaledRun writes them, before any
+// trailing zero is dropped: within [low, high]. log10 of the run lies in
+// [count - 1, count), and EstimateFloorLog10Pow2 is off by at most one.
+void ScaledDigitBounds(size_t count, int64_t k, int64_t* low, int64_t* high) {
+  const int64_t n = static_cast<int64_t>(count);
+  const int64_t magnitude = k >= 0 ? EstimateFloorLog10Pow2(k) : -k - EstimateFloorLog10Pow2(-k);
+  *low = n + magnitude - 3;
+  *high = n + magnitude + 3;
+}
+
+// value * 2^power2 * 5^power5 with value a non-negative integer, as a run:
+// the ten in both powers goes to the run's exponent.
+DigitRun RunOfPowers(bool negative, BigInt value, int64_t power2, int64_t power5) {
+  const int64_t power10 = std::min(power2, power5);
+  value.ShiftLeft(static_cast<uint64_t>(power2 - power10));
+  value.MultiplyPow5(static_cast<uint64_t>(power5 - power10));
+  DigitRun run;
+  run.negative = negative;
+  if (!value.IsZero()) run.digits = value.ToDecimal();
+  run.last = power10;
+  return run;
+}
+
+// (stored - typed) / 2^ulp for a decimal typed text, worked out in binary:
+// stored = S * 2^e and typed = T * 2^t * 5^t over their common denominator,
+// N * 2^a2 * 5^a5, so that only the digits the quotient has are written
+// (the decimal difference times 2^-ulp would bring thousands of trailing
+// zeros with it). Both terms must lie near enough for an exact difference.
+DigitRun UlpsOfDecimalReading(const BinaryValue& stored, const NumberText& typed, int64_t ulp) {
+  struct Term {
+    bool negative;
+    BigInt value;
+    int64_t power2, power5;
+  };
+  Term terms[2] = {{stored.negative, BigInt(stored.significand), stored.exponent - ulp, 0},
+                   {!typed.negative, BigInt::FromDecimal(typed.digits), typed.exponent - ulp, typed.exponent}};
+  // A zero term sets no common denominator (a typed zero may carry any exponent).
+  int64_t power2 = 0, power5 = 0;
+  bool first = true;
+  for (const Term& term : terms) {
+    if (term.value.IsZero()) continue;
+    power2 = first ? term.power2 : std::min(power2, term.power2);
+    power5 = first ? term.power5 : std::min(power5, term.power5);
+    first = false;
+  }
+  for (Term& term : terms) {
+    if (term.value.IsZero()) continue;
+    term.value.ShiftLeft(static_cast<uint64_t>(term.power2 - power2));
+    term.value.MultiplyPow5(static_cast<uint64_t>(term.power5 - power5));
+  }
+  Term& a = terms[0];
+  Term& b = terms[1];
+  if (a.value.IsZero()) return RunOfPowers(b.negative, std::move(b.value), power2, power5);
+  if (b.value.IsZero() || a.negative == b.negative) {
+    a.value.Add(b.value);
+    return RunOfPowers(a.negative, std::move(a.value), power2, power5);
+  }
+  const int order = BigInt::Compare(a.value, b.value);
+  if (order == 0) return DigitRun{};
+  Term& larger = order > 0 ? a : b;
+  larger.value.Subtract(order > 0 ? b.value : a.value);
+  return RunOfPowers(larger.negative, std::move(larger.value), power2, power5);
+}
+
+}  // namespace
+
 ReadingError ErrorOfReading(const NumberText& typed, const Format& format, Pattern stored) {
+  return ErrorOfReading(typed, format, stored, ExactValue(format, stored));
+}
+
+ReadingError ErrorOfReading(const NumberText& typed, const Format& format, Pattern stored, const Decimal& exact) {
   ReadingError error;
   BinaryValue value;
   if (typed.kind != NumberText::Kind::kFinite || !DecodeFinite(format, stored, &value)) return error;
@@ -708,19 +787,31 @@ ReadingError ErrorOfReading(const NumberText& typed, const Format& format, Patte
     typedRun = DigitRun{typed.negative, typed.digits, typed.exponent};
   }
 
-  // Step 2: the difference, exact while the two lie near enough.
-  const NudgedRun difference =
-      SubtractRuns(ScaledRun(value.negative, BigInt(value.significand), value.exponent, 0), typedRun);
+  // Step 2: the difference, exact while the two lie near enough; the stored
+  // value's digits are the exact value's.
+  const DigitRun storedRun{exact.negative, exact.digits,
+                           exact.exponent - static_cast<int64_t>(exact.digits.size()) + 1};
+  const NudgedRun difference = SubtractRuns(storedRun, typedRun);
 
   // Step 3: in ulps; exact answers where both are short enough.
   if (difference.nudge == 0 && difference.run.digits.size() <= kMaxExactErrorDigits) {
-    const DigitRun ulps = ScaledRun(difference.run.negative, BigInt::FromDecimal(difference.run.digits), -ulp,
-                                    difference.run.last);
-    if (ulps.digits.size() <= kMaxExactErrorDigits) {
+    int64_t low = 0, high = 0;
+    ScaledDigitBounds(difference.run.digits.size(), -ulp, &low, &high);
+    if (!typed.hex && (difference.run.digits.empty() || high <= kMaxExactErrorDigits)) {
       error.absolute = ToDecimalForm(difference.run);
-      error.ulps = ToDecimalForm(ulps);
+      error.ulps = ToDecimalForm(UlpsOfDecimalReading(value, typed, ulp));
       error.exact = true;
       return error;
+    }
+    if (typed.hex || low <= kMaxExactErrorDigits) {
+      const DigitRun ulps = ScaledRun(difference.run.negative, BigInt::FromDecimal(difference.run.digits), -ulp,
+                                      difference.run.last);
+      if (ulps.digits.size() <= kMaxExactErrorDigits) {
+        error.absolute = ToDecimalForm(difference.run);
+        error.ulps = ToDecimalForm(ulps);
+        error.exact = true;
+        return error;
+      }
     }
   }
   error.absolute = RoundedError(difference.run, difference.nudge);

@@ -9,6 +9,7 @@
 
 #include "big_int.h"
 #include "binary_value.h"
+#include "logarithms.h"
 
 namespace inspect {
 
@@ -168,8 +169,9 @@ StepDecimal ToDecimal(const Rational& r) {
   BigInt n = r.num, d = r.den;
   if (r.exp2 >= 0) n.ShiftLeft(static_cast<uint64_t>(r.exp2));
   else d.ShiftLeft(static_cast<uint64_t>(-r.exp2));
-  // log10(N / D) lies within one of (bits(N) - bits(D)) * log10(2).
-  const int64_t log10 = (n.BitLength() - d.BitLength()) * 30103 / 100000;
+  // log10(N / D) lies within one of (bits(N) - bits(D)) * log10(2); a k
+  // too large by one only makes q a digit longer.
+  const int64_t log10 = numeric::EstimateFloorLog10Pow2(n.BitLength() - d.BitLength());
   int64_t k = kExpressionDigits + 1 - log10;
   BigInt q, rest;
   for (int attempt = 0; attempt < 3; ++attempt) {
@@ -275,7 +277,7 @@ class Evaluator {
   }
 
   void SkipSpace() {
-    while (at_ < text_.size() && (text_[at_] == ' ' || (text_[at_] >= 0x09 && text_[at_] <= 0x0D))) ++at_;
+    while (at_ < text_.size() && IsSpaceByte(static_cast<unsigned char>(text_[at_]))) ++at_;
   }
   bool Peek(char c) {
     SkipSpace();
@@ -290,8 +292,7 @@ class Evaluator {
     step.begin = begin;
     step.end = at_;
     // A step ends with its last operand, not with the white space read after it.
-    while (step.end > begin && (text_[step.end - 1] == ' ' || (text_[step.end - 1] >= 0x09 && text_[step.end - 1] <= 0x0D)))
-      --step.end;
+    while (step.end > begin && IsSpaceByte(static_cast<unsigned char>(text_[step.end - 1]))) --step.end;
     Pattern x[3];
     Rational v[3];
     bool finite = true;
@@ -452,7 +453,7 @@ class Evaluator {
   }
 
   static bool IsNameByte(char c, bool first) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || (!first && c >= '0' && c <= '9');
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || (!first && IsDigitByte(static_cast<unsigned char>(c)));
   }
 
   // After a '(' already read: the expression and its ')'.
@@ -509,7 +510,7 @@ class Evaluator {
       ++at_;
       return Parenthesized(begin, whole);
     }
-    if ((c >= '0' && c <= '9') || c == '.') return Literal(begin, whole);
+    if (IsDigitByte(static_cast<unsigned char>(c)) || c == '.') return Literal(begin, whole);
     if (!IsNameByte(c, true)) {
       Fail(ExpressionError::kUnexpected, at_);
       return -1;
@@ -518,7 +519,7 @@ class Evaluator {
     while (end < text_.size() && IsNameByte(text_[end], end == at_)) ++end;
     const std::string_view name = text_.substr(at_, end - at_);
     size_t after = end;
-    while (after < text_.size() && (text_[after] == ' ' || (text_[after] >= 0x09 && text_[after] <= 0x0D))) ++after;
+    while (after < text_.size() && IsSpaceByte(static_cast<unsigned char>(text_[after]))) ++after;
     const bool call = after < text_.size() && text_[after] == '(';
     if (call && (name == "fma" || name == "sqrt")) {
       at_ = after + 1;
@@ -545,8 +546,7 @@ class Evaluator {
     size_t end = at_;
     while (end < text_.size()) {
       const char c = text_[end];
-      const bool hex = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F') || c == '_' ||
-                       c == '\'' || c == 'x' || c == 'X';
+      const bool hex = HexDigitValue(static_cast<unsigned char>(c)) >= 0 || c == '_' || c == '\'' || c == 'x' || c == 'X';
       if (!hex) break;
       ++end;
     }

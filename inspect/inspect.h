@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "rounding.h"
 #include "uint128.h"
 
 namespace inspect {
@@ -116,7 +117,8 @@ inline int FormatEmax(const Format& format) {
 
 // ---------------------------------------------------------------- rounding
 
-enum class Rounding { kNearestEven, kNearestAway, kTowardZero, kUp, kDown };
+// The five directions: kNearestEven, kNearestAway, kTowardZero, kUp, kDown.
+using Rounding = numeric::Rounding;
 
 // Canonical names: "nearest-even", "nearest-away", "toward-zero", "up",
 // "down"; aliases "even"/"rne", "away"/"rna", "zero"/"rtz", "rtp", "rtn".
@@ -177,6 +179,7 @@ enum class ReadError {
   kWrongLength,     // a pattern with more digits or bytes than the format holds, or fewer, or half a byte
   kUnusedBits,      // a pattern with bits set that the format does not use (above a float6 pattern's
                     // six bits, or in tf32's low 13 bits)
+  kOutOfRange,      // an integer too large for its width
 };
 
 // Reads text strictly: it must be wholly one number. The grammar: white
@@ -283,6 +286,22 @@ PatternResult ReadPatternHex(std::string_view text, const Format& format);
 // Example: "CD CC CC 3D", binary32, little-endian -> 0x3DCCCCCD;
 //          "CD CC CC 3" -> kWrongLength, stop 9, digits 7.
 PatternResult ReadPatternBytes(std::string_view text, const Format& format, bool littleEndian);
+
+// Reads an integer of width bits (1 to 64): white space around it, one
+// sign, then decimal digits or "0x" (or "0X") and hex digits of either case.
+// A negative value stands for its two's complement. A magnitude above
+// 2^width - 1 (2^(width-1) when negative) is kOutOfRange at the digit that
+// passes it; nothing but white space is kEmpty at the text's end; no digit
+// where one must be is kNotANumber there; anything after the digits (a NUL
+// ends them) but white space is kTrailing at the first byte after them.
+// Example (16 bits): "-2" -> 0xFFFE; " 0x1f " -> 31; "0x10000" -> kOutOfRange,
+// stop 6; "12 a" -> kTrailing, stop 2.
+struct IntegerResult {
+  ReadError error = ReadError::kNone;
+  size_t stop = 0;
+  uint64_t value = 0;
+};
+IntegerResult ReadInteger(std::string_view text, int width);
 
 // ---------------------------------------------------------------- describing a pattern
 
@@ -410,6 +429,11 @@ struct ReadingError {
   bool exact = false;
 };
 ReadingError ErrorOfReading(const NumberText& typed, const Format& format, Pattern stored);
+// The same, given the stored pattern's exact value (ExactValue(format,
+// stored)) where the caller has it already: its digits are not made twice.
+// Example: "0.1", binary32 0x3DCCCCCD and 1.00000001490116119384765625e-01
+// -> the answer above.
+ReadingError ErrorOfReading(const NumberText& typed, const Format& format, Pattern stored, const Decimal& exact);
 
 // Converts a pattern exactly from one format to another in direction
 // rounding. A signalling NaN comes out quiet with invalid raised; a NaN's

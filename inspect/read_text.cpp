@@ -14,13 +14,16 @@
 #include "big_int.h"
 #include "binary_value.h"
 #include "decimal_fast.h"
+#include "decimal_wide.h"
 #include "digit_scan.h"
 #include "inspect.h"
+#include "logarithms.h"
 
 namespace inspect {
 
 using numeric::EightDigitsValue;
 using numeric::EightReadableDigitsAt;
+using numeric::FloorLog10Pow2;
 using numeric::kDigitGroup;
 using numeric::kDigitGroupScale;
 
@@ -392,20 +395,18 @@ ReadError Parse(std::string_view text, NumberText* number, size_t* stop, Scanned
 
 // ---------------------------------------------------------------- rounding what a text says
 
-// Upper bounds on log10(2) and log10(5), scaled by 10^5.
-constexpr int64_t kLog10Of2 = 30103;
-constexpr int64_t kLog10Of5 = 69898;
-
 // More significant digits than any rounding boundary of the format has. The
 // boundaries with the most digits are the midpoints m * 2^(emin - p) with
 // m < 2^(p + 1): m * 5^(p - emin) / 10^(p - emin), at most
 // (p + 1) log10 2 + (p - emin) log10 5 digits (768 for binary64, 11,564 for
 // binary128). A text cut there, with a sticky bit for the digits dropped,
 // rounds like the whole text: no boundary lies strictly between the two.
+// With log10 5 = 1 - log10 2 that count is b - (b - a) log10 2 for a = p + 1,
+// b = p - emin; one more than its ceiling is kept.
 int64_t MaxDigitsThatMatter(const Format& format) {
-  const int64_t p = format.precision;
-  const int64_t emin = FormatEmin(format);
-  return ((p + 1) * kLog10Of2 + (p - emin) * kLog10Of5) / 100000 + 2;
+  const int a = format.precision + 1;
+  const int b = format.precision - static_cast<int>(FormatEmin(format));
+  return b - FloorLog10Pow2(b - a) + 1;
 }
 
 Pattern RoundHex(const NumberText& number, const Format& format, Rounding rounding, Flags* flags, bool saturate) {
@@ -445,6 +446,7 @@ Pattern RoundFinite(const NumberText& number, const ScannedDecimal* scanned, con
       return pattern;
     }
   }
+  if (RoundDecimalWide(number, format, rounding, &pattern, flags, saturate)) return pattern;
   return RoundDecimalExact(number, format, rounding, flags, saturate);
 }
 
@@ -494,13 +496,13 @@ Pattern RoundDecimalExact(const NumberText& number, const Format& format, Roundi
   // The value lies in [10^(point - 1), 10^point).
   const int64_t count = static_cast<int64_t>(digits.size());
   const int64_t point = count + number.exponent;
-  if (point - 1 > (emax + 1) * kLog10Of2 / 100000 + 1) {
+  if (point - 1 > FloorLog10Pow2(static_cast<int>(emax + 1)) + 1) {
     // At least 2^(emax + 1): beyond the largest finite value in every direction.
     value.significand = UInt128{0, 1};
     value.exponent = emax + 1;
     return RoundBinaryValue(format, value, rounding, flags, saturate);
   }
-  if (point < (emin - p) * kLog10Of2 / 100000 - 1) {
+  if (point < -FloorLog10Pow2(static_cast<int>(p - emin)) - 1) {
     // Below 2^(emin - p), half the smallest subnormal: any value in there
     // rounds alike, so one stands for all.
     value.significand = UInt128{0, 1};
@@ -582,6 +584,44 @@ void ReadNumber(std::string_view text, const Format& format, Rounding rounding, 
 ReadResult ReadNumber(std::string_view text, const Format& format, Rounding rounding, bool saturate) {
   ReadResult result;
   ReadNumber(text, format, rounding, &result, saturate);
+  return result;
+}
+
+IntegerResult ReadInteger(std::string_view text, int width) {
+  IntegerResult result;
+  auto fail = [&result](ReadError error, size_t at) {
+    result.error = error;
+    result.stop = at;
+    return result;
+  };
+  size_t i = 0;
+  while (i < text.size() && IsSpaceByte(static_cast<unsigned char>(text[i]))) ++i;
+  if (i == text.size()) return fail(ReadError::kEmpty, i);
+  const bool negative = text[i] == '-';
+  if (text[i] == '-' || text[i] == '+') ++i;
+  unsigned base = 10;
+  if (i + 1 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X')) {
+    base = 16;
+    i += 2;
+  }
+  const uint64_t all = width == 64 ? ~uint64_t{0} : (uint64_t{1} << width) - 1;
+  // A magnitude up to 2^width - 1, or 2^(width-1) when negative.
+  const uint64_t limit = negative ? uint64_t{1} << (width - 1) : all;
+  const size_t first = i;
+  uint64_t magnitude = 0;
+  for (; i < text.size(); ++i) {
+    const int digit = HexDigitValue(static_cast<unsigned char>(text[i]));
+    if (digit < 0 || static_cast<unsigned>(digit) >= base) break;
+    const unsigned d = static_cast<unsigned>(digit);
+    if (magnitude > (limit - d) / base) return fail(ReadError::kOutOfRange, i);
+    magnitude = magnitude * base + d;
+  }
+  if (i == first) return fail(ReadError::kNotANumber, i);
+  const size_t end = i;
+  while (i < text.size() && IsSpaceByte(static_cast<unsigned char>(text[i]))) ++i;
+  if (i != text.size()) return fail(ReadError::kTrailing, end);
+  result.value = negative ? (0 - magnitude) & all : magnitude;
+  result.stop = end;
   return result;
 }
 

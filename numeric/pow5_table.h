@@ -16,7 +16,7 @@ constexpr int kPow5MaxExponent = 308;
 // The entries from 5^0 up to this one are exact (5^q < 2^64).
 constexpr int kPow5LastExactExponent = 27;
 
-constexpr uint64_t kPow5Top64[651] = {
+inline constexpr uint64_t kPow5Top64[651] = {
     0xEEF453D6923BD65A, 0x9558B4661B6565F8, 0xBAAEE17FA23EBF76,
     0xE95A99DF8ACE6F53, 0x91D8A02BB6C10594, 0xB64EC836A47146F9,
     0xE3E27A444D8D98B7, 0x8E6D8C6AB0787F72, 0xB208EF855C969F4F,
@@ -240,7 +240,7 @@ constexpr uint64_t kPow5Top64[651] = {
 //   5^q = (entry * 2^64 + next) * 2^(floor(q * log2(5)) - 127) * (1 + r'), 0 <= r' < 2^-127.
 constexpr int kPow5NextMinExponent = -21;
 constexpr int kPow5NextMaxExponent = -1;
-constexpr uint64_t kPow5Next64[21] = {
+inline constexpr uint64_t kPow5Next64[21] = {
     0xD3F6FC16EBCA5E03, 0x88F4BB1CA6BCF584, 0x2B31E9E3D06C32E5,
     0x3AFF322E62439FCF, 0x09BEFEB9FAD487C2, 0x4C2EBE687989A9B3,
     0x0F9D37014BF60A10, 0x538484C19EF38C94, 0x2865A5F206B06FB9,
@@ -254,7 +254,7 @@ constexpr uint64_t kPow5Next64[21] = {
 // (n = 0 holds 0): part * entry, for part < 10^n, is part / 10^n in units of
 // 2^-128, short of it by less than part units.
 constexpr int kFractionScaleDigits = 7;
-constexpr uint64_t kFractionScale[8][2] = {
+inline constexpr uint64_t kFractionScale[8][2] = {
     {0x0000000000000000, 0x0000000000000000},
     {0x1999999999999999, 0x9999999999999999},
     {0x028F5C28F5C28F5C, 0x28F5C28F5C28F5C2},

@@ -4,8 +4,8 @@
     quenvar_bench --corpus tests/data > host.tsv
     python3 tools/bench_ratios.py host.tsv [i686.tsv ...]
 
-Each input is quenvar_bench's tab-separated output: one line per timed slot
-(label, task, set, contender, round, ns_per_item). For every build (label),
+Each input is quenvar_bench's or quenvar_bench_library's tab-separated output:
+one line per timed slot (label, task, set, contender, round, ns_per_item). For every build (label),
 task (read, write) and set, the table shows each contender's median and
 minimum time per item over the rounds, and its ratio to the engine (the
 engine's median over the contender's: below 1 the engine is faster).
@@ -31,10 +31,23 @@ import math
 import statistics
 import sys
 
-ENGINE = {"read": "ParseDecimalReal", "write": "FormatFixed6"}
-# Rows and columns in this order; anything else after them, by name.
-ORDER = ["read", "write", "typed", "digits17", "shortest", "corpus", "midpoint_e30", "midpoint_any",
-         "single_bits", "user", "large", "ParseDecimalReal", "FormatFixed6", "fast_float", "from_chars",
+# The contender every other of a task is compared with: the window's engine
+# (quenvar_bench), or the inspection library (quenvar_bench_library, whose
+# "2x ..."/"3x ..." contenders are its own times multiplied by the goal, and
+# "5 ms" the goal itself).
+ENGINE = {"read": "ParseDecimalReal", "write": "FormatFixed6",
+          "read-binary64": "ReadNumber", "read-binary32": "ReadNumber", "read-binary64-directed": "ReadNumber",
+          "read-binary32-directed": "ReadNumber", "read-x87": "ReadNumber", "read-binary128": "ReadNumber",
+          "shortest": "ShortestValue", "record": "-t all", "record-line": "-t all"}
+UNIT = {"write": "value", "shortest": "value", "record": "line", "record-line": "line"}
+# Tables, and the rows and columns in each, in this order; anything else
+# after them, by name.
+TASKS = ["read", "write", "read-binary64", "read-binary32", "read-binary64-directed", "read-binary32-directed",
+         "read-x87", "read-binary128", "shortest", "record", "record-line"]
+ORDER = ["typed", "digits17", "shortest", "corpus", "midpoint_e30", "midpoint_any",
+         "single_bits", "user", "large", "digits17-nearest-away", "digits17-toward-zero", "digits17-up",
+         "digits17-down", "digits21-e4900", "digits36-e4900", "binary32", "binary64", "x87", "binary128",
+         "binary16", "bfloat16", "ParseDecimalReal", "FormatFixed6", "fast_float", "from_chars",
          "to_chars", "double-conversion", "strtod", "snprintf"]
 
 
@@ -77,14 +90,14 @@ def inspect_section(ips):
         return 0
     missed = 0
     print()
-    print(f"{'inspection library':40} {'other / limit':32} {'ns/ours':>10} {'ns/other':>10} {'ratio':>6}  target")
+    print(f"{'inspection library':40} {'other / limit':40} {'ns/ours':>10} {'ns/other':>10} {'ratio':>6}  target")
     for ours, other, limit, wording in INSPECT_TARGETS:
         if ours not in ips or other not in ips:
-            print(f"{ours:40} {other:32} (not in this run)")
+            print(f"{ours:40} {other:40} (not in this run)")
             continue
         ratio = ips[other] / ips[ours]
         missed += ratio > limit
-        print(f"{ours:40} {other:32} {1e9 / ips[ours]:10.1f} {1e9 / ips[other]:10.1f} {ratio:6.2f}  "
+        print(f"{ours:40} {other:40} {1e9 / ips[ours]:10.1f} {1e9 / ips[other]:10.1f} {ratio:6.2f}  "
               f"{wording}: {'met' if ratio <= limit else 'MISSED'}")
     for ours, limit_ns, wording in INSPECT_LIMITS:
         if ours not in ips:
@@ -92,7 +105,7 @@ def inspect_section(ips):
             continue
         ns = 1e9 / ips[ours]
         missed += ns >= limit_ns
-        print(f"{ours:40} {'':32} {ns:10.1f} {limit_ns:10.0f} {'':6}  {wording}: {'met' if ns < limit_ns else 'MISSED'}")
+        print(f"{ours:40} {'':40} {ns:10.1f} {limit_ns:10.0f} {'':6}  {wording}: {'met' if ns < limit_ns else 'MISSED'}")
     return missed
 
 
@@ -105,8 +118,8 @@ def repetitions(report):
     return runs
 
 
-def rank(name):
-    return (ORDER.index(name), "") if name in ORDER else (len(ORDER), name)
+def rank(name, order=ORDER):
+    return (order.index(name), "") if name in order else (len(order), name)
 
 
 def load(paths):
@@ -132,23 +145,26 @@ def engine_table(paths):
     """Prints the reader's and the writer's table; returns 1 when a row is behind."""
     loaded = load(paths)
     labels = list(dict.fromkeys(label for label, _, _ in loaded))
-    rows = {key: loaded[key] for key in sorted(loaded, key=lambda k: (labels.index(k[0]), rank(k[1]), rank(k[2])))}
+    rows = {key: loaded[key] for key in sorted(loaded, key=lambda k: (labels.index(k[0]), rank(k[1], TASKS), rank(k[2])))}
     behind = []
-    current = None
+    current = table = None
     for (label, task, name), contenders in rows.items():
         engine = ENGINE[task]
-        peers = sorted((c for c in contenders if c != engine), key=rank)
-        if (label, task) != current:
-            current = (label, task)
-            what = "text" if task == "read" else "value"
+        peers = tuple(sorted((c for c in contenders if c != engine), key=rank))
+        if (label, task) != table:
+            table = (label, task)
+            what = UNIT.get(task, "text")
             print(f"\n== {label}, {task}: ns per {what}, median / minimum of "
-                  f"{len(contenders[engine])} rounds; (x) = engine median / peer median")
-            header = f"{'set':14} {engine:>17}" + "".join(f" {p:>24}" for p in peers)
+                  f"{len(contenders[engine])} rounds; (x) = {engine} median / peer median")
+        if (label, task, peers) != current:
+            # A new header where the row's peers are not the row above's.
+            current = (label, task, peers)
+            header = f"{'set':22} {engine:>17}" + "".join(f" {p:>24}" for p in peers)
             print(header + f"  {'fastest peer':>18} {'ratio':>6} {'noise':>6}  verdict")
         times = {c: list(r.values()) for c, r in contenders.items()}
         med = {c: statistics.median(t) for c, t in times.items()}
         low = {c: min(t) for c, t in times.items()}
-        line = f"{name:14} {med[engine]:8.1f} /{low[engine]:7.1f}"
+        line = f"{name:22} {med[engine]:8.1f} /{low[engine]:7.1f}"
         for p in peers:
             line += f" {med[p]:8.1f} /{low[p]:7.1f} ({med[engine] / med[p]:5.2f})"
         fastest = min(peers, key=lambda p: med[p])
@@ -162,11 +178,11 @@ def engine_table(paths):
         print(line + f"  {fastest:>18} {ratio:6.2f} {noise:6.3f}  {'BEHIND' if late else 'ahead' if ratio < 1 - noise else 'level'}")
     print()
     if behind:
-        print("engine behind the fastest peer by more than the noise on:")
+        print("behind the fastest peer (or the goal) by more than the noise on:")
         for b in behind:
             print("  " + b)
         return 1
-    print("engine at or ahead of the fastest peer on every row (within the noise)")
+    print("at or ahead of the fastest peer (or the goal) on every row (within the noise)")
     return 0
 
 

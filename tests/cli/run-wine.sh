@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # quenvar-cli.exe under Wine: the shared case table, the batch fixture and
 # the window's table (run_cases.py), with the host build's output as the
-# bytes the machine formats must match, then its unit tests. A console
+# bytes the machine formats must match, the outputs of the host's snapshot
+# (tests/cli/snapshot.py), then its unit tests. A console
 # program needs no display: DISPLAY is cleared. The Wine prefix is its own,
 # under the win32 build directory. Prints "ok -"/"FAIL -" lines and
 # "cli: N passed, N failed"; non-zero on any failure.
@@ -27,6 +28,14 @@ version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$win/CMakeCache.txt")
 status=0
 python3 tests/cli/run_cases.py --version "$version" --wine --same-as "$host/cli/quenvar-cli" \
   --window-dump "$host/tests/cli/quenvar_window_table_dump" "$win/cli/quenvar-cli.exe" || status=1
+# Every output of the host's snapshot (tests/cli/snapshot.py and its hashes),
+# the i686 program's bytes the same.
+if python3 tests/cli/snapshot.py --wine "$win/cli/quenvar-cli.exe" > "$win/cli-snapshot.log" 2>&1; then
+  echo "ok - quenvar-cli's outputs under Wine the recorded snapshot's"
+else
+  echo "FAIL - quenvar-cli's outputs under Wine differ from the recorded snapshot (see $win/cli-snapshot.log)"
+  status=1
+fi
 if wine "$win/tests/cli/quenvar_cli_tests.exe" > "$win/cli-unit.log" 2>&1; then
   echo "ok - quenvar-cli unit tests under Wine"
 else

@@ -5,6 +5,7 @@ output (standard output, standard error and exit status) with the one
 recorded in snapshot.txt beside this script.
 
     snapshot.py PROGRAM                  compare; exit status 1 on a difference
+    snapshot.py --wine PROGRAM.exe       the same, the Windows program under Wine
     snapshot.py --record PROGRAM         rewrite snapshot.txt from PROGRAM
     snapshot.py --dump DIR PROGRAM       write each group's output to DIR/GROUP
     snapshot.py --inputs DIR [GROUP...]  write each group's arguments (a JSON
@@ -410,12 +411,17 @@ def environment():
     return env
 
 
+# ["wine"] with --wine: the Windows program's outputs must be the very bytes
+# the host's are.
+LAUNCHER = []
+
+
 def run(program, group, keep=False):
     """The group's output (keep) or its SHA-256: exit status, standard error
     and standard output."""
     name, args, lines = group
     data = b"" if lines is None else "".join(line + "\n" for line in lines).encode("utf-8")
-    done = subprocess.run([program] + args, input=data, capture_output=True, env=environment(), timeout=600)
+    done = subprocess.run(LAUNCHER + [program] + args, input=data, capture_output=True, env=environment(), timeout=600)
     out = (b"exit %d\n" % done.returncode) + b"--- stderr\n" + done.stderr + b"--- stdout\n" + done.stdout
     return out if keep else hashlib.sha256(out).hexdigest()
 
@@ -475,6 +481,9 @@ def against(commit, program, chosen):
 
 
 def main(argv):
+    if argv[:1] == ["--wine"]:
+        LAUNCHER.append("wine")
+        argv = argv[1:]
     if len(argv) >= 2 and argv[0] == "--inputs":
         os.makedirs(argv[1], exist_ok=True)
         chosen = set(argv[2:])

@@ -10,8 +10,8 @@
 #include <random>
 #include <string>
 
-#include "decimal_text_shortest.h"
 #include "inspect.h"
+#include "inspect_internal.h"
 
 namespace inspect {
 namespace {

@@ -6,9 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "big_int.h"
-#include "decimal_fast.h"
 #include "inspect.h"
+#include "inspect_internal.h"
 
 namespace inspect {
 namespace {
@@ -335,6 +334,50 @@ Pattern P(uint64_t high, uint64_t low) {
   pattern.high = high;
   pattern.low = low;
   return pattern;
+}
+
+// ---------------------------------------------------------------- integers
+
+struct IntegerCase {
+  const char* text;
+  int width;
+  ReadError error;
+  size_t stop;
+  uint64_t value;
+};
+
+TEST(ReadIntegerTest, Table) {
+  const IntegerCase kCases[] = {
+      {"-2", 16, ReadError::kNone, 2, 0xFFFE},
+      {" 0x1f ", 16, ReadError::kNone, 5, 31},
+      {"+0XfF", 8, ReadError::kNone, 5, 255},
+      {"255", 8, ReadError::kNone, 3, 255},
+      {"-128", 8, ReadError::kNone, 4, 0x80},  // the most negative: 2^(width-1)
+      {"-0", 8, ReadError::kNone, 2, 0},
+      {"18446744073709551615", 64, ReadError::kNone, 20, ~uint64_t{0}},
+      {"-9223372036854775808", 64, ReadError::kNone, 20, uint64_t{1} << 63},
+      {"0x10000", 16, ReadError::kOutOfRange, 6, 0},  // the fifth hex digit passes 0xFFFF
+      {"256", 8, ReadError::kOutOfRange, 2, 0},
+      {"-129", 8, ReadError::kOutOfRange, 3, 0},
+      {"18446744073709551616", 64, ReadError::kOutOfRange, 19, 0},
+      {"  ", 32, ReadError::kEmpty, 2, 0},
+      {"", 32, ReadError::kEmpty, 0, 0},
+      {"-", 32, ReadError::kNotANumber, 1, 0},
+      {"0x", 32, ReadError::kNotANumber, 2, 0},
+      {"x1", 32, ReadError::kNotANumber, 0, 0},
+      {"12 a", 32, ReadError::kTrailing, 2, 0},
+      {"12ab", 32, ReadError::kTrailing, 2, 0},  // hex digits only after 0x
+  };
+  for (const IntegerCase& c : kCases) {
+    const IntegerResult r = ReadInteger(c.text, c.width);
+    EXPECT_EQ(r.error, c.error) << c.text;
+    EXPECT_EQ(r.stop, c.stop) << c.text;
+    EXPECT_EQ(r.value, c.value) << c.text;  // 0 on a failure
+  }
+  // A NUL ends the digits: what follows it is trailing.
+  const IntegerResult nul = ReadInteger(std::string_view("7\0 8", 4), 32);
+  EXPECT_EQ(nul.error, ReadError::kTrailing);
+  EXPECT_EQ(nul.stop, 1u);
 }
 
 TEST(ReadNumberTest, FormatsAndSpellings) {

@@ -15,8 +15,8 @@
 #include <string>
 
 #include "cases.h"
-#include "decimal_text_shortest.h"
 #include "inspect.h"
+#include "inspect_internal.h"
 #include "mpfr_reference.h"
 
 namespace {

@@ -84,7 +84,7 @@ check "the .deb holds every part where it belongs" bash -c "cd '$d' && ls usr/bi
   '$libdir'/libquenvar_inspect.a '$libdir'/libquenvar_convert.a '$libdir'/cmake/Quenvar/QuenvarConfig.cmake \
   '$libdir'/pkgconfig/quenvar.pc"
 check "the .deb's headers are the public ones only" \
-  same "float_convert.h inspect.h int_convert.h" bash -c "ls '$d/usr/include/quenvar' | xargs"
+  same "float_convert.h inspect.h int_convert.h rounding.h uint128.h" bash -c "ls '$d/usr/include/quenvar' | xargs"
 check "the .deb's quenvar-cli: 0.1 is binary32 3DCCCCCD" \
   same $'line\tinput\tstatus\terror\tbyte\tbinary32_pattern\n1\t0.1\tok\t\t\t3DCCCCCD' \
   "$d/usr/bin/quenvar-cli" -o tsv -F pattern -t single 0.1

@@ -14,8 +14,10 @@
 #include <gtest/gtest.h>
 
 #include "bit_casts.h"
+#include "char_classes.h"
 #include "float_convert.h"
-#include "ieee_bits.h"
+
+using numeric::HexDigitValue;
 
 namespace {
 
@@ -83,7 +85,7 @@ void CheckFile(const fs::path& file, bool withNarrow, Tally* tally) {
     }
     ++tally->lines;
 
-    const uint64_t got = DoubleToBits(ParseDecimalReal(text.c_str()));
+    const uint64_t got = BitsOfDouble(ParseDecimalReal(text.c_str()));
     if (got != doubleBits) Fail(tally, file, number, text + " read as " + Hex(got, 16) + ", expected " + dbl);
 
     if (!withNarrow || text.size() > kFieldCharacters) continue;

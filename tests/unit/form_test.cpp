@@ -6,6 +6,7 @@
 
 #include "converter_form.h"
 #include "memory_store.h"
+#include "window_view.h"
 
 namespace {
 
@@ -174,6 +175,37 @@ TEST(ConverterForm, OkAndCancelCloseWithTheirIdentifier) {
     EXPECT_EQ(static_cast<int>(id & 0xFFFF), store.closedWith);
     EXPECT_EQ(writesBefore, store.writes);
   }
+}
+
+// The window in memory answers as the form on the store does, from fields
+// that start empty, and holds a typed text as the field would.
+TEST(WindowView, AnswersAsTheFormDoes) {
+  struct ViewCase {
+    int field;
+    std::string text;
+    const char* after[5];  // real, single, double, dec, hex
+  };
+  const std::string longReal = "0." + std::string(97, '0') + "1";  // the 1 is the 100th byte
+  const ViewCase kCases[] = {
+      {IDC_REAL_TEXT, "1.5", {"1.5", "3FC00000", "3FF8000000000000", "", ""}},
+      {IDC_REAL_TEXT, std::string("1.5\0" "9", 5), {"1.5", "3FC00000", "3FF8000000000000", "", ""}},  // a NUL ends it
+      {IDC_REAL_TEXT, longReal, {nullptr, "00000000", "0000000000000000", "", ""}},
+      {IDC_SINGLE_HEX, "3fc00000zz", {"1.500000", "3fc00000", "", "", ""}},  // 8 bytes held
+      {IDC_DEC_VALUE, " 12ab", {"", "", "", " 12ab", "0000000C"}},
+      {IDC_DEC_VALUE, "42949672951", {"", "", "", "4294967295", "FFFFFFFF"}},  // 10 bytes held
+      {IDC_HEX_VALUE, "ff", {"", "", "", "255", "ff"}},
+  };
+  for (const ViewCase& c : kCases) {
+    WindowView view;
+    ASSERT_TRUE(ShowInWindow(c.field, c.text.data(), c.text.size(), &view)) << c.text;
+    const char* got[5] = {view.real, view.singleHex, view.doubleHex, view.dec, view.hex};
+    const std::string real = c.after[0] != nullptr ? c.after[0] : c.text.substr(0, kRealReadSize - 1);
+    EXPECT_EQ(real, got[0]) << c.text;
+    for (int i = 1; i < 5; ++i) EXPECT_STREQ(c.after[i], got[i]) << c.text << " field " << kFieldIds[i];
+  }
+  WindowView view;
+  EXPECT_FALSE(ShowInWindow(IDC_DOUBLE_HEX, "3FF8000000000000", 16, &view));  // no command reads it
+  EXPECT_STREQ("", view.doubleHex);
 }
 
 }  // namespace

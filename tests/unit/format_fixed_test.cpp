@@ -15,10 +15,19 @@
 #include "bit_casts.h"
 #include "fixed6_reference.h"
 #include "float_convert.h"
-#include "ieee_bits.h"
+#include "hex_text.h"
+#include "ieee_layout.h"
 #include "recorded_lines.h"
 #include "split_mix64.h"
 #include "window_tables.h"
+
+using numeric::WriteHexDigits;
+using numeric::kDoubleExponentBias;
+using numeric::kDoubleExponentMask;
+using numeric::kDoubleFractionBits;
+using numeric::kDoubleFractionMask;
+using numeric::kDoubleQuietBit;
+using numeric::kDoubleSignBit;
 
 namespace {
 
@@ -34,7 +43,7 @@ std::string FormatBits(uint64_t pattern) {
   constexpr unsigned char kUntouched = 0x5A;
   char buffer[kFixed6Size + kGuardSize];
   std::memset(buffer, kUntouched, sizeof buffer);
-  FormatFixed6(BitsToDouble(pattern), buffer);
+  FormatFixed6(DoubleOfBits(pattern), buffer);
   const void* terminator = std::memchr(buffer, '\0', kFixed6Size);
   EXPECT_NE(terminator, nullptr) << "no terminator within kFixed6Size for " << std::hex << pattern;
   for (int i = kFixed6Size; i < kFixed6Size + kGuardSize; ++i) {
@@ -238,7 +247,7 @@ TEST(FormatFixed6Exact, NeighboursOfMidpoints) {
                     static_cast<unsigned long long>(10000000000000000ULL + random.Next() % 90000000000000000ULL),
                     static_cast<int>(r % 50) - 9 - 17);
     }
-    const uint64_t nearest = DoubleToBits(std::strtod(text, nullptr));
+    const uint64_t nearest = BitsOfDouble(std::strtod(text, nullptr));
     for (uint64_t pattern = nearest - 2; pattern != nearest + 3; ++pattern) mismatches.Check(pattern);
   }
   EXPECT_EQ(mismatches.count, 0);
@@ -260,7 +269,7 @@ TEST(FormatFixed6Exact, ExactTiesAtTheSeventeenthDigit) {
     for (int i = 0; i < 2000; ++i) {
       const uint64_t c = (low + random.Next() % (high - low)) | 1;
       if (c >= high) continue;
-      mismatches.Check(DoubleToBits(std::ldexp(static_cast<double>(c), place - 1)));
+      mismatches.Check(BitsOfDouble(std::ldexp(static_cast<double>(c), place - 1)));
     }
   }
   EXPECT_EQ(mismatches.count, 0);

@@ -1,7 +1,7 @@
 // The shared primitives of numeric/: the 128-bit integer (its i686 product
 // built from 32-bit halves included, when this runs as the cross build), the
-// logarithm helpers over their whole stated ranges, the digit scans, the
-// byte classes and the hex writer.
+// logarithm helpers over their whole stated ranges, the rounding core, the
+// digit scans, the byte classes and the hex writer.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -15,6 +15,7 @@
 #include "digit_scan.h"
 #include "hex_text.h"
 #include "logarithms.h"
+#include "rounding.h"
 #include "uint128.h"
 
 namespace {
@@ -192,6 +193,95 @@ TEST(LogarithmsTest, EstimateFloorLog10Pow2ForHugeExponents) {
     EXPECT_TRUE(down == -floor - 1 || down == -floor - 2) << -e;
   }
   EXPECT_EQ(numeric::EstimateFloorLog10Pow2(int64_t{1} << 40), 330985980541);
+}
+
+// ---------------------------------------------------------------- rounding
+
+using numeric::Rounding;
+
+constexpr Rounding kDirections[] = {Rounding::kNearestEven, Rounding::kNearestAway, Rounding::kTowardZero,
+                                    Rounding::kUp, Rounding::kDown};
+
+// Whether the magnitude kept + f, 0 <= f < 1 compared to a half by
+// twiceFraction = 2f's sign against 1 (-1 below, 0 at, 1 above; f = 0 apart),
+// rounds up in the direction, worked out from the value's side of zero.
+bool ExpectedUp(Rounding rounding, bool zeroFraction, int twiceFractionVsOne, bool odd, bool negative) {
+  if (zeroFraction) return false;
+  switch (rounding) {
+    case Rounding::kNearestEven: return twiceFractionVsOne > 0 || (twiceFractionVsOne == 0 && odd);
+    case Rounding::kNearestAway: return twiceFractionVsOne >= 0;
+    case Rounding::kTowardZero: return false;
+    case Rounding::kUp: return !negative;   // toward +inf: a positive magnitude grows
+    case Rounding::kDown: return negative;  // toward -inf: a negative one grows
+  }
+  return false;
+}
+
+TEST(RoundingTest, EveryDirectionEveryCase) {
+  for (Rounding rounding : kDirections) {
+    for (int bits = 0; bits < 16; ++bits) {
+      const bool roundBit = bits & 1, rest = bits & 2, odd = bits & 4, negative = bits & 8;
+      // roundBit and rest place f: 0, in (0, 1/2), 1/2, in (1/2, 1).
+      const int vsHalf = roundBit ? (rest ? 1 : 0) : -1;
+      EXPECT_EQ(numeric::RoundsUp(rounding, roundBit, rest, odd, negative),
+                ExpectedUp(rounding, !roundBit && !rest, vsHalf, odd, negative))
+          << static_cast<int>(rounding) << " " << bits;
+    }
+  }
+}
+
+// Dropping bits from a word and from 128 bits, against the remainder of a
+// division by 2^drop compared with half of it.
+TEST(RoundingTest, DropsBitsFromWordsAndWideValues) {
+  std::mt19937_64 random(19);
+  for (int i = 0; i < 20000; ++i) {
+    const uint64_t value = random() >> (random() % 64);
+    const int drop = 1 + static_cast<int>(random() % 63);
+    const bool sticky = random() & 1, negative = random() & 2;
+    const Rounding rounding = kDirections[random() % 5];
+    const uint64_t kept = value >> drop, remainder = value - (kept << drop), half = uint64_t{1} << (drop - 1);
+    const bool zero = remainder == 0 && !sticky;
+    // With sticky set the value is remainder + f for some 0 < f < 1 below the last place.
+    const int vsHalf = remainder < half ? -1 : remainder == half && !sticky ? 0 : 1;
+    const uint64_t expected = kept + ExpectedUp(rounding, zero, vsHalf, kept & 1, negative);
+    const numeric::Rounded<uint64_t> word = numeric::RoundWord(value, drop, sticky, rounding, negative);
+    ASSERT_EQ(word.kept, expected) << value << " " << drop;
+    ASSERT_EQ(word.inexact, !zero);
+    if (drop < 32 && value < (uint64_t{1} << 32)) {
+      const auto narrow = numeric::RoundWord(static_cast<uint32_t>(value), drop, sticky, rounding, negative);
+      ASSERT_EQ(narrow.kept, expected);
+    }
+    // The same value in the upper word of 128 bits: 64 more bits to drop.
+    const numeric::Rounded<UInt128> wide =
+        numeric::RoundAt(UInt128{value, 0}, sticky, drop + 64, rounding, negative);
+    ASSERT_EQ(Hex(wide.kept), Hex(UInt128{0, expected}));
+    ASSERT_EQ(wide.inexact, !zero);
+  }
+  // Past the top: nothing kept but the rounding; no drop: the value shifted up.
+  EXPECT_EQ(numeric::RoundAt(UInt128{1, 0}, false, 200, Rounding::kUp, false).kept, (UInt128{0, 1}));
+  EXPECT_EQ(numeric::RoundAt(UInt128{1, 0}, false, 200, Rounding::kNearestEven, false).kept, UInt128{});
+  const numeric::Rounded<UInt128> none = numeric::RoundAt(UInt128{0, 3}, true, -2, Rounding::kUp, false);
+  EXPECT_EQ(none.kept, (UInt128{0, 12}));
+  EXPECT_TRUE(none.inexact);
+}
+
+TEST(RoundingTest, PacksWithTheCarryIntoTheExponent) {
+  constexpr uint64_t kDoubleInfinity = 0x7FF0000000000000u;
+  const auto pack64 = [](bool normal, int lead, uint64_t significand) {
+    return numeric::PackMagnitude<uint64_t>(normal, lead, 1023, 52, significand, kDoubleInfinity);
+  };
+  EXPECT_EQ(pack64(true, 0, uint64_t{1} << 52), 0x3FF0000000000000u);
+  // 1.111...1 rounded up to 10.000...0: the carry makes it 2.
+  EXPECT_EQ(pack64(true, 0, uint64_t{1} << 53), 0x4000000000000000u);
+  // The largest subnormal rounded up: the smallest normal.
+  EXPECT_EQ(pack64(false, -1022, uint64_t{1} << 52), 0x0010000000000000u);
+  EXPECT_EQ(pack64(false, -1022, 1), 0x0000000000000001u);
+  // The largest finite value rounded up, and beyond: the infinity.
+  EXPECT_EQ(pack64(true, 1023, uint64_t{1} << 53), kDoubleInfinity);
+  EXPECT_EQ(pack64(true, 1024, uint64_t{1} << 52), kDoubleInfinity);
+  EXPECT_EQ(pack64(true, 1023, (uint64_t{1} << 53) - 1), 0x7FEFFFFFFFFFFFFFu);
+  EXPECT_EQ(numeric::PackMagnitude<uint32_t>(true, 128, 127, 23, uint32_t{1} << 23, 0x7F800000u), 0x7F800000u);
+  EXPECT_EQ(numeric::JoinMagnitude<uint32_t>(true, -14, 15, 10, uint32_t{1} << 10), 0x0400u);  // binary16 2^-14
 }
 
 // ---------------------------------------------------------------- digits, classes, hex

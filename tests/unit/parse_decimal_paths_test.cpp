@@ -15,8 +15,14 @@
 
 #include <gtest/gtest.h>
 
+#include "bit_casts.h"
 #include "float_convert.h"
-#include "ieee_bits.h"
+#include "ieee_layout.h"
+
+using numeric::kDoubleExponentBias;
+using numeric::kDoubleFractionBits;
+using numeric::kDoubleInfinityBits;
+using numeric::kDoubleSignBit;
 
 namespace {
 
@@ -27,7 +33,7 @@ std::string Hex(uint64_t bits) {
 }
 
 #define EXPECT_READS(text, bits) \
-  EXPECT_EQ(Hex(DoubleToBits(ParseDecimalReal(std::string(text).c_str()))), Hex(bits)) << "text " << (text)
+  EXPECT_EQ(Hex(BitsOfDouble(ParseDecimalReal(std::string(text).c_str()))), Hex(bits)) << "text " << (text)
 
 // A text and the pattern it must read as: one row of the tables below.
 struct TextAndBits {
@@ -60,7 +66,7 @@ TEST(ParseDecimalPaths, PointAnywhereInNineteenAndTwentyDigits) {
   };
   for (uint64_t n : kIntegers) {
     const std::string digits = std::to_string(n);
-    const uint64_t expected = DoubleToBits(static_cast<double>(n));
+    const uint64_t expected = BitsOfDouble(static_cast<double>(n));
     EXPECT_READS(digits, expected);
     for (size_t k = 0; k <= digits.size(); ++k) {
       EXPECT_READS(WithPointAt(digits, k, 0), expected);
@@ -186,7 +192,7 @@ TEST(ParseDecimalPaths, RunsOfEveryLengthAgreeWithTheLongReader) {
           const std::string tail = "e" + std::to_string(exponent);
           const std::string text = digits.substr(0, k) + "." + digits.substr(k) + tail;
           const std::string padded = digits.substr(0, k) + "." + digits.substr(k) + zeros + tail;
-          EXPECT_READS(text, DoubleToBits(ParseDecimalReal(padded.c_str())));
+          EXPECT_READS(text, BitsOfDouble(ParseDecimalReal(padded.c_str())));
         }
       }
     }
@@ -205,12 +211,12 @@ TEST(ParseDecimalPaths, RoundingModeChangesNothing) {
       "123456789012345678901234567890e-40",                                // a long text
   };
   uint64_t nearest[sizeof kTexts / sizeof kTexts[0]];
-  for (size_t i = 0; i < sizeof kTexts / sizeof kTexts[0]; ++i) nearest[i] = DoubleToBits(ParseDecimalReal(kTexts[i]));
+  for (size_t i = 0; i < sizeof kTexts / sizeof kTexts[0]; ++i) nearest[i] = BitsOfDouble(ParseDecimalReal(kTexts[i]));
   const int saved = std::fegetround();
   for (int mode : {FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO}) {
     ASSERT_EQ(std::fesetround(mode), 0);
     for (size_t i = 0; i < sizeof kTexts / sizeof kTexts[0]; ++i) {
-      const uint64_t bits = DoubleToBits(ParseDecimalReal(kTexts[i]));
+      const uint64_t bits = BitsOfDouble(ParseDecimalReal(kTexts[i]));
       std::fesetround(saved);
       EXPECT_EQ(Hex(bits), Hex(nearest[i])) << "text " << kTexts[i] << " in mode " << mode;
       std::fesetround(mode);
@@ -283,7 +289,7 @@ void MidpointAbove(uint64_t lower, std::string* digits, int* firstPower) {
   const int ulpExponent = (biased == 0 ? 1 : biased) - kDoubleExponentBias - kDoubleFractionBits;
   const double ulp = std::ldexp(1.0, ulpExponent);
   const int places = ulpExponent < 0 ? -ulpExponent : 1;
-  const std::string low = Fixed(BitsToDouble(lower), places);
+  const std::string low = Fixed(DoubleOfBits(lower), places);
   Significant(HalveFixed(AddFixed(AddFixed(low, low), Fixed(ulp, places))), digits, firstPower);
 }
 

@@ -13,14 +13,20 @@
 
 #include <gtest/gtest.h>
 
+#include "bit_casts.h"
 #include "decimal_reference.h"
 #include "float_convert.h"
-#include "ieee_bits.h"
+#include "ieee_layout.h"
 #include "window_tables.h"
+
+using numeric::kDoubleExponentBias;
+using numeric::kDoubleFractionBits;
+using numeric::kDoubleFractionMask;
+using numeric::kDoubleSignBit;
 
 namespace {
 
-uint64_t ParseBits(const std::string& text) { return DoubleToBits(ParseDecimalReal(text.c_str())); }
+uint64_t ParseBits(const std::string& text) { return BitsOfDouble(ParseDecimalReal(text.c_str())); }
 
 std::string Hex(uint64_t bits) {
   char buffer[17];
@@ -358,7 +364,7 @@ TEST(ParseDecimalLong, StickyTailAfterManyDigits) {
   EXPECT_PARSES("-" + std::string(3000, '0') + "." + std::string(3000, '0'), kMinusZero);
   // A 1000-digit integer: 10^999 overflows, 10^999 * 10^-700 is 1e299.
   EXPECT_PARSES("1" + std::string(999, '0'), kPlusInf);
-  EXPECT_PARSES("1" + std::string(999, '0') + "e-700", DoubleToBits(1e299));
+  EXPECT_PARSES("1" + std::string(999, '0') + "e-700", BitsOfDouble(1e299));
   // Nineteen digits and a twentieth that decides, against the exact text.
   EXPECT_PARSES("9007199254740993", 0x4340000000000000);
   EXPECT_PARSES("9007199254740993.000000000000000000001", 0x4340000000000001);
