@@ -20,10 +20,11 @@ TEST(BigIntTest, DecimalRoundTrip) {
       "340282366920938463463374607431768211457", "123456789012345678901234567890123456789012345678901234567890",
   };
   for (const char* text : kTexts) EXPECT_EQ(BigInt::FromDecimal(text).ToDecimal(), text);
-  // Lengths around the groups of 36 digits the reader takes at once, against
-  // the plain digit-by-digit value.
+  // Lengths around the chunks the reader takes at once (19 digits, 9 on
+  // i686), and long ones whose text the writer splits, against the plain
+  // digit-by-digit value.
   std::mt19937_64 random(7);
-  for (size_t length : {35, 36, 37, 71, 72, 73, 1000}) {
+  for (size_t length : {18, 19, 20, 35, 36, 37, 75, 76, 77, 1000, 12000}) {
     std::string text(1, static_cast<char>('1' + random() % 9));
     while (text.size() < length) text += static_cast<char>('0' + random() % 10);
     BigInt plain;
@@ -46,8 +47,10 @@ TEST(BigIntTest, Scalings) {
   EXPECT_EQ(x.DivideSmall(1000), 0u);
   EXPECT_EQ(x.DivideSmall(7), 5u);  // 75000000000000000000 = 7 * 10714285714285714285 + 5
   // Powers of five in big steps against the same powers one factor at a time,
-  // across the step sizes (13 and 52 factors) and their remainders.
-  for (uint64_t k : {0, 1, 12, 13, 14, 51, 52, 53, 104, 117, 500}) {
+  // across the step sizes (13 and 52 factors on i686, 27 and 108 elsewhere),
+  // their remainders, and the table of squares (from 16 steps; its largest
+  // entry taken twice from 1,024 steps).
+  for (uint64_t k : {0, 1, 12, 13, 14, 26, 27, 28, 51, 52, 53, 104, 107, 108, 109, 117, 500, 6000, 30000}) {
     BigInt fast(uint64_t{0xFFFFFFFFFFFFFFFFu});
     fast.MultiplyPow5(k);
     BigInt slow(uint64_t{0xFFFFFFFFFFFFFFFFu});
@@ -84,6 +87,20 @@ TEST(BigIntTest, ArithmeticAndTopBits) {
   EXPECT_EQ(BigInt::Compare(back, big), 0);
   EXPECT_EQ(BigInt::Compare(r, d), -1);
 
+  // The add-back again in limbs of this build's width: u = {0, 0, 2^(B-1),
+  // 2^(B-1) - 1} over v = {1, 0, 2^(B-1)}, lowest first. The top two limbs
+  // of u over v's top limb estimate 2^B - 1; the true first quotient limb is
+  // 2^B - 2.
+  {
+    constexpr numeric::Limb kHalf = numeric::Limb{1} << (numeric::kLimbBits - 1);
+    const std::vector<numeric::Limb> u = {0, 0, kHalf, kHalf - 1};
+    const std::vector<numeric::Limb> v = {1, 0, kHalf};
+    std::vector<numeric::Limb> quotient, remainder;
+    numeric::Divide(u, v, &quotient, &remainder);
+    EXPECT_EQ(quotient, (std::vector<numeric::Limb>{~numeric::Limb{0} - 1}));
+    EXPECT_EQ(remainder, (std::vector<numeric::Limb>{2, ~numeric::Limb{0}, kHalf - 1}));
+  }
+
   bool sticky = false;
   int64_t shift = 0;
   const BigInt small(uint64_t{0x2D});  // 0b101101
@@ -99,6 +116,67 @@ TEST(BigIntTest, ArithmeticAndTopBits) {
   EXPECT_TRUE(sticky);
 }
 
+// Limbs of the shapes that reach the division's corner cases (estimates too
+// large by one or two, a top limb equal to the divisor's, all ones, all
+// zeros) mixed with random ones.
+template <class Limbs>
+void RandomLimbs(std::mt19937_64* random, size_t count, Limbs* x) {
+  constexpr numeric::Limb kHalf = numeric::Limb{1} << (numeric::kLimbBits - 1);
+  const numeric::Limb kShapes[] = {0, 1, kHalf - 1, kHalf, ~numeric::Limb{0}, ~numeric::Limb{0} - 1};
+  x->resize(0);
+  x->resize(count);
+  for (size_t i = 0; i < count; ++i) {
+    const uint64_t pick = (*random)() % 10;
+    x->data()[i] = pick < 6 ? kShapes[pick] : static_cast<numeric::Limb>((*random)());
+  }
+  numeric::Trim(x);
+}
+
+// q * b + r == a and r < b for many a and b, on the fixed storage of the
+// window and the growable one of the library.
+template <class Limbs>
+void CheckDivisions(uint64_t seed) {
+  std::mt19937_64 random(seed);
+  for (int trial = 0; trial < 3000; ++trial) {
+    Limbs a, b, q, r, back;
+    RandomLimbs(&random, 1 + random() % 12, &a);
+    RandomLimbs(&random, 1 + random() % 8, &b);
+    if (b.size() == 0) continue;
+    numeric::Divide(a, b, &q, &r);
+    ASSERT_LT(numeric::Compare(r, b), 0) << trial;
+    numeric::Multiply(&back, q, b);
+    numeric::Add(&back, r);
+    ASSERT_EQ(numeric::Compare(back, a), 0) << trial;
+    // The one-limb divisor through its reciprocal: a = q' * d + r', r' < d.
+    const numeric::Limb d = b.data()[0] == 0 ? 1 : b.data()[0];
+    Limbs small = a;
+    const numeric::Limb rest = numeric::DivideSmall(&small, d);
+    ASSERT_LT(rest, d) << trial;
+    numeric::MultiplyAdd(&small, d, rest);
+    ASSERT_EQ(numeric::Compare(small, a), 0) << trial;
+  }
+}
+
+// Products long enough to split (Karatsuba's halves and the uneven split)
+// against the long division: (a * b) / b is a with nothing left.
+TEST(BigIntTest, LongProductsDivideBack) {
+  std::mt19937_64 random(13);
+  for (int trial = 0; trial < 200; ++trial) {
+    std::vector<numeric::Limb> a, b, product, quotient, remainder;
+    RandomLimbs(&random, 1 + random() % 260, &a);
+    RandomLimbs(&random, 1 + random() % 260, &b);
+    if (b.empty()) continue;
+    numeric::Multiply(&product, a, b);
+    numeric::Divide(product, b, &quotient, &remainder);
+    ASSERT_EQ(quotient, a) << trial;
+    ASSERT_TRUE(remainder.empty()) << trial;
+  }
+}
+
+TEST(BigIntTest, DivisionOnBothStorages) {
+  CheckDivisions<std::vector<numeric::Limb>>(11);
+  CheckDivisions<numeric::FixedLimbs<24>>(12);
+}
 
 // ---------------------------------------------------------------- the grammar
 
@@ -476,10 +554,10 @@ Pattern Expected(const Format& format, Outcome outcome, bool negative) {
 
 std::string HexText(const BigInt& m, int64_t k) {
   std::string digits;
-  const std::vector<uint32_t>& limbs = m.Limbs();
+  const std::vector<numeric::Limb>& limbs = m.Limbs();
   static const char kHex[] = "0123456789abcdef";
   for (size_t i = limbs.size(); i-- > 0;) {
-    for (int shift = 28; shift >= 0; shift -= 4) digits += kHex[(limbs[i] >> shift) & 15];
+    for (int shift = numeric::kLimbBits - 4; shift >= 0; shift -= 4) digits += kHex[(limbs[i] >> shift) & 15];
   }
   return "0x" + digits + "p" + std::to_string(k);
 }
