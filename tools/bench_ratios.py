@@ -37,8 +37,8 @@ import sys
 # "2x ..."/"3x ..." contenders are its own times multiplied by the goal, and
 # "5 ms" the goal itself).
 ENGINE = {"read": "ParseDecimalReal", "write": "FormatFixed6",
-          "read-binary64": "ReadNumber", "read-binary32": "ReadNumber", "read-binary64-directed": "ReadNumber",
-          "read-binary32-directed": "ReadNumber", "read-x87": "ReadNumber", "read-binary128": "ReadNumber",
+          "read-binary64": "ReadValue", "read-binary32": "ReadValue", "read-binary64-directed": "ReadValue",
+          "read-binary32-directed": "ReadValue", "read-x87": "ReadNumber", "read-binary128": "ReadNumber",
           "shortest": "ShortestValue", "record": "-t all", "record-line": "-t all"}
 UNIT = {"write": "value", "shortest": "value", "record": "line", "record-line": "line"}
 # Tables, and the rows and columns in each, in this order; anything else
@@ -74,6 +74,10 @@ INSPECT_TARGETS = [
 INSPECT_LIMITS = [
     ("exact/binary64-min-subnormal/ExactValue", 20e3, "under 20 us"),
     ("exact/binary128-min-subnormal/ExactValue", 10e6, "under 10 ms"),
+    ("exact/x87-digits21-e4900/ReadNumber", 10e3, "under 10 us"),
+    ("exact/binary128-digits21-e4900/ReadNumber", 10e3, "under 10 us"),
+    ("exact/x87-1e-4866/ErrorOfReading", 2.5e6, "under 2.5 ms"),
+    ("exact/binary128-1e-4866/ErrorOfReading", 2.5e6, "under 2.5 ms"),
     ("table/float8_e4m3fn/every-field", 1e6, "under 1 ms"),
     ("table/float8_e5m2/every-field", 1e6, "under 1 ms"),
     ("table/float8_e8m0fnu/every-field", 1e6, "under 1 ms"),
