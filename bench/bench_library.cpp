@@ -280,10 +280,11 @@ std::function<uint64_t()> QuadReader(const std::vector<std::string>* texts, Roun
 std::function<uint64_t()> LibraryShortest(const std::vector<inspect::Pattern>* patterns, FormatId id) {
   return [patterns, id] {
     const Format& format = Get(id);
+    char text[inspect::kShortestScientificCapacity];
     uint64_t sum = 0;
     for (const inspect::Pattern& p : *patterns) {
-      const std::string text = inspect::ToScientific(inspect::ShortestValue(format, p));
-      sum += text.size() + static_cast<unsigned char>(text.back());
+      const size_t length = inspect::ShortestScientific(format, p, text);
+      sum += length + static_cast<unsigned char>(text[length - 1]);
     }
     return sum;
   };

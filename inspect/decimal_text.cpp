@@ -12,6 +12,7 @@
 #include "binary_value.h"
 #include "inspect.h"
 #include "logarithms.h"
+#include "shortest.h"
 
 namespace inspect {
 
@@ -184,30 +185,49 @@ Decimal RoundedValue(const Format& format, Pattern pattern, int significantDigit
 
 // ---------------------------------------------------------------- text forms
 
+namespace {
+
+// The text "d.ddde+XX" of the count digits times 10^exponent, written at
+// out, which has room for a sign, the digits, the point, "e", a sign and 20
+// exponent digits; returns its length.
+// Example: "15", exponent 2 -> "1.5e+02", 7.
+size_t WriteScientific(bool negative, const char* digits, size_t count, int64_t exponent, char* out) {
+  char* const start = out;
+  if (negative) *out++ = '-';
+  *out++ = digits[0];
+  if (count > 1) {
+    *out++ = '.';
+    std::memcpy(out, digits + 1, count - 1);
+    out += count - 1;
+  }
+  *out++ = 'e';
+  *out++ = exponent < 0 ? '-' : '+';
+  const uint64_t magnitude = exponent < 0 ? 0 - static_cast<uint64_t>(exponent) : static_cast<uint64_t>(exponent);
+  if (magnitude < 10) *out++ = '0';
+  out = std::to_chars(out, out + 20, magnitude).ptr;
+  return static_cast<size_t>(out - start);
+}
+
+}  // namespace
+
 // Sized once and filled in place: the text is on the path of every
 // shortest answer the command line prints.
 std::string ToScientific(const Decimal& decimal) {
   if (decimal.digits.empty()) return std::string();
-  const uint64_t magnitude =
-      decimal.exponent < 0 ? 0 - static_cast<uint64_t>(decimal.exponent) : static_cast<uint64_t>(decimal.exponent);
-  char exponent[24];
-  const char* exponentEnd = std::to_chars(exponent, exponent + sizeof exponent, magnitude).ptr;
-  const size_t exponentDigits = static_cast<size_t>(exponentEnd - exponent);
   const size_t count = decimal.digits.size();
-  std::string text((decimal.negative ? 1 : 0) + count + (count > 1 ? 1 : 0) + 2 + std::max<size_t>(exponentDigits, 2), '0');
-  char* out = &text[0];
-  if (decimal.negative) *out++ = '-';
-  *out++ = decimal.digits[0];
-  if (count > 1) {
-    *out++ = '.';
-    std::memcpy(out, decimal.digits.data() + 1, count - 1);
-    out += count - 1;
-  }
-  *out++ = 'e';
-  *out++ = decimal.exponent < 0 ? '-' : '+';
-  if (exponentDigits < 2) ++out;  // the '0' already there
-  std::memcpy(out, exponent, exponentDigits);
+  std::string text(count + 24, '0');
+  text.resize(WriteScientific(decimal.negative, decimal.digits.data(), count, decimal.exponent, &text[0]));
   return text;
+}
+
+size_t ShortestScientific(const Format& format, Pattern pattern, char (&text)[kShortestScientificCapacity]) {
+  char buffer[kShortestDigitsCapacity];
+  bool negative;
+  const char* digits;
+  size_t count;
+  int64_t exponent;
+  if (!FindShortest(format, pattern, buffer, &negative, &digits, &count, &exponent)) return 0;
+  return WriteScientific(negative, digits, count, exponent, text);
 }
 
 std::string ToPlain(const Decimal& decimal) {

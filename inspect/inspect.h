@@ -388,6 +388,16 @@ Decimal ShortestValue(const Format& format, Pattern pattern);
 // Plain: positional notation, "0.1", "-1234.5", "100".
 // Example: ToScientific({false,"15",2}) -> "1.5e+02"; ToPlain -> "150".
 std::string ToScientific(const Decimal& decimal);
+
+// Room for any ShortestScientific text: a sign, the digits (36 at most),
+// the point, "e", a sign and 20 exponent digits.
+constexpr size_t kShortestScientificCapacity = 64;
+
+// ToScientific(ShortestValue(format, pattern)) written into the caller's
+// buffer, no allocation: returns the text's length (no terminating zero),
+// 0 for an infinity or a NaN.
+// Example: binary64 0x3FB999999999999A -> "1e-01", 5.
+size_t ShortestScientific(const Format& format, Pattern pattern, char (&text)[kShortestScientificCapacity]);
 std::string ToPlain(const Decimal& decimal);
 
 // The C99 hex-float text of a pattern: "0x1.99999ap-4", "-0x0p+0",

@@ -19,6 +19,19 @@ namespace inspect {
 
 namespace {
 
+// The few operations the steps below need, for UInt128 and (on the
+// one-word path) for a word alike.
+UInt128 Plus(UInt128 x, uint64_t k) { return Add(x, UInt128{0, k}); }
+UInt128 Minus(UInt128 x, uint64_t k) { return Subtract(x, UInt128{0, k}); }
+bool IsNought(UInt128 x) { return IsZero(x); }
+bool IsOdd(UInt128 x) { return (x.low & 1) != 0; }
+#if !defined(QUENVAR_SHORTEST_BY_EXACT_INTEGERS)
+uint64_t Plus(uint64_t x, uint64_t k) { return x + k; }
+uint64_t Minus(uint64_t x, uint64_t k) { return x - k; }
+bool IsNought(uint64_t x) { return x == 0; }
+bool IsOdd(uint64_t x) { return (x & 1) != 0; }
+#endif
+
 #if !defined(QUENVAR_SHORTEST_BY_EXACT_INTEGERS)
 // ---------------------------------------------------------------- powers of five
 
@@ -218,12 +231,13 @@ uint64_t BitsAt(const uint64_t (&x)[kWords], int from) {
 // c's twos and fives). The error of the power puts the true value within
 // [computed, computed + slack * 2^-64); where that range holds a decision
 // point the point is undecided: false.
-bool CutPoint(uint64_t fraction, uint64_t slack, bool isInteger, bool isHalf, bool wantCut, UInt128* integer,
-              bool* exact, Cut* cut) {
+template <typename Int>
+bool CutPoint(uint64_t fraction, uint64_t slack, bool isInteger, bool isHalf, bool wantCut, Int* integer, bool* exact,
+              Cut* cut) {
   *exact = isInteger;
   *cut = Cut::kNone;
   if (isInteger) {
-    if (fraction != 0) *integer = Add(*integer, UInt128{0, 1});
+    if (fraction != 0) *integer = Plus(*integer, 1);
     return true;
   }
   if (fraction > ~uint64_t{0} - slack) return false;  // the floor itself is open
@@ -337,7 +351,7 @@ bool ScaleWith(UInt128 m, int64_t e, bool narrowBelow, int64_t scale, ScaledInte
 // and the slack of the 128-bit power is at most 2^(64 + 64 - 126) + 1 = 5.
 constexpr int kOneWordBits = 56;
 
-bool ScaleOneWord(uint64_t m, int64_t e, bool narrowBelow, int64_t scale, ScaledInterval* out) {
+bool ScaleOneWord(uint64_t m, int64_t e, bool narrowBelow, int64_t scale, ScaledIntervalOf<uint64_t>* out) {
   const PowersOfFive::NearPower& power = Powers().Near(-scale);
   const int shift = static_cast<int>(-(power.exponent + e - 2 - scale));
   if (shift < 64 || shift > 190) return false;
@@ -386,9 +400,9 @@ bool ScaleOneWord(uint64_t m, int64_t e, bool narrowBelow, int64_t scale, Scaled
   }
   Cut unused;
   bool valueExact;
-  out->low = UInt128{0, integer[0]};
-  out->value = UInt128{0, integer[1]};
-  out->high = UInt128{0, integer[2]};
+  out->low = integer[0];
+  out->value = integer[1];
+  out->high = integer[2];
   return CutPoint(fraction[0], kSlack, ScaledIsInteger(c[0], e, scale, 0), false, false, &out->low, &out->lowExact,
                   &unused) &&
          CutPoint(fraction[2], kSlack, ScaledIsInteger(c[2], e, scale, 0), false, false, &out->high, &out->highExact,
@@ -410,7 +424,11 @@ bool ScaleByPowersOfFive(UInt128 m, int64_t e, bool narrowBelow, int64_t scale, 
 #else
   if (m.high == 0 && (m.low >> kOneWordBits) == 0 && scale >= -PowersOfFive::kNearPowers &&
       scale <= PowersOfFive::kNearPowers) {
-    return ScaleOneWord(m.low, e, narrowBelow, scale, out);
+    ScaledIntervalOf<uint64_t> word;
+    if (!ScaleOneWord(m.low, e, narrowBelow, scale, &word)) return false;
+    *out = ScaledInterval{UInt128{0, word.low}, UInt128{0, word.value}, UInt128{0, word.high},
+                          word.lowExact, word.highExact, word.valueCut};
+    return true;
   }
   return m.high == 0 ? ScaleWith<1, 2>(m, e, narrowBelow, scale, out) : ScaleWith<2, 3>(m, e, narrowBelow, scale, out);
 #endif
@@ -459,9 +477,20 @@ ScaledInterval Scale(UInt128 m, int64_t e, bool narrowBelow, int64_t scale) {
   return ScaleExactly(m, e, narrowBelow, scale);
 }
 
+#if !defined(QUENVAR_SHORTEST_BY_EXACT_INTEGERS)
+// The same on the one-word path: every integer of its intervals fits a word.
+ScaledIntervalOf<uint64_t> Scale(uint64_t m, int64_t e, bool narrowBelow, int64_t scale) {
+  ScaledIntervalOf<uint64_t> out;
+  if (ScaleOneWord(m, e, narrowBelow, scale, &out)) return out;
+  const ScaledInterval exact = ScaleExactly(UInt128{0, m}, e, narrowBelow, scale);
+  return {exact.low.low, exact.value.low, exact.high.low, exact.lowExact, exact.highExact, exact.valueCut};
+}
+#endif
+
 // Whether the integer n lies in the scaled interval: both bounds belong to
 // it when it is closed (the significand even: ties-to-even reads them back).
-bool Holds(const ScaledInterval& x, UInt128 n, bool closed) {
+template <typename Int>
+bool Holds(const ScaledIntervalOf<Int>& x, Int n, bool closed) {
   const bool aboveLow = x.low < n || (closed && x.lowExact && n == x.low);
   const bool belowHigh = n < x.high || (n == x.high && (closed || !x.highExact));
   return aboveLow && belowHigh;
@@ -470,10 +499,11 @@ bool Holds(const ScaledInterval& x, UInt128 n, bool closed) {
 // The integer nearest the value that lies in the interval (the even one of
 // two equally near), else the other of the two around the value: false
 // when neither lies in it.
-bool NearestInside(const ScaledInterval& x, bool closed, UInt128* n) {
-  const bool up = x.valueCut == Cut::kAboveHalf || (x.valueCut == Cut::kHalf && (x.value.low & 1) != 0);
-  const UInt128 next = Add(x.value, UInt128{0, 1});
-  const UInt128 first = up ? next : x.value, second = up ? x.value : next;
+template <typename Int>
+bool NearestInside(const ScaledIntervalOf<Int>& x, bool closed, Int* n) {
+  const bool up = x.valueCut == Cut::kAboveHalf || (x.valueCut == Cut::kHalf && IsOdd(x.value));
+  const Int next = Plus(x.value, 1);
+  const Int first = up ? next : x.value, second = up ? x.value : next;
   if (Holds(x, first, closed)) {
     *n = first;
     return true;
@@ -485,15 +515,19 @@ bool NearestInside(const ScaledInterval& x, bool closed, UInt128* n) {
   return false;
 }
 
+#if !defined(QUENVAR_SHORTEST_BY_EXACT_INTEGERS)
+uint64_t DivideByTen(uint64_t n, int* digit) {
+  *digit = static_cast<int>(n % 10);
+  return n / 10;
+}
+#endif
+
 // floor(n / 10) and n mod 10, by long division in 64- and 32-bit steps
 // (each remainder below 10 keeps the next dividend within a word).
 UInt128 DivideByTen(UInt128 n, int* digit) {
 #if !defined(QUENVAR_SHORTEST_BY_EXACT_INTEGERS)
   // One word, one division (the page's module keeps the smaller code).
-  if (n.high == 0) {
-    *digit = static_cast<int>(n.low % 10);
-    return UInt128{0, n.low / 10};
-  }
+  if (n.high == 0) return UInt128{0, DivideByTen(n.low, digit)};
 #endif
   const uint64_t high = n.high / 10;
   const uint64_t middle = ((n.high % 10) << 32) | (n.low >> 32);
@@ -502,9 +536,43 @@ UInt128 DivideByTen(UInt128 n, int* digit) {
   return UInt128{high, ((middle / 10) << 32) | (low / 10)};
 }
 
+// Step 3 at 10^s: a multiple of 10^(s+1) in the interval, if there is one
+// (only when it is 10^(s+1) itself can a one-digit integer at 10^s rival it,
+// as 9 * 10^s lies in the same interval; the nearer wins), else the integer
+// nearest the value. Returns the digits as an integer, *scale their unit.
+template <typename Int>
+Int Choose(Int m, int64_t e, bool narrowBelow, bool closed, int64_t s, int64_t* scale) {
+  const ScaledIntervalOf<Int> fine = Scale(m, e, narrowBelow, s);
+  const Int one = Plus(Int{}, 1), ten = Plus(Int{}, 10);
+  int digit;
+  const Int lowCoarse = DivideByTen(fine.low, &digit);
+  const bool lowCoarseExact = fine.lowExact && digit == 0;
+  Int coarse = DivideByTen(fine.high, &digit);
+  if (!closed && fine.highExact && digit == 0) coarse = Minus(coarse, 1);
+  const bool coarseFits = !IsNought(coarse) && (lowCoarse < coarse || (closed && lowCoarseExact && coarse == lowCoarse));
+  Int n{};
+  *scale = s;
+  if (coarseFits) {
+    if (!(coarse == one && NearestInside(fine, closed, &n) && n < ten)) {
+      n = coarse;
+      *scale = s + 1;
+    }
+  } else if (!NearestInside(fine, closed, &n)) {
+    // No multiple of 10^(s+1): every integer of the interval at 10^s has
+    // the same length, and the nearest wins. Only below a power of two is
+    // the interval (3/4 of 2^e) too narrow to hold one; at 10^(s-1) it is
+    // at least 7.5 units wide.
+    *scale = s - 1;
+    const ScaledIntervalOf<Int> finer = Scale(m, e, narrowBelow, *scale);
+    n = finer.value;
+    NearestInside(finer, closed, &n);
+  }
+  return n;
+}
+
 // Writes n (> 0) in decimal ending just before end; returns where it starts.
-char* WriteDecimal(UInt128 n, char* end) {
 #if defined(QUENVAR_SHORTEST_BY_EXACT_INTEGERS)
+char* WriteDecimal(UInt128 n, char* end) {
   // The page's module: a digit a division, the smallest code.
   while (!IsZero(n)) {
     int digit;
@@ -512,22 +580,28 @@ char* WriteDecimal(UInt128 n, char* end) {
     *--end = static_cast<char>('0' + digit);
   }
   return end;
+}
 #else
+char* WriteDecimal(uint64_t n, char* end) {
   static constexpr char kDigitPairs[] =
       "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
       "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
       "8081828384858687888990919293949596979899";
-  while (n.high != 0) {
-    int digit;
-    n = DivideByTen(n, &digit);
-    *--end = static_cast<char>('0' + digit);
+  // Eight digits a 64-bit division, then two a step in 32 bits.
+  while (n >= 100000000) {
+    uint32_t block = static_cast<uint32_t>(n % 100000000);
+    n /= 100000000;
+    for (int i = 0; i < 4; ++i) {
+      end -= 2;
+      std::memcpy(end, kDigitPairs + 2 * (block % 100), 2);
+      block /= 100;
+    }
   }
-  uint64_t low = n.low;
+  uint32_t low = static_cast<uint32_t>(n);
   while (low >= 100) {
-    const unsigned pair = static_cast<unsigned>(low % 100);
-    low /= 100;
     end -= 2;
-    std::memcpy(end, kDigitPairs + 2 * pair, 2);
+    std::memcpy(end, kDigitPairs + 2 * (low % 100), 2);
+    low /= 100;
   }
   if (low >= 10) {
     end -= 2;
@@ -536,33 +610,42 @@ char* WriteDecimal(UInt128 n, char* end) {
     *--end = static_cast<char>('0' + low);
   }
   return end;
-#endif
 }
 
-// n * 10^scale as a decimal, trailing zeros dropped.
-void Emit(UInt128 n, int64_t scale, Decimal* decimal) {
-  char buffer[48];
-  char* const end = buffer + sizeof buffer;
-  const char* begin = WriteDecimal(n, end);
-  const char* last = end;
-  while (last[-1] == '0') --last;
-  decimal->digits.assign(begin, static_cast<size_t>(last - begin));
-  decimal->exponent = scale + (end - begin) - 1;
+char* WriteDecimal(UInt128 n, char* end) {
+  while (n.high != 0) {
+    int digit;
+    n = DivideByTen(n, &digit);
+    *--end = static_cast<char>('0' + digit);
+  }
+  return WriteDecimal(n.low, end);
 }
+#endif
 
 }  // namespace
 
-Decimal ShortestValue(const Format& format, Pattern pattern) {
+#if defined(QUENVAR_SHORTEST_BY_EXACT_INTEGERS)
+// The page's module calls it only from ShortestValue: inlined there, the
+// module stays as small as it was.
+#define QUENVAR_SHORTEST_INLINE __attribute__((always_inline))
+#else
+#define QUENVAR_SHORTEST_INLINE
+#endif
+QUENVAR_SHORTEST_INLINE bool FindShortest(const Format& format, Pattern pattern, char (&buffer)[kShortestDigitsCapacity], bool* negative,
+                  const char** digits, size_t* count, int64_t* exponent) {
   // Step 1: the canonical value (x87 unnormals and pseudo-denormals spell
   // values whose canonical pattern has its leading bit at the top) and its
   // interval: half the gap to each neighbour, closed for an even significand.
   BinaryValue value;
-  if (!DecodeFinite(format, pattern, &value)) return Decimal{false, "", 0};
-  Decimal decimal;
-  decimal.negative = value.negative;
+  if (!DecodeFinite(format, pattern, &value)) return false;
+  *negative = value.negative;
+  char* const end = buffer + kShortestDigitsCapacity;
   if (IsZero(value.significand)) {
-    decimal.digits = "0";
-    return decimal;
+    end[-1] = '0';
+    *digits = end - 1;
+    *count = 1;
+    *exponent = 0;
+    return true;
   }
   UInt128 m = value.significand;
   int64_t e = value.exponent;
@@ -576,37 +659,36 @@ Decimal ShortestValue(const Format& format, Pattern pattern) {
   const bool closed = (m.low & 1) == 0;
 
   // Step 2: the interval in units of 10^s; it is narrower than 10^(s+1), so
-  // it holds at most one multiple of 10^(s+1).
+  // it holds at most one multiple of 10^(s+1). Step 3 picks the digits.
   const int64_t s = numeric::FloorLog10Pow2(static_cast<int>(e));
-  const ScaledInterval fine = Scale(m, e, narrowBelow, s);
-
-  // Step 3: that multiple, if there is one. Only when it is 10^(s+1) itself
-  // can a one-digit integer at 10^s rival it (9 * 10^s lies in the same
-  // interval); the nearer wins.
-  int digit;
-  const UInt128 lowCoarse = DivideByTen(fine.low, &digit);
-  const bool lowCoarseExact = fine.lowExact && digit == 0;
-  UInt128 coarse = DivideByTen(fine.high, &digit);
-  if (!closed && fine.highExact && digit == 0) coarse = Subtract(coarse, UInt128{0, 1});
-  const bool coarseFits = !IsZero(coarse) && (lowCoarse < coarse || (closed && lowCoarseExact && coarse == lowCoarse));
-  UInt128 n;
   int64_t scale = s;
-  if (coarseFits) {
-    if (!(coarse == UInt128{0, 1} && NearestInside(fine, closed, &n) && n < UInt128{0, 10})) {
-      n = coarse;
-      scale = s + 1;
-    }
-  } else if (!NearestInside(fine, closed, &n)) {
-    // No multiple of 10^(s+1): every integer of the interval at 10^s has
-    // the same length, and the nearest wins. Only below a power of two is
-    // the interval (3/4 of 2^e) too narrow to hold one; at 10^(s-1) it is
-    // at least 7.5 units wide.
-    scale = s - 1;
-    const ScaledInterval finer = Scale(m, e, narrowBelow, scale);
-    n = finer.value;
-    NearestInside(finer, closed, &n);
+  const char* begin;
+#if !defined(QUENVAR_SHORTEST_BY_EXACT_INTEGERS)
+  if (m.high == 0 && (m.low >> kOneWordBits) == 0 && s - 1 >= -PowersOfFive::kNearPowers &&
+      s + 1 <= PowersOfFive::kNearPowers) {
+    begin = WriteDecimal(Choose(m.low, e, narrowBelow, closed, s, &scale), end);
+  } else
+#endif
+  {
+    begin = WriteDecimal(Choose(m, e, narrowBelow, closed, s, &scale), end);
   }
-  Emit(n, scale, &decimal);
+  const char* last = end;
+  while (last[-1] == '0') --last;
+  *digits = begin;
+  *count = static_cast<size_t>(last - begin);
+  *exponent = scale + (end - begin) - 1;
+  return true;
+}
+
+Decimal ShortestValue(const Format& format, Pattern pattern) {
+  char buffer[kShortestDigitsCapacity];
+  Decimal decimal;
+  const char* digits;
+  size_t count;
+  if (!FindShortest(format, pattern, buffer, &decimal.negative, &digits, &count, &decimal.exponent)) {
+    return Decimal{false, "", 0};
+  }
+  decimal.digits.assign(digits, count);
   return decimal;
 }
 

@@ -5,7 +5,10 @@
 // bound of that power leaves a decision open. docs/shortest.md derives it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+
+#include "inspect.h"
 
 #include "wide_uint.h"
 
@@ -21,11 +24,15 @@ enum class Cut { kNone, kBelowHalf, kHalf, kAboveHalf };
 // whether they are integers; for the value what was cut.
 // Example: m = 1, e = 0 (the value 1), scale 0 -> low 0 (0.5, not exact),
 // value 1 (no cut), high 1 (1.5, not exact).
-struct ScaledInterval {
-  UInt128 low, value, high;
+// Int is UInt128, or uint64_t on the one-word path (significands below
+// 2^56, every format up to binary64, whose integers all fit a word).
+template <typename Int>
+struct ScaledIntervalOf {
+  Int low{}, value{}, high{};
   bool lowExact = false, highExact = false;
   Cut valueCut = Cut::kNone;
 };
+using ScaledInterval = ScaledIntervalOf<UInt128>;
 
 // The fast way, by a power of five cut to 128 or 192 bits: false (and *out
 // unusable) where that power's error could change an answer. m below 2^113,
@@ -34,5 +41,16 @@ bool ScaleByPowersOfFive(UInt128 m, int64_t e, bool narrowBelow, int64_t scale, 
 
 // The same by exact integers: always decided, many times slower.
 ScaledInterval ScaleExactly(UInt128 m, int64_t e, bool narrowBelow, int64_t scale);
+
+// Room for the digits of any format's shortest value: binary128 needs 36.
+constexpr int kShortestDigitsCapacity = 48;
+
+// The shortest value of a finite pattern as digits written into buffer
+// (trailing zeros dropped, *count of them from *digits) and the decimal
+// exponent of the first digit; false (nothing written) for an infinity or a
+// NaN. ShortestValue and ShortestScientific present it.
+// Example: binary32 0x3DCCCCCD -> "1", count 1, exponent -1.
+bool FindShortest(const Format& format, Pattern pattern, char (&buffer)[kShortestDigitsCapacity], bool* negative,
+                  const char** digits, size_t* count, int64_t* exponent);
 
 }  // namespace inspect

@@ -95,6 +95,8 @@ TEST(ExactValueTest, SpecialsHaveNoDigits) {
     EXPECT_EQ(RoundedValue(F(FormatId::kBinary32), p, 3, Rounding::kNearestEven).digits, "");
     EXPECT_EQ(ShortestValue(F(FormatId::kBinary32), p).digits, "");
     EXPECT_EQ(ToScientific(ExactValue(F(FormatId::kBinary32), p)), "");
+    char text[inspect::kShortestScientificCapacity];
+    EXPECT_EQ(inspect::ShortestScientific(F(FormatId::kBinary32), p, text), 0u);
   }
   EXPECT_EQ(ShortestValue(F(FormatId::kX87), Bits(0x7FFF, 0x8000000000000000)).digits, "");  // infinity
   EXPECT_EQ(ExactValue(F(FormatId::kX87), Bits(0x7FFF, 0)).digits, "");                      // pseudo-infinity
@@ -202,10 +204,14 @@ const ShortestCase kShortestCases[] = {
     {FormatId::kBinary128, Bits(0x3FFF000000000000, 1), "1.0000000000000000000000000000000002e+00"},
 };
 
+// The string and the caller's buffer give the same text.
 TEST(ShortestValueTest, Table) {
   for (const ShortestCase& c : kShortestCases) {
     EXPECT_EQ(ToScientific(ShortestValue(F(c.format), c.pattern)), c.scientific)
         << GetFormat(c.format).name << " " << std::hex << c.pattern.high << " " << c.pattern.low;
+    char text[inspect::kShortestScientificCapacity];
+    const size_t length = inspect::ShortestScientific(F(c.format), c.pattern, text);
+    EXPECT_EQ(std::string(text, length), c.scientific) << GetFormat(c.format).name;
   }
 }
 

@@ -80,6 +80,11 @@ std::string ToCharsMismatch(FormatId id, Bits bits, bool withReference) {
     return Show(format, p) + ": ShortestValue " + mpfr_reference::DecimalText(got) + ", to_chars " +
            mpfr_reference::DecimalText(want);
   }
+  // The text written into a buffer, character for character.
+  char text[inspect::kShortestScientificCapacity], peer[64];
+  const std::string written(text, inspect::ShortestScientific(format, p, text));
+  const std::string peerText(peer, std::to_chars(peer, peer + sizeof peer, value, std::chars_format::scientific).ptr);
+  if (written != peerText) return Show(format, p) + ": ShortestScientific " + written + ", to_chars " + peerText;
   if (!withReference) return "";
   const Decimal reference = shortest_reference::ShortestByIntervals(format, p);
   if (cases::SameDecimal(reference, want)) return "";
