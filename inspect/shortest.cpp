@@ -403,12 +403,17 @@ bool ScaleOneWord(uint64_t m, int64_t e, bool narrowBelow, int64_t scale, Scaled
   out->low = integer[0];
   out->value = integer[1];
   out->high = integer[2];
-  return CutPoint(fraction[0], kSlack, ScaledIsInteger(c[0], e, scale, 0), false, false, &out->low, &out->lowExact,
-                  &unused) &&
-         CutPoint(fraction[2], kSlack, ScaledIsInteger(c[2], e, scale, 0), false, false, &out->high, &out->highExact,
-                  &unused) &&
-         CutPoint(fraction[1], kSlack, ScaledIsInteger(c[1], e, scale, 0), ScaledIsInteger(c[1], e, scale, 1), true,
-                  &out->value, &valueExact, &out->valueCut);
+  // The true point lies in [computed, computed + slack): an integer shows
+  // a fraction word of 0 or within the slack below 2^64, a half one within
+  // the slack at or below 2^63. Elsewhere the twos and fives need no look.
+  constexpr uint64_t kHalfWord = uint64_t{1} << 63;
+  auto isInteger = [&](int i) {
+    return (fraction[i] == 0 || fraction[i] > ~uint64_t{0} - kSlack) && ScaledIsInteger(c[i], e, scale, 0);
+  };
+  const bool isHalf = fraction[1] > kHalfWord - kSlack && fraction[1] <= kHalfWord && ScaledIsInteger(c[1], e, scale, 1);
+  return CutPoint(fraction[0], kSlack, isInteger(0), false, false, &out->low, &out->lowExact, &unused) &&
+         CutPoint(fraction[2], kSlack, isInteger(2), false, false, &out->high, &out->highExact, &unused) &&
+         CutPoint(fraction[1], kSlack, isInteger(1), isHalf, true, &out->value, &valueExact, &out->valueCut);
 }
 
 #endif  // !QUENVAR_SHORTEST_BY_EXACT_INTEGERS
