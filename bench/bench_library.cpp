@@ -12,7 +12,8 @@
 //
 // Output: quenvar_bench's table, one line per timed slot:
 //   label  task  set  contender  round  ns_per_item
-// The library is the first contender of every row. A contender named "2x
+// The library is the first contender of every row (ReadValue, its lean entry
+// point, for binary64 and binary32; ReadNumber for the wide formats). A contender named "2x
 // ..." or "3x ..." is the library's own time for another job, multiplied: the
 // row's goal is that multiple. "5 ms" is no contender but the goal itself.
 // A round times every slot once, in an order shuffled per round. Before
@@ -184,6 +185,16 @@ std::function<uint64_t()> LibraryReader(const std::vector<std::string>* texts, F
       inspect::ReadNumber(text, format, rounding, &result);
       sum += Fold(result.pattern);
     }
+    return sum;
+  };
+}
+
+// The lean entry point, for a loop that needs only the values: no NumberText.
+std::function<uint64_t()> LeanReader(const std::vector<std::string>* texts, FormatId id, Rounding rounding) {
+  return [texts, id, rounding] {
+    const Format& format = Get(id);
+    uint64_t sum = 0;
+    for (const std::string& text : *texts) sum += Fold(inspect::ReadValue(text, format, rounding).pattern);
     return sum;
   };
 }
@@ -395,7 +406,7 @@ int main(int argc, char** argv) {
     for (const auto& [name, texts] : sets64) {
       if (texts->empty()) continue;
       agree = Agree("read-binary64", *texts, FormatId::kBinary64, Rounding::kNearestEven, fastFloat64) && agree;
-      rows.push_back({"read-binary64", name, {{"ReadNumber", LibraryReader(texts, FormatId::kBinary64, Rounding::kNearestEven), texts->size()},
+      rows.push_back({"read-binary64", name, {{"ReadValue", LeanReader(texts, FormatId::kBinary64, Rounding::kNearestEven), texts->size()},
                                                {"fast_float", FastFloatReader<double>(texts), texts->size()}}});
     }
   }
@@ -403,7 +414,7 @@ int main(int argc, char** argv) {
     for (const auto& [name, texts] : sets32) {
       if (texts->empty()) continue;
       agree = Agree("read-binary32", *texts, FormatId::kBinary32, Rounding::kNearestEven, fastFloat32) && agree;
-      rows.push_back({"read-binary32", name, {{"ReadNumber", LibraryReader(texts, FormatId::kBinary32, Rounding::kNearestEven), texts->size()},
+      rows.push_back({"read-binary32", name, {{"ReadValue", LeanReader(texts, FormatId::kBinary32, Rounding::kNearestEven), texts->size()},
                                                {"fast_float", FastFloatReader<float>(texts), texts->size()}}});
     }
   }
@@ -428,7 +439,7 @@ int main(int argc, char** argv) {
     for (const auto& [name, rounding] : directions) {
       if (rounding != Rounding::kNearestAway) agree = Agree(d.task, digits17, d.id, rounding, d.agreeing) && agree;
       rows.push_back({d.task, std::string("digits17-") + name,
-                      {{"ReadNumber", LibraryReader(&digits17, d.id, rounding), digits17.size()},
+                      {{"ReadValue", LeanReader(&digits17, d.id, rounding), digits17.size()},
                        {d.peer, d.reader(&digits17, rounding), digits17.size()}}});
     }
   }

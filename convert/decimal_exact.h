@@ -5,6 +5,9 @@
 
 #include <cstdint>
 
+#include "big_integer.h"
+#include "digit_scan.h"
+
 // The most significant digits the exact stage reads; any non-zero digit past
 // them only makes the text larger than its cut. Enough because a midpoint
 // between two doubles has at most 768 significant digits ((2^54 - 1) *
@@ -16,6 +19,24 @@ constexpr int kMaxExactDigits = 800;
 // The range of q the exact stage takes: the fast path's power table's.
 constexpr int kMinExactQ = -342;
 constexpr int kMaxExactQ = 308;
+
+// Sizes. E = q + min(digits, 19) - digits read >= kMinExactQ + 19 -
+// kMaxExactDigits. Where E < 0 the larger side is odd * 5^-E < 2^54 * 5^1123
+// < 2^2672 (log2 5 < 2.33); N itself is below 10^800 < 2^2658 (log2 10 <
+// 3.33). D and M lie within a factor 1 +- 2^-59 of each other (M is inside
+// the fast path's interval around D), so once the powers of two are in place
+// the two sides differ in length by at most a bit. Where E >= 0 both stay
+// near D < 2^1024 times 2^54. One limb of margin for the top carry.
+constexpr int kMaxNegativeE = kMaxExactDigits - numeric::kMaxFastDigits - kMinExactQ;
+constexpr int kMaxExactBits = 54 + (kMaxNegativeE * 233 + 99) / 100 + 1;
+static_assert((kMaxExactDigits * 333 + 99) / 100 <= kMaxExactBits, "N fits");
+constexpr int kExactLimbs = (kMaxExactBits + numeric::kLimbBits - 1) / numeric::kLimbBits + 1;
+
+// The window's big integer: the exact stage's sides, and the six-decimal
+// writer's values below 2^1024 (fewer limbs than the sides) with their
+// decimal chunks. One storage for both keeps one copy of each operation in
+// the program.
+using ExactInteger = numeric::FixedLimbs<kExactLimbs>;
 
 // The sign of D - M. D is the decimal number whose significant digits start
 // at first (a non-zero digit) and run on, through digits and one '.' (none if

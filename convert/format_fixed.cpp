@@ -5,6 +5,8 @@
 
 #include <cassert>
 
+#include "big_integer.h"
+#include "decimal_exact.h"
 #include "ieee_bits.h"
 #include "logarithms.h"
 #include "pow5_table.h"
@@ -61,17 +63,17 @@ static_assert(kLargestPowerOf5 <= kPow5LastExactExponent, "the table holds these
 constexpr uint64_t PowerOf5(int q) { return kPow5Top64[q - kPow5MinExponent] >> (63 - FloorLog2Pow5(q)); }
 static_assert(PowerOf5(kLargestPowerOf5) < (uint64_t{1} << 56), "m * 5^q < 2^(53 + 56) fits 128 bits");
 
-// Exact integers of [10^17, 2^1024) in base 10^9, least significant limb
-// first: 2^1024 < 1.8 * 10^308 has at most 309 digits, 35 limbs of nine.
-constexpr uint32_t kLimbBase = 1000000000;
-constexpr int kLimbDigits = 9;
-constexpr int kMaxLimbs = 35;
-// A limb (< 2^30) shifted by 29 bits plus a carry stays below 2^60, and the
-// carry out, below 2^59 / 10^9, is a single limb.
-constexpr int kLimbShiftStep = 29;
-constexpr uint64_t kLargestShiftedLimb = (uint64_t{kLimbBase - 1} << kLimbShiftStep) + (kLimbBase - 1);
-static_assert(kLargestShiftedLimb < (uint64_t{1} << 60), "a shifted limb and its carry stay below 2^60");
-static_assert(kLargestShiftedLimb / kLimbBase < kLimbBase, "the carry out of a limb is a single limb");
+// Exact integers of [10^17, 2^1024) in decimal chunks of nine digits, least
+// significant first, in the exact stage's storage: 2^1024 < 1.8 * 10^308 has
+// at most 309 digits, 35 chunks. Doubling them in base 10^9 keeps the digits
+// at hand for the few passes a value below 2^128 needs.
+constexpr uint32_t kChunkBase = 1000000000;
+constexpr int kChunkDigits = 9;
+static_assert((309 + kChunkDigits - 1) / kChunkDigits <= kExactLimbs, "the chunks fit");
+// A chunk (< 2^30) times 2^29 plus a carry stays below 2^60; the factor stays
+// below the base, so the carry out of a chunk is one chunk.
+constexpr int kChunkShiftStep = 29;
+static_assert((uint64_t{1} << kChunkShiftStep) <= kChunkBase, "the carry out of a chunk is one chunk");
 
 // The texts that stand in for the digits of infinities and NaNs.
 constexpr char kInfinityWord[] = "1#INF";
@@ -222,40 +224,34 @@ ScaledValue ScaleByPowerOf10(uint64_t mantissa, int exponent, int q) {
 // digits rounded, ties away from zero, and the place of the 17th digit.
 // Returns that place, p >= 1; *rounded may become 10^17 on a carry.
 int RoundLargeToSeventeenDigits(uint64_t mantissa, int exponent, uint64_t* rounded) {
-  uint32_t limbs[kMaxLimbs];
-  limbs[0] = static_cast<uint32_t>(mantissa % kLimbBase);
-  limbs[1] = static_cast<uint32_t>(mantissa / kLimbBase);
-  int count = limbs[1] != 0 ? 2 : 1;
+  ExactInteger chunks;
+  chunks.push_back(static_cast<numeric::Limb>(mantissa % kChunkBase));
+  if (mantissa >= kChunkBase) chunks.push_back(static_cast<numeric::Limb>(mantissa / kChunkBase));
   // Multiply by 2^exponent exactly, up to 29 bits a pass.
-  while (exponent > 0) {
-    const int step = exponent < kLimbShiftStep ? exponent : kLimbShiftStep;
-    uint64_t carry = 0;
-    for (int i = 0; i < count; ++i) {
-      const uint64_t shifted = (static_cast<uint64_t>(limbs[i]) << step) + carry;
-      limbs[i] = static_cast<uint32_t>(shifted % kLimbBase);
-      carry = shifted / kLimbBase;
-    }
-    if (carry != 0) {
-      assert(count < kMaxLimbs);
-      limbs[count++] = static_cast<uint32_t>(carry);
-    }
-    exponent -= step;
+  for (; exponent > 0; exponent -= kChunkShiftStep) {
+    const int step = exponent < kChunkShiftStep ? exponent : kChunkShiftStep;
+    numeric::MultiplyAddChained<1, kChunkBase>(&chunks, numeric::Limb{1} << step, 0);
   }
 
-  // The 18 leading digits: the top limb (t digits), the next one whole and
-  // 9 - t digits of the third. v >= 10^17 has at least 18 digits, so with
-  // fewer than nine in the top limb there are three limbs.
-  const int top = count - 1;
-  const int topDigits = DecimalLength(limbs[top]);
-  assert(top >= 2 || (top == 1 && topDigits == kLimbDigits));
-  uint64_t leading = static_cast<uint64_t>(limbs[top]) * kLimbBase + limbs[top - 1];
-  if (topDigits < kLimbDigits) {
-    leading = leading * kPowersOf10[kLimbDigits - topDigits] + limbs[top - 2] / kPowersOf10[topDigits];
+  // The 18 leading digits: the top chunk (t digits), then as many of the
+  // next chunks' leading digits as make 18; v >= 10^17 has that many. A
+  // chunk is below 2^32: dividing it as one keeps the i686 build off the
+  // runtime's 64-bit division.
+  constexpr int kLeadingDigits = kSignificantDigits + 1;
+  const int top = static_cast<int>(chunks.size()) - 1;
+  const int topDigits = DecimalLength(chunks.limb[top]);
+  uint64_t leading = chunks.limb[top];
+  for (int have = topDigits, i = top - 1; have < kLeadingDigits; --i) {
+    assert(i >= 0);
+    const int take = kLeadingDigits - have < kChunkDigits ? kLeadingDigits - have : kChunkDigits;
+    const uint32_t unit = static_cast<uint32_t>(kPowersOf10[kChunkDigits - take]);
+    leading = leading * kPowersOf10[take] + static_cast<uint32_t>(chunks.limb[i]) / unit;
+    have += take;
   }
   // Ties go away from zero, so the 18th digit alone decides: 5 or more rounds
   // up, whatever follows it. That also settles values exactly on a midpoint.
   *rounded = (leading + 5) / 10;  // drop the 18th digit, rounding half up
-  return topDigits + kLimbDigits * top - kSignificantDigits;
+  return topDigits + kChunkDigits * top - kSignificantDigits;
 }
 
 }  // namespace

@@ -142,6 +142,10 @@ inspect::ReadResult ReadBothWays(std::string_view text, FormatId id, Rounding r)
       a.hex != b.hex || a.digits != b.digits || a.exponent != b.exponent || a.signalling != b.signalling ||
       a.hasPayload != b.hasPayload || a.payload != b.payload)
     FINDING("reading into a reused result differs from reading afresh");
+  const inspect::ValueResult lean = inspect::ReadValue(text, inspect::GetFormat(id), r);
+  if (lean.pattern != got.pattern || lean.error != got.error || lean.stop != got.stop ||
+      cases::FlagsText(lean.flags) != cases::FlagsText(got.flags))
+    FINDING("ReadValue differs from ReadNumber");
   return got;
 }
 

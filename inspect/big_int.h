@@ -1,6 +1,6 @@
 // Unsigned integers of any size, for the exact paths: reading a decimal text
-// of any length and writing every digit of a pattern's value. Limbs are 32
-// bits, lowest first, so that every product fits a uint64_t on every target.
+// of any length and writing every digit of a pattern's value. The numeric
+// core's big integer on a growable storage.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "big_integer.h"
 #include "wide_uint.h"
 
 namespace inspect {
@@ -29,7 +30,7 @@ class BigInt {
   uint64_t Low64() const;
 
   // *this = *this * factor + addend. Example: 12 times 10 plus 3 -> 123.
-  void MultiplyAdd(uint32_t factor, uint32_t addend = 0);
+  void MultiplyAdd(numeric::Limb factor, numeric::Limb addend = 0);
   // *this *= 5^k, 10^k, 2^k. Example: 3, MultiplyPow10(2) -> 300.
   void MultiplyPow5(uint64_t k);
   void MultiplyPow10(uint64_t k);
@@ -41,7 +42,7 @@ class BigInt {
   void Subtract(const BigInt& other);
   // *this = floor(*this / divisor), divisor > 0; returns the remainder.
   // Example: 1234567, DivideSmall(1000) -> 1234, returns 567.
-  uint32_t DivideSmall(uint32_t divisor);
+  numeric::Limb DivideSmall(numeric::Limb divisor);
 
   // floor(sqrt(n)), by Newton's iteration from above. Example: 17 -> 4.
   static BigInt SquareRootFloor(const BigInt& n);
@@ -64,13 +65,10 @@ class BigInt {
   // Example: 2^64 -> "18446744073709551616".
   std::string ToDecimal() const;
 
-  const std::vector<uint32_t>& Limbs() const { return limbs_; }
+  const std::vector<numeric::Limb>& Limbs() const { return limbs_; }
 
  private:
-  void Trim();
-  // *this *= factor^4 in one pass.
-  void MultiplyFourTimes(uint32_t factor);
-  std::vector<uint32_t> limbs_;  // lowest first; the highest is non-zero
+  std::vector<numeric::Limb> limbs_;  // lowest first; the highest is non-zero
 };
 
 }  // namespace inspect

@@ -1,6 +1,6 @@
 // The decimal side of a pattern: its exact value, that value rounded to N
-// digits in any direction, the shortest text that reads back to it, the two
-// text forms of a decimal, and the exact error of a reading.
+// digits in any direction, the two text forms of a decimal, and the exact
+// error of a reading. The shortest text that reads back is in shortest.cpp.
 //
 // Every answer comes from integer arithmetic on the exact value
 // significand * 2^exponent; nothing here asks the FPU or a locale.
@@ -10,7 +10,6 @@
 
 #include "big_int.h"
 #include "binary_value.h"
-#include "decimal_text_shortest.h"
 #include "inspect.h"
 #include "logarithms.h"
 
@@ -20,10 +19,6 @@ using numeric::EstimateFloorLog10Pow2;
 using numeric::FloorLog10Pow2;
 
 namespace {
-
-// The smallest exponent a significand of the format may carry: that of the
-// subnormals.
-int64_t MinimumExponent(const Format& format) { return FormatEmin(format) - FormatFractionBits(format); }
 
 // ---------------------------------------------------------------- digit strings
 
@@ -185,210 +180,6 @@ Decimal RoundedValue(const Format& format, Pattern pattern, int significantDigit
   }
   scaled.exponent += t + static_cast<int64_t>(scaled.digits.size()) - 1;
   return RoundDecimal(scaled, keep, 0, rounding);
-}
-
-// ---------------------------------------------------------------- the shortest text
-
-namespace {
-
-// floor(r / s) for r < 10 s, and r becomes the remainder. For a long s the
-// top 60 bits of s and the bits of r at the same place give a quotient at
-// most one short (s's top part is at least 2^59), so one subtraction of a
-// multiple and rarely one more of s do it; a short s is simply subtracted
-// until it no longer goes, which is cheaper there.
-int TakeQuotientDigit(BigInt* r, const BigInt& s) {
-  constexpr int64_t kLongBits = 512;
-  int digit = 0;
-  if (s.BitLength() >= kLongBits && BigInt::Compare(*r, s) >= 0) {
-    const int64_t shift = s.BitLength() - 60;
-    const uint64_t sTop = s.TopBits(60, nullptr, nullptr).low;
-    const uint64_t rTop = r->TopBits(static_cast<int>(r->BitLength() - shift), nullptr, nullptr).low;
-    digit = static_cast<int>(rTop / (sTop + 1));
-  }
-  if (digit > 0) {
-    BigInt multiple = s;
-    multiple.MultiplyAdd(static_cast<uint32_t>(digit));
-    r->Subtract(multiple);
-  }
-  while (BigInt::Compare(*r, s) >= 0) {
-    r->Subtract(s);
-    ++digit;
-  }
-  return digit;
-}
-
-}  // namespace
-
-// Digits come from the exact interval of values that read back to the
-// pattern, scaled so that value = r / s and the interval is
-// [(r - below) / s, (r + above) / s], closed when the significand is even
-// (ties-to-even reads a bound back to it). This is the free-format digit
-// generation: each step emits the next digit of the value and stops at the
-// first length at which the value cut there, or that plus one unit, lies in
-// the interval; where both do, the nearer wins, and the even one on a tie.
-Decimal ShortestValueByIntervals(const Format& format, Pattern pattern) {
-  BinaryValue value;
-  if (!DecodeFinite(format, pattern, &value)) return Decimal{false, "", 0};
-  UInt128 significand = value.significand;
-  int64_t exponent = value.exponent;
-  Decimal decimal;
-  decimal.negative = value.negative;
-  if (IsZero(significand)) {
-    decimal.digits = "0";
-    return decimal;
-  }
-  // The pattern a reading gives back is the canonical one: normalise
-  // (x87 unnormals and pseudo-denormals spell values whose canonical pattern
-  // has its leading bit at the top).
-  const int precision = format.precision;
-  const int64_t minimum = MinimumExponent(format);
-  const int shift = static_cast<int>(std::min<int64_t>(precision - BitLength(significand), exponent - minimum));
-  if (shift > 0) {
-    significand = ShiftLeft(significand, shift);
-    exponent -= shift;
-  }
-  // At a power of two above the smallest normal the gap below is half the
-  // gap above; work in quarter units there, half units elsewhere.
-  const bool narrowBelow = significand == PowerOfTwo(precision - 1) && exponent > minimum;
-  const bool closed = !TestBit(significand, 0);
-
-  // In units of 2^(exponent - g), g = 2 at a power of two and 1 elsewhere:
-  // value = significand * 2^g, half gaps above and below of 2 and 1, or 1
-  // and 1. Then value / 10^k = r / s, with the twos and fives that a
-  // division by 10^k brings put on whichever side keeps both integers.
-  // Scale so that 1/10 <= value < 1: the first digit is then the value's
-  // first. (Scaling to the interval's top instead would miss, at the bottom
-  // of a decade, a nearer candidate of the same length below it: bfloat16
-  // 2^-133 = 9.18e-41 is 9e-41, not 1e-40.)
-  const int g = narrowBelow ? 2 : 1;
-  int64_t k = FloorLog10Pow2(static_cast<int>(exponent + BitLength(significand) - 1)) + 1;
-  BigInt r(significand);
-  r.ShiftLeft(static_cast<uint64_t>(g));
-  BigInt s(uint64_t{1});
-  BigInt above(uint64_t{narrowBelow ? 2u : 1u});
-  BigInt below(uint64_t{1});  // kept apart only where it differs from above
-  const int64_t power2 = exponent - g - k;
-  const int64_t power5 = -k;
-  auto scale = [&](bool shift, uint64_t count) {
-    for (BigInt* x : {&r, &above, &below}) {
-      if (x == &below && !narrowBelow) continue;
-      if (shift) {
-        x->ShiftLeft(count);
-      } else {
-        x->MultiplyPow5(count);
-      }
-    }
-  };
-  if (power2 >= 0) {
-    scale(true, static_cast<uint64_t>(power2));
-  } else {
-    s.ShiftLeft(static_cast<uint64_t>(-power2));
-  }
-  if (power5 >= 0) {
-    scale(false, static_cast<uint64_t>(power5));
-  } else {
-    s.MultiplyPow5(static_cast<uint64_t>(-power5));
-  }
-  const BigInt& lower = narrowBelow ? below : above;
-  auto timesTen = [&] {
-    r.MultiplyAdd(10);
-    above.MultiplyAdd(10);
-    if (narrowBelow) below.MultiplyAdd(10);
-  };
-  while (BigInt::Compare(r, s) >= 0) {
-    s.MultiplyAdd(10);
-    ++k;
-  }
-  for (;;) {
-    BigInt tenfold = r;
-    tenfold.MultiplyAdd(10);
-    if (BigInt::Compare(tenfold, s) >= 0) break;
-    timesTen();
-    --k;
-  }
-
-  for (;;) {
-    timesTen();
-    int digit = TakeQuotientDigit(&r, s);
-    const int lowOrder = BigInt::Compare(r, lower);
-    const bool lowFits = closed ? lowOrder <= 0 : lowOrder < 0;
-    BigInt top = r;
-    top.Add(above);
-    const int highOrder = BigInt::Compare(top, s);
-    const bool highFits = closed ? highOrder >= 0 : highOrder > 0;
-    if (!lowFits && !highFits) {
-      decimal.digits += static_cast<char>('0' + digit);
-      continue;
-    }
-    if (lowFits && highFits) {
-      BigInt twice = r;
-      twice.ShiftLeft(1);
-      const int order = BigInt::Compare(twice, s);
-      if (order > 0 || (order == 0 && (digit & 1) != 0)) ++digit;
-    } else if (highFits) {
-      ++digit;
-    }
-    if (digit == 10) {
-      // 9 raised: only at the first digit, to the next power of ten.
-      decimal.digits += '9';
-      if (IncrementDigits(&decimal.digits)) {
-        decimal.digits.insert(decimal.digits.begin(), '1');
-        ++k;
-      }
-    } else {
-      decimal.digits += static_cast<char>('0' + digit);
-    }
-    break;
-  }
-  decimal.exponent = k - 1;
-  const size_t end = decimal.digits.find_last_not_of('0');
-  decimal.digits.resize(end + 1);
-  return decimal;
-}
-
-namespace {
-
-// The standard library's shortest form of a binary32 or binary64 (the same
-// answer by the same rule: shortest, then nearest, then even), parsed out of
-// "d.ddde+XX". An infinity or a NaN comes back spelt in letters and gets no
-// digits, so the bits need no look of their own first.
-template <typename Float, typename Bits>
-Decimal ShortestByStandardLibrary(Pattern pattern) {
-  const Bits bits = static_cast<Bits>(pattern.low);
-  Float value;
-  std::memcpy(&value, &bits, sizeof value);
-  char buffer[64];
-  const std::to_chars_result result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
-  const char* p = buffer;
-  Decimal decimal;
-  decimal.negative = *p == '-';
-  p += decimal.negative ? 1 : 0;
-  if (*p == 'i' || *p == 'n') return Decimal{false, "", 0};  // "inf", "nan": no digits
-  const char* e = static_cast<const char*>(std::memchr(p, 'e', static_cast<size_t>(result.ptr - p)));
-  // "d" or "d.ddd": one digit, then the rest past the point.
-  const size_t count = e - p > 2 ? static_cast<size_t>(e - p - 1) : 1;
-  decimal.digits.resize(count);
-  decimal.digits[0] = *p;
-  if (count > 1) std::memcpy(&decimal.digits[1], p + 2, count - 1);
-  int64_t exponent = 0;
-  for (const char* d = e + 2; d < result.ptr; ++d) exponent = exponent * 10 + (*d - '0');
-  decimal.exponent = e[1] == '-' ? -exponent : exponent;
-  return decimal;
-}
-
-}  // namespace
-
-Decimal ShortestValue(const Format& format, Pattern pattern) {
-  // For the two formats the standard library writes, its own shortest
-  // writer is many times faster than the exact interval arithmetic and
-  // gives the same digits by the same rule (the unit tests hold the two
-  // against each other). The WebAssembly build leaves it out: its tables
-  // would double the size of the page's module.
-#ifndef QUENVAR_SHORTEST_BY_INTERVALS
-  if (format.id == FormatId::kBinary32) return ShortestByStandardLibrary<float, uint32_t>(pattern);
-  if (format.id == FormatId::kBinary64) return ShortestByStandardLibrary<double, uint64_t>(pattern);
-#endif
-  return ShortestValueByIntervals(format, pattern);
 }
 
 // ---------------------------------------------------------------- text forms

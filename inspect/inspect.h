@@ -256,6 +256,21 @@ ReadResult ReadNumber(std::string_view text, const Format& format, Rounding roun
 void ReadNumber(std::string_view text, const Format& format, Rounding rounding, ReadResult* result,
                 bool saturate = false);
 
+// ReadNumber's answer without what the text says: the error, stop, pattern
+// and flags, the same as ReadNumber's for every text. No NumberText is
+// built: a plain decimal (white space, a sign, digits with one '.', an
+// exponent, a C suffix; up to 128 bytes) goes straight from the engine's
+// scan to the rounding, without the heap; any other text takes ReadNumber's
+// way. The entry point for a loop that needs only the values.
+// Example: "0.1" as binary32, nearest-even -> kNone, stop 3, 0x3DCCCCCD, inexact.
+struct ValueResult {
+  ReadError error = ReadError::kNone;
+  size_t stop = 0;
+  Pattern pattern;
+  Flags flags;
+};
+ValueResult ReadValue(std::string_view text, const Format& format, Rounding rounding, bool saturate = false);
+
 // Reads a bit pattern: white space around it, hex digits with '_', '\'' or
 // white space allowed between them. Bare digits must be exactly the
 // format's width (8 for binary32; a digit for every four bits, rounded up:

@@ -14,6 +14,7 @@
 #include "big_int.h"
 #include "binary_value.h"
 #include "decimal_fast.h"
+#include "decimal_scan.h"
 #include "decimal_wide.h"
 #include "digit_scan.h"
 #include "inspect.h"
@@ -21,11 +22,14 @@
 
 namespace inspect {
 
-using numeric::EightDigitsValue;
-using numeric::EightReadableDigitsAt;
+using numeric::kDoubleFractionBits;
+using numeric::kDoubleSignBit;
+using numeric::kMaxFastDigits;
+using numeric::kPow5LastExactExponent;
+using numeric::kPow5MaxExponent;
+using numeric::kPow5MinExponent;
+using numeric::kPow5Top64;
 using numeric::FloorLog10Pow2;
-using numeric::kDigitGroup;
-using numeric::kDigitGroupScale;
 
 namespace {
 
@@ -33,7 +37,6 @@ namespace {
 // so digit counts added to the exponent never overflow an int64_t and the
 // exponent stays beyond every format's range once it saturates.
 constexpr int64_t kExponentCap = int64_t{1} << 59;
-constexpr size_t kMaxFastDigits = numeric::kMaxFastDigits;
 // 32 hex digits fill 128 bits, at least 125 of them significant.
 constexpr size_t kMaxHexDigits = 32;
 
@@ -66,14 +69,6 @@ struct Scanner {
 struct Failure {
   ReadError error;
   size_t stop;
-};
-
-// What the scan learnt on the way for the fast path: a decimal of at most 19
-// digits (zeros included) is digits * 10^q.
-struct ScannedDecimal {
-  bool usable = false;
-  uint64_t digits = 0;
-  int64_t q = 0;
 };
 
 bool IsPayloadByte(unsigned char c) {
@@ -154,38 +149,14 @@ inline bool ScanExponent(Scanner* s, int64_t* exponent, Failure* failure) {
   return true;
 }
 
-// Walks the decimal digits from p, adding them to value (modulo 2^64).
-inline const unsigned char* ScanDecimalDigits(const unsigned char* p, const unsigned char* end, uint64_t* value) {
-  uint64_t w = *value;
-  while (end - p >= kDigitGroup) {
-    if (!EightReadableDigitsAt(p)) break;
-    w = w * kDigitGroupScale + EightDigitsValue(p);
-    p += kDigitGroup;
-  }
-  for (; p < end && IsDigitByte(*p); ++p) w = w * 10 + static_cast<uint64_t>(*p - '0');
-  *value = w;
-  return p;
-}
-
-// The value of at most 19 decimal digits.
-uint64_t DigitsValue(std::string_view digits) {
-  uint64_t value = 0;
-  const unsigned char* p = reinterpret_cast<const unsigned char*>(digits.data());
-  ScanDecimalDigits(p, p + digits.size(), &value);
-  return value;
-}
-
 // Digits in the given base with at most one '.', into number->digits
 // without leading or trailing zeros; *fractionDigits counts the digits after
-// the point and *trailingZeros the zeros left off the end. *value gets the
-// digits' value modulo 2^64 (every digit, zeros included): exact while there
-// are at most 19 of them. Returns how many digits (zeros included) there were.
+// the point and *trailingZeros the zeros left off the end. Returns how many
+// digits (zeros included) there were.
 template <bool kHex>
-size_t ScanMantissa(Scanner* s, NumberText* number, int64_t* fractionDigits, int64_t* trailingZeros,
-                    uint64_t* value) {
-  auto scanRun = [value](const unsigned char* p, const unsigned char* end) {
-    if (!kHex) return ScanDecimalDigits(p, end, value);
-    while (p < end && HexDigitValue(*p) >= 0) ++p;
+size_t ScanMantissa(Scanner* s, NumberText* number, int64_t* fractionDigits, int64_t* trailingZeros) {
+  auto scanRun = [](const unsigned char* p, const unsigned char* end) {
+    while (p < end && (kHex ? HexDigitValue(*p) >= 0 : IsDigitByte(*p))) ++p;
     return p;
   };
   const unsigned char* const begin = reinterpret_cast<const unsigned char*>(s->text.data());
@@ -297,7 +268,7 @@ size_t CFloatSuffixLength(std::string_view text) {
   return c == 'f' || c == 'F' || c == 'l' || c == 'L' || c == 'q' || c == 'Q' ? 1 : 0;
 }
 
-bool ScanNumber(Scanner* s, NumberText* number, Failure* failure, ScannedDecimal* scanned) {
+bool ScanNumber(Scanner* s, NumberText* number, Failure* failure) {
   // Raw bytes here: this runs for every number, and most are plain decimals.
   const unsigned char* const begin = reinterpret_cast<const unsigned char*>(s->text.data());
   const unsigned char* const end = begin + s->text.size();
@@ -328,9 +299,8 @@ bool ScanNumber(Scanner* s, NumberText* number, Failure* failure, ScannedDecimal
   number->hex = hex;
   int64_t fractionDigits = 0;
   int64_t trailing = 0;
-  uint64_t value = 0;
-  const size_t count = hex ? ScanMantissa<true>(s, number, &fractionDigits, &trailing, &value)
-                           : ScanMantissa<false>(s, number, &fractionDigits, &trailing, &value);
+  const size_t count = hex ? ScanMantissa<true>(s, number, &fractionDigits, &trailing)
+                           : ScanMantissa<false>(s, number, &fractionDigits, &trailing);
   if (count == 0) {
     // A '.' alone, a sign alone, "0x" without digits: as far as a number
     // could still have gone on.
@@ -351,9 +321,6 @@ bool ScanNumber(Scanner* s, NumberText* number, Failure* failure, ScannedDecimal
   // hex digit a factor 2^4.
   const int64_t digitWeight = hex ? 4 : 1;
   number->exponent = number->digits.empty() ? 0 : exponent + (trailing - fractionDigits) * digitWeight;
-  scanned->usable = !hex && count <= kMaxFastDigits;
-  scanned->digits = value;
-  scanned->q = exponent - fractionDigits;
   return true;
 }
 
@@ -370,7 +337,7 @@ void Clear(NumberText* number) {
 
 // Parses text into *number (its digit string's storage reused); returns the
 // error and sets *stop.
-ReadError Parse(std::string_view text, NumberText* number, size_t* stop, ScannedDecimal* scanned) {
+ReadError Parse(std::string_view text, NumberText* number, size_t* stop) {
   Clear(number);
   Scanner s{text, 0};
   s.SkipSpace();
@@ -379,7 +346,7 @@ ReadError Parse(std::string_view text, NumberText* number, size_t* stop, Scanned
     return ReadError::kEmpty;
   }
   Failure failure{ReadError::kNone, 0};
-  if (!ScanNumber(&s, number, &failure, scanned)) {
+  if (!ScanNumber(&s, number, &failure)) {
     *stop = failure.stop;
     return failure.error;
   }
@@ -424,35 +391,165 @@ Pattern RoundHex(const NumberText& number, const Format& format, Rounding roundi
   return RoundBinaryValue(format, value, rounding, flags, saturate);
 }
 
-// A finite non-zero number, with what the scan learnt when there was a scan.
-Pattern RoundFinite(const NumberText& number, const ScannedDecimal* scanned, const Format& format, Rounding rounding,
-                    Flags* flags, bool saturate) {
-  const std::string& digits = number.digits;
-  // The fast path on what the scan gathered, or on the first 19 digits (and
-  // whether more follow: the digits end in a non-zero one).
+// The trailing zero bits of x > 0.
+inline int TrailingZeros(uint64_t x) {
+#if defined(__GNUC__)
+  return __builtin_ctzll(x);
+#else
+  int n = 0;
+  for (; (x & 1) == 0; x >>= 1) ++n;
+  return n;
+#endif
+}
+
+// Whether w * 10^-k (0 < w < 2^64, k >= 1) is a binary fraction, w / 5^k
+// * 2^-k: whether 5^k divides w, with the quotient. Beyond k = 27 never, as
+// 5^28 > 2^64 > w. The table's exact entries are 5^k shifted up to their
+// top bit.
+inline bool DividesByPow5(uint64_t w, int64_t k, uint64_t* quotient) {
+  if (k > kPow5LastExactExponent || w % 5 != 0) return false;  // the common answer, one multiply
+  const uint64_t entry = kPow5Top64[static_cast<int>(k) - kPow5MinExponent];
+  const uint64_t power = entry >> TrailingZeros(entry);
+  if (w % power != 0) return false;
+  *quotient = w / power;
+  return true;
+}
+
+// Whether w * 10^-k has at most precision significant bits.
+inline bool QuotientFits(uint64_t w, int k, int precision) {
+  uint64_t quotient;
+  return DividesByPow5(w, k, &quotient) &&
+         64 - CountLeadingZeros(quotient >> TrailingZeros(quotient)) <= precision;
+}
+
+// quotient * 2^exponent (quotient > 0), exact, as a normal pattern of the
+// layout: false where it lies outside the normal range or has more
+// significant bits than the layout holds.
+// Example (binary32): 5, -1 -> 2.5 = 0x40200000.
+template <typename Layout>
+inline bool PackBinaryFraction(uint64_t quotient, int exponent, bool negative, Pattern* pattern, Flags* flags) {
+  constexpr uint64_t kSign = uint64_t{2 * Layout::kExponentBias + 2} << Layout::kFractionBits;
+  const int length = 64 - CountLeadingZeros(quotient);
+  const int lead = length - 1 + exponent;
+  if (lead < Layout::kMinNormalExponent || lead > Layout::kMaxExponent) return false;
+  const int shift = Layout::kSignificandBits - length;
+  if (shift < 0 && (quotient & ((uint64_t{1} << -shift) - 1)) != 0) return false;
+  const uint64_t significand = shift >= 0 ? quotient << shift : quotient >> -shift;
+  // The hidden bit lands on the exponent field's lowest bit, hence the -1.
+  const uint64_t bits = (static_cast<uint64_t>(lead + Layout::kExponentBias - 1) << Layout::kFractionBits) + significand;
+  *pattern = Pattern{0, bits | (negative ? kSign : 0)};
+  if (flags != nullptr) *flags = Flags();
+  return true;
+}
+
+// The engine's product for binary32 and binary64 to nearest, ties to even
+// (without saturation): a normal finite result that the product decides, or
+// false. The product says whether bits fell below the kept ones when its
+// entry is exact (0 <= q <= 27); for q < 0 the value is exact only when 5^-q
+// divides w, and for q > 27 never (5^q alone has more than 64 bits). Before
+// it, the powers of ten beyond which w * 10^q (1 <= w < 2^64) lies past the
+// largest finite value whatever w (10^q >= 2^(emax + 1): binary64 10^309,
+// binary32 10^39), or below half the smallest subnormal (2^64 * 10^q <
+// 2^(emin - p): 10^-344, 10^-65): an infinity, or a zero.
+template <typename Layout, int kOverflowMinQ, int kZeroMaxQ>
+#if defined(__GNUC__)
+__attribute__((always_inline))
+#endif
+inline bool RoundNearestByProduct(uint64_t w, int64_t q, bool truncated, bool negative, Pattern* pattern, Flags* flags) {
+  constexpr uint64_t kInfinity = uint64_t{2 * Layout::kExponentBias + 1} << Layout::kFractionBits;
+  constexpr uint64_t kSign = kInfinity + (uint64_t{1} << Layout::kFractionBits);
+  if (q >= kOverflowMinQ || q <= kZeroMaxQ) {
+    *pattern = Pattern{0, (q >= kOverflowMinQ ? kInfinity : 0) | (negative ? kSign : 0)};
+    if (flags != nullptr) {
+      *flags = Flags();
+      flags->inexact = true;
+      flags->overflow = q >= kOverflowMinQ;
+      flags->underflow = !flags->overflow;
+    }
+    return true;
+  }
+  if (q < kPow5MinExponent || q > kPow5MaxExponent) return false;
+  uint64_t bits;
+  bool inexactBelow = false;
+  const int power = static_cast<int>(q);
+  if (!decimal_scan::RoundNormalProduct<Layout>(w, power, truncated, &bits, &inexactBelow)) {
+    // Most often a binary fraction (2.5), which the product sees only as an
+    // interval that holds a pattern.
+    uint64_t quotient;
+    return !truncated && power < 0 && DividesByPow5(w, -power, &quotient) &&
+           PackBinaryFraction<Layout>(quotient, power, negative, pattern, flags);
+  }
+  // A carry onto the infinity: the general rounding says what overflow gives.
+  if (bits == kInfinity) return false;
+  *pattern = Pattern{0, bits | (negative ? kSign : 0)};
+  if (flags != nullptr) {
+    *flags = Flags();
+    if (truncated || power > kPow5LastExactExponent) {
+      flags->inexact = true;
+    } else if (power >= 0) {
+      flags->inexact = inexactBelow;
+    } else {
+      flags->inexact = !QuotientFits(w, -power, Layout::kSignificandBits);
+    }
+  }
+  return true;
+}
+
+// (w + less than 1 if truncated) * 10^q, 0 < w < 10^19, rounded by the fast
+// paths: the engine's product for binary32 and binary64 to nearest-even;
+// a binary fraction (0.5, 2.25: 5^-q divides w), which is exact as it
+// stands; else RoundDecimalFast. False where none decides (the value lies
+// too near a rounding boundary, or beyond the table, or the format is wider
+// than 53 bits): the exact path takes those.
+// Example: 1, -1, binary32, nearest-even -> true, 0x3DCCCCCD, inexact.
+#if defined(__GNUC__)
+__attribute__((always_inline))
+#endif
+inline bool RoundScannedDecimal(uint64_t w, int64_t q, bool truncated, bool negative, const Format& format,
+                                Rounding rounding, Pattern* pattern, Flags* flags, bool saturate) {
+  if (rounding == Rounding::kNearestEven && !saturate) {
+    if (format.id == FormatId::kBinary64 &&
+        RoundNearestByProduct<decimal_scan::Binary64Layout, 309, -344>(w, q, truncated, negative, pattern, flags)) {
+      return true;
+    }
+    if (format.id == FormatId::kBinary32 &&
+        RoundNearestByProduct<decimal_scan::Binary32Layout, 39, -65>(w, q, truncated, negative, pattern, flags)) {
+      return true;
+    }
+  }
+  uint64_t quotient;
+  if (!truncated && q < 0 && DividesByPow5(w, -q, &quotient)) {
+    BinaryValue value;
+    value.negative = negative;
+    value.significand = UInt128{0, quotient};
+    value.exponent = q;
+    *pattern = RoundBinaryValue(format, value, rounding, flags, saturate);
+    return true;
+  }
+  return RoundDecimalFast(w, q, truncated, negative, format, rounding, pattern, flags, saturate);
+}
+
+// A finite non-zero number: the fast paths on its first 19 digits (and
+// whether a non-zero digit follows them), else the exact path.
+Pattern RoundFinite(const NumberText& number, const Format& format, Rounding rounding, Flags* flags, bool saturate) {
   if (number.hex) return RoundHex(number, format, rounding, flags, saturate);
+  const std::string& digits = number.digits;
+  uint64_t w = 0;
+  int taken = 0;
+  decimal_scan::TakeFirstDigits(reinterpret_cast<const unsigned char*>(digits.c_str()), &w, &taken);
+  const bool more = digits.find_first_not_of('0', static_cast<size_t>(taken)) != std::string::npos;
+  const int64_t q = number.exponent + static_cast<int64_t>(digits.size() - static_cast<size_t>(taken));
   Pattern pattern;
-  if (scanned != nullptr && scanned->usable) {
-    if (RoundDecimalFast(scanned->digits, scanned->q, false, number.negative, format, rounding, &pattern, flags,
-                         saturate)) {
-      return pattern;
-    }
-  } else {
-    const size_t taken = std::min(digits.size(), kMaxFastDigits);
-    const std::string_view first = std::string_view(digits).substr(0, taken);
-    const bool more = digits.find_first_not_of('0', taken) != std::string::npos;
-    const int64_t q = number.exponent + static_cast<int64_t>(digits.size() - taken);
-    if (RoundDecimalFast(DigitsValue(first), q, more, number.negative, format, rounding, &pattern, flags, saturate)) {
-      return pattern;
-    }
+  // w is 0 only where a NumberText built by hand starts with zeros.
+  if (w != 0 && RoundScannedDecimal(w, q, more, number.negative, format, rounding, &pattern, flags, saturate)) {
+    return pattern;
   }
   if (RoundDecimalWide(number, format, rounding, &pattern, flags, saturate)) return pattern;
   return RoundDecimalExact(number, format, rounding, flags, saturate);
 }
 
-// RoundNumberText, with what the scan learnt when there was a scan.
-Pattern RoundParsed(const NumberText& number, const ScannedDecimal* scanned, const Format& format, Rounding rounding,
-                    Flags* flags, bool saturate) {
+// RoundNumberText.
+Pattern RoundParsed(const NumberText& number, const Format& format, Rounding rounding, Flags* flags, bool saturate) {
   Flags raised;
   Pattern special;
   switch (number.kind) {
@@ -472,10 +569,152 @@ Pattern RoundParsed(const NumberText& number, const ScannedDecimal* scanned, con
     // Zero, however many zeros spell it.
     special = ZeroInto(format, number.negative, &raised);
   } else if (number.kind == NumberText::Kind::kFinite) {
-    return RoundFinite(number, scanned, format, rounding, flags, saturate);
+    return RoundFinite(number, format, rounding, flags, saturate);
   }
   if (flags != nullptr) *flags = raised;
   return special;
+}
+
+// ---------------------------------------------------------------- the lean path
+
+// The longest text ReadValue scans in place of ReadNumber: its copy, with a
+// terminator for the engine's scan, stays on the stack. Longer ones are rare
+// and slow to round anyway.
+constexpr size_t kLeanTextMax = 128;
+
+// What the engine's scan found in a plain decimal: value = (w + less than 1
+// if truncated) * 10^q; end is where the number stopped. For binary64's
+// short paths also its shape: a whole part and a fraction of fractionDigits
+// (whole >= 1, part), or digits digits in all (0 where there were more than
+// w holds).
+struct ScannedText {
+  uint64_t w;
+  int64_t q;
+  bool truncated;
+  bool negative;
+  const unsigned char* end;
+  ptrdiff_t digits;
+  int fractionDigits;  // -1: no whole-and-fraction shape
+  uint64_t whole;
+  uint32_t part;
+};
+
+// The library's reading of the scan (see decimal_scan.h): the value and its
+// end, or false where there was no digit at all.
+struct LibraryReading {
+  using Result = bool;
+  static constexpr bool kNeedsEnd = true;
+  ScannedText* out;
+
+  bool Integer(uint64_t w, ptrdiff_t digits, uint64_t sign, const unsigned char* end) {
+    *out = ScannedText{w, 0, false, sign != 0, end, digits, -1, 0, 0};
+    return digits != 0;
+  }
+  bool WholeAndFraction(uint64_t whole, uint32_t part, int n, uint64_t sign, const unsigned char* end) {
+    *out = ScannedText{whole * decimal_scan::kPow10[n] + part, -n, false, sign != 0, end, 0, n, whole, part};
+    return true;
+  }
+  bool Digits(uint64_t w, ptrdiff_t digits, int64_t q, uint64_t sign, const unsigned char* mantissa,
+              const unsigned char* end) {
+    if (digits > kMaxFastDigits) return decimal_scan::ScanLongMantissa(mantissa, sign, *this);
+    *out = ScannedText{w, q, false, sign != 0, end, digits, -1, 0, 0};
+    return digits != 0;
+  }
+  bool Long(uint64_t w, int64_t q, bool truncated, uint64_t sign, const unsigned char*, const unsigned char* end) {
+    *out = ScannedText{w, q, truncated, sign != 0, end, 0, -1, 0, 0};
+    return true;
+  }
+};
+
+// binary64 to nearest-even by the window's short paths (decimal_scan.h):
+// the whole part plus the fraction, an exact integer, or a short quotient;
+// false for every other shape. Each is exact unless 5^-q fails to divide w
+// or the quotient has more than 53 significant bits.
+inline bool RoundBinary64ShortPath(const ScannedText& scanned, Pattern* pattern, Flags* flags) {
+  using decimal_scan::ShortPath;
+  const uint64_t sign = scanned.negative ? kDoubleSignBit : 0;
+  const int precision = kDoubleFractionBits + 1;
+  *flags = Flags();
+  if (scanned.fractionDigits >= 0) {
+    *pattern = Pattern{0, decimal_scan::RoundWholeAndFraction(scanned.whole, scanned.part, scanned.fractionDigits, sign)};
+    flags->inexact = scanned.fractionDigits != 0 && !QuotientFits(scanned.w, scanned.fractionDigits, precision);
+    return true;
+  }
+  if (scanned.digits == 0) return false;
+  switch (decimal_scan::ChooseShortPath(scanned.digits, scanned.q)) {
+    case ShortPath::kInteger:
+      *pattern = Pattern{0, sign | decimal_scan::ExactIntegerBits(scanned.w, static_cast<int>(scanned.q))};
+      return true;
+    case ShortPath::kQuotient:
+      *pattern = Pattern{0, sign | decimal_scan::RoundShortQuotient(scanned.w, static_cast<int>(scanned.q))};
+      flags->inexact = !QuotientFits(scanned.w, static_cast<int>(-scanned.q), precision);
+      return true;
+    case ShortPath::kNone:
+      break;
+  }
+  return false;
+}
+
+// Copies text (at most kLeanTextMax bytes) to copy with a terminator. Texts
+// of up to 32 bytes, the most, in two overlapping moves of a fixed size,
+// which need no call.
+inline void CopyTerminated(std::string_view text, char* copy) {
+  const char* from = text.data();
+  const size_t n = text.size();
+  if (n >= 16 && n <= 32) {
+    std::memcpy(copy, from, 16);
+    std::memcpy(copy + n - 16, from + n - 16, 16);
+  } else if (n >= 8 && n < 16) {
+    std::memcpy(copy, from, 8);
+    std::memcpy(copy + n - 8, from + n - 8, 8);
+  } else if (n >= 4 && n < 8) {
+    std::memcpy(copy, from, 4);
+    std::memcpy(copy + n - 4, from + n - 4, 4);
+  } else if (n >= 2 && n < 4) {
+    std::memcpy(copy, from, 2);
+    std::memcpy(copy + n - 2, from + n - 2, 2);
+  } else if (n == 1) {
+    copy[0] = from[0];
+  } else if (n > 32) {
+    std::memcpy(copy, from, n);
+  }
+  copy[n] = '\0';
+}
+
+// A plain decimal text read by the engine's scan and the fast paths: true
+// with *result filled, or false where the text is anything else (a word, a
+// hex float, an error, longer than kLeanTextMax) or its value needs the
+// exact path.
+inline bool ReadPlainDecimal(std::string_view text, const Format& format, Rounding rounding, bool saturate,
+                             ValueResult* result) {
+  if (text.size() > kLeanTextMax) return false;
+  char copy[kLeanTextMax + 1];
+  CopyTerminated(text, copy);
+  ScannedText scanned;
+  LibraryReading reading{&scanned};
+  if (!decimal_scan::ScanDecimalText(copy, reading)) return false;
+  // The number, a C suffix, white space, and nothing else: the scan stops
+  // at the first byte that cannot continue the number, a NUL included.
+  size_t end = static_cast<size_t>(scanned.end - reinterpret_cast<const unsigned char*>(copy));
+  if (end != text.size()) {
+    end += CFloatSuffixLength(text.substr(end));
+    size_t at = end;
+    while (at < text.size() && IsSpaceByte(static_cast<unsigned char>(text[at]))) ++at;
+    if (at != text.size()) return false;
+  }
+  result->error = ReadError::kNone;
+  result->stop = end;
+  if (scanned.w == 0) {
+    result->flags = Flags();
+    result->pattern = ZeroInto(format, scanned.negative, &result->flags);
+    return true;
+  }
+  if (format.id == FormatId::kBinary64 && rounding == Rounding::kNearestEven &&
+      RoundBinary64ShortPath(scanned, &result->pattern, &result->flags)) {
+    return true;
+  }
+  return RoundScannedDecimal(scanned.w, scanned.q, scanned.truncated, scanned.negative, format, rounding,
+                             &result->pattern, &result->flags, saturate);
 }
 
 }  // namespace
@@ -543,8 +782,7 @@ Pattern RoundDecimalExact(const NumberText& number, const Format& format, Roundi
 }
 
 void ParseNumberText(std::string_view text, ParsedText* parsed) {
-  ScannedDecimal scanned;
-  parsed->error = Parse(text, &parsed->number, &parsed->stop, &scanned);
+  parsed->error = Parse(text, &parsed->number, &parsed->stop);
 }
 
 ParsedText ParseNumberText(std::string_view text) {
@@ -564,12 +802,11 @@ bool PayloadFits(std::string_view text, const NumberText& number, const Format& 
 
 Pattern RoundNumberText(const NumberText& number, const Format& format, Rounding rounding, Flags* flags,
                         bool saturate) {
-  return RoundParsed(number, nullptr, format, rounding, flags, saturate);
+  return RoundParsed(number, format, rounding, flags, saturate);
 }
 
 void ReadNumber(std::string_view text, const Format& format, Rounding rounding, ReadResult* result, bool saturate) {
-  ScannedDecimal scanned;
-  result->error = Parse(text, &result->number, &result->stop, &scanned);
+  result->error = Parse(text, &result->number, &result->stop);
   result->flags = Flags();
   result->pattern = Pattern();
   if (result->error != ReadError::kNone) return;
@@ -578,7 +815,7 @@ void ReadNumber(std::string_view text, const Format& format, Rounding rounding, 
     result->error = ReadError::kBadPayload;
     return;
   }
-  result->pattern = RoundParsed(number, &scanned, format, rounding, &result->flags, saturate);
+  result->pattern = RoundParsed(number, format, rounding, &result->flags, saturate);
 }
 
 ReadResult ReadNumber(std::string_view text, const Format& format, Rounding rounding, bool saturate) {
@@ -623,6 +860,35 @@ IntegerResult ReadInteger(std::string_view text, int width) {
   result.value = negative ? (0 - magnitude) & all : magnitude;
   result.stop = end;
   return result;
+}
+
+}  // namespace inspect
+
+namespace inspect {
+
+namespace {
+
+// ReadValue for every text the lean path leaves: ReadNumber's way.
+#if defined(__GNUC__)
+__attribute__((noinline))
+#endif
+ValueResult ReadValueFully(std::string_view text, const Format& format, Rounding rounding, bool saturate) {
+  ValueResult result;
+  ReadResult full;
+  ReadNumber(text, format, rounding, &full, saturate);
+  result.error = full.error;
+  result.stop = full.stop;
+  result.pattern = full.pattern;
+  result.flags = full.flags;
+  return result;
+}
+
+}  // namespace
+
+ValueResult ReadValue(std::string_view text, const Format& format, Rounding rounding, bool saturate) {
+  ValueResult result;
+  if (ReadPlainDecimal(text, format, rounding, saturate, &result)) return result;
+  return ReadValueFully(text, format, rounding, saturate);
 }
 
 }  // namespace inspect

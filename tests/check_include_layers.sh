@@ -13,7 +13,7 @@ cd "$root"
 # folder: the headers other folders may include ("*" for every one).
 declare -A public=(
   [numeric]="*"
-  [convert]="float_convert.h int_convert.h"
+  [convert]="float_convert.h int_convert.h decimal_scan.h"
   [form]="converter_form.h dialog_unsigned.h window_view.h"
   [res]="resource.h"
   [win]="converter_window.h"

@@ -12,6 +12,7 @@
 
 #include "inspect.h"
 #include "inspect_internal.h"
+#include "shortest_reference.h"
 
 namespace inspect {
 namespace {
@@ -224,7 +225,7 @@ std::string StandardShortest(Word bits) {
 // powers of two (where the gap below halves).
 TEST(ShortestValueTest, IntervalsAgreeWithStandardLibrary) {
   for (uint64_t bits = 0; bits < 0x7F800000; bits += 0x10001) {
-    ASSERT_EQ(ToScientific(ShortestValueByIntervals(F(FormatId::kBinary32), Bits(bits))),
+    ASSERT_EQ(ToScientific(shortest_reference::ShortestByIntervals(F(FormatId::kBinary32), Bits(bits))),
               StandardShortest<float>(static_cast<uint32_t>(bits)))
         << std::hex << bits;
   }
@@ -233,7 +234,7 @@ TEST(ShortestValueTest, IntervalsAgreeWithStandardLibrary) {
     uint64_t bits = random() & 0x7FFFFFFFFFFFFFFF;
     if (i % 4 == 0) bits &= 0xFFF0000000000000;  // powers of two
     if ((bits >> 52) == 0x7FF) continue;
-    ASSERT_EQ(ToScientific(ShortestValueByIntervals(F(FormatId::kBinary64), Bits(bits))),
+    ASSERT_EQ(ToScientific(shortest_reference::ShortestByIntervals(F(FormatId::kBinary64), Bits(bits))),
               StandardShortest<double>(bits))
         << std::hex << bits;
   }

@@ -28,18 +28,30 @@ std::string Shorten(const std::string& text) {
                                         text.substr(text.size() - 20);
 }
 
-// Reads the case in all five directions with the library and with MPFR.
+// Reads the case in all five directions with the library, by both its
+// entry points (ReadNumber and the lean ReadValue), and with MPFR.
 void CheckCase(const ReadCase& c, cases::Mismatches& mismatches) {
   for (Rounding r : cases::kAllDirections) {
-    const inspect::ReadResult got = inspect::ReadNumber(c.text, inspect::GetFormat(c.id), r);
+    const inspect::ReadResult full = inspect::ReadNumber(c.text, inspect::GetFormat(c.id), r);
+    const inspect::ValueResult lean = inspect::ReadValue(c.text, inspect::GetFormat(c.id), r);
     const mpfr_reference::Reading want = mpfr_reference::ReadText(c.plainText, c.id, r);
-    if (got.error != inspect::ReadError::kNone || got.pattern != want.pattern ||
-        cases::FlagsText(got.flags) != cases::FlagsText(want.flags)) {
-      mismatches.Add(std::string(mpfr_reference::FormatLabel(c.id)) + " " + mpfr_reference::DirectionLabel(r) +
-                     " \"" + Shorten(c.text) + "\": got " + mpfr_reference::Hex(c.id, got.pattern) + " " +
-                     cases::FlagsText(got.flags) + " (error " + std::to_string(static_cast<int>(got.error)) + " at " +
-                     std::to_string(got.stop) + "), want " + mpfr_reference::Hex(c.id, want.pattern) + " " +
-                     cases::FlagsText(want.flags));
+    const struct {
+      const char* entry;
+      inspect::ReadError error;
+      size_t stop;
+      inspect::Pattern pattern;
+      inspect::Flags flags;
+    } kGot[] = {{"ReadNumber", full.error, full.stop, full.pattern, full.flags},
+                {"ReadValue", lean.error, lean.stop, lean.pattern, lean.flags}};
+    for (const auto& got : kGot) {
+      if (got.error != inspect::ReadError::kNone || got.pattern != want.pattern ||
+          cases::FlagsText(got.flags) != cases::FlagsText(want.flags)) {
+        mismatches.Add(std::string(got.entry) + " " + mpfr_reference::FormatLabel(c.id) + " " +
+                       mpfr_reference::DirectionLabel(r) + " \"" + Shorten(c.text) + "\": got " +
+                       mpfr_reference::Hex(c.id, got.pattern) + " " + cases::FlagsText(got.flags) + " (error " +
+                       std::to_string(static_cast<int>(got.error)) + " at " + std::to_string(got.stop) + "), want " +
+                       mpfr_reference::Hex(c.id, want.pattern) + " " + cases::FlagsText(want.flags));
+      }
     }
   }
 }

@@ -4,6 +4,7 @@
 
 #include <random>
 #include <string>
+#include <vector>
 
 #include "inspect.h"
 #include "inspect_internal.h"
@@ -19,10 +20,11 @@ TEST(BigIntTest, DecimalRoundTrip) {
       "340282366920938463463374607431768211457", "123456789012345678901234567890123456789012345678901234567890",
   };
   for (const char* text : kTexts) EXPECT_EQ(BigInt::FromDecimal(text).ToDecimal(), text);
-  // Lengths around the groups of 36 digits the reader takes at once, against
-  // the plain digit-by-digit value.
+  // Lengths around the chunks the reader takes at once (19 digits, 9 on
+  // i686), and long ones whose text the writer splits, against the plain
+  // digit-by-digit value.
   std::mt19937_64 random(7);
-  for (size_t length : {35, 36, 37, 71, 72, 73, 1000}) {
+  for (size_t length : {18, 19, 20, 35, 36, 37, 75, 76, 77, 1000, 12000}) {
     std::string text(1, static_cast<char>('1' + random() % 9));
     while (text.size() < length) text += static_cast<char>('0' + random() % 10);
     BigInt plain;
@@ -45,8 +47,10 @@ TEST(BigIntTest, Scalings) {
   EXPECT_EQ(x.DivideSmall(1000), 0u);
   EXPECT_EQ(x.DivideSmall(7), 5u);  // 75000000000000000000 = 7 * 10714285714285714285 + 5
   // Powers of five in big steps against the same powers one factor at a time,
-  // across the step sizes (13 and 52 factors) and their remainders.
-  for (uint64_t k : {0, 1, 12, 13, 14, 51, 52, 53, 104, 117, 500}) {
+  // across the step sizes (13 and 52 factors on i686, 27 and 108 elsewhere),
+  // their remainders, and the table of squares (from 16 steps; its largest
+  // entry taken twice from 1,024 steps).
+  for (uint64_t k : {0, 1, 12, 13, 14, 26, 27, 28, 51, 52, 53, 104, 107, 108, 109, 117, 500, 6000, 30000}) {
     BigInt fast(uint64_t{0xFFFFFFFFFFFFFFFFu});
     fast.MultiplyPow5(k);
     BigInt slow(uint64_t{0xFFFFFFFFFFFFFFFFu});
@@ -83,6 +87,20 @@ TEST(BigIntTest, ArithmeticAndTopBits) {
   EXPECT_EQ(BigInt::Compare(back, big), 0);
   EXPECT_EQ(BigInt::Compare(r, d), -1);
 
+  // The add-back again in limbs of this build's width: u = {0, 0, 2^(B-1),
+  // 2^(B-1) - 1} over v = {1, 0, 2^(B-1)}, lowest first. The top two limbs
+  // of u over v's top limb estimate 2^B - 1; the true first quotient limb is
+  // 2^B - 2.
+  {
+    constexpr numeric::Limb kHalf = numeric::Limb{1} << (numeric::kLimbBits - 1);
+    const std::vector<numeric::Limb> u = {0, 0, kHalf, kHalf - 1};
+    const std::vector<numeric::Limb> v = {1, 0, kHalf};
+    std::vector<numeric::Limb> quotient, remainder;
+    numeric::Divide(u, v, &quotient, &remainder);
+    EXPECT_EQ(quotient, (std::vector<numeric::Limb>{~numeric::Limb{0} - 1}));
+    EXPECT_EQ(remainder, (std::vector<numeric::Limb>{2, ~numeric::Limb{0}, kHalf - 1}));
+  }
+
   bool sticky = false;
   int64_t shift = 0;
   const BigInt small(uint64_t{0x2D});  // 0b101101
@@ -98,6 +116,67 @@ TEST(BigIntTest, ArithmeticAndTopBits) {
   EXPECT_TRUE(sticky);
 }
 
+// Limbs of the shapes that reach the division's corner cases (estimates too
+// large by one or two, a top limb equal to the divisor's, all ones, all
+// zeros) mixed with random ones.
+template <class Limbs>
+void RandomLimbs(std::mt19937_64* random, size_t count, Limbs* x) {
+  constexpr numeric::Limb kHalf = numeric::Limb{1} << (numeric::kLimbBits - 1);
+  const numeric::Limb kShapes[] = {0, 1, kHalf - 1, kHalf, ~numeric::Limb{0}, ~numeric::Limb{0} - 1};
+  x->resize(0);
+  x->resize(count);
+  for (size_t i = 0; i < count; ++i) {
+    const uint64_t pick = (*random)() % 10;
+    x->data()[i] = pick < 6 ? kShapes[pick] : static_cast<numeric::Limb>((*random)());
+  }
+  numeric::Trim(x);
+}
+
+// q * b + r == a and r < b for many a and b, on the fixed storage of the
+// window and the growable one of the library.
+template <class Limbs>
+void CheckDivisions(uint64_t seed) {
+  std::mt19937_64 random(seed);
+  for (int trial = 0; trial < 3000; ++trial) {
+    Limbs a, b, q, r, back;
+    RandomLimbs(&random, 1 + random() % 12, &a);
+    RandomLimbs(&random, 1 + random() % 8, &b);
+    if (b.size() == 0) continue;
+    numeric::Divide(a, b, &q, &r);
+    ASSERT_LT(numeric::Compare(r, b), 0) << trial;
+    numeric::Multiply(&back, q, b);
+    numeric::Add(&back, r);
+    ASSERT_EQ(numeric::Compare(back, a), 0) << trial;
+    // The one-limb divisor through its reciprocal: a = q' * d + r', r' < d.
+    const numeric::Limb d = b.data()[0] == 0 ? 1 : b.data()[0];
+    Limbs small = a;
+    const numeric::Limb rest = numeric::DivideSmall(&small, d);
+    ASSERT_LT(rest, d) << trial;
+    numeric::MultiplyAdd(&small, d, rest);
+    ASSERT_EQ(numeric::Compare(small, a), 0) << trial;
+  }
+}
+
+// Products long enough to split (Karatsuba's halves and the uneven split)
+// against the long division: (a * b) / b is a with nothing left.
+TEST(BigIntTest, LongProductsDivideBack) {
+  std::mt19937_64 random(13);
+  for (int trial = 0; trial < 200; ++trial) {
+    std::vector<numeric::Limb> a, b, product, quotient, remainder;
+    RandomLimbs(&random, 1 + random() % 260, &a);
+    RandomLimbs(&random, 1 + random() % 260, &b);
+    if (b.empty()) continue;
+    numeric::Multiply(&product, a, b);
+    numeric::Divide(product, b, &quotient, &remainder);
+    ASSERT_EQ(quotient, a) << trial;
+    ASSERT_TRUE(remainder.empty()) << trial;
+  }
+}
+
+TEST(BigIntTest, DivisionOnBothStorages) {
+  CheckDivisions<std::vector<numeric::Limb>>(11);
+  CheckDivisions<numeric::FixedLimbs<24>>(12);
+}
 
 // ---------------------------------------------------------------- the grammar
 
@@ -475,10 +554,10 @@ Pattern Expected(const Format& format, Outcome outcome, bool negative) {
 
 std::string HexText(const BigInt& m, int64_t k) {
   std::string digits;
-  const std::vector<uint32_t>& limbs = m.Limbs();
+  const std::vector<numeric::Limb>& limbs = m.Limbs();
   static const char kHex[] = "0123456789abcdef";
   for (size_t i = limbs.size(); i-- > 0;) {
-    for (int shift = 28; shift >= 0; shift -= 4) digits += kHex[(limbs[i] >> shift) & 15];
+    for (int shift = numeric::kLimbBits - 4; shift >= 0; shift -= 4) digits += kHex[(limbs[i] >> shift) & 15];
   }
   return "0x" + digits + "p" + std::to_string(k);
 }
@@ -563,6 +642,68 @@ TEST(ReadNumberTest, FarDigitsAndFarExponents) {
   }
   // A long run of zeros inside a hex float still counts its places.
   EXPECT_EQ(ReadNumber("0x1" + std::string(300, '0') + "1p-1204", dbl, Rounding::kUp).pattern, P(0, 0x3FF0000000000001));
+}
+
+// ---------------------------------------------------------------- the lean entry point
+
+// ReadValue answers as ReadNumber does, error, stop and flags included, on
+// the texts where its own path ends: at the length it copies (128 bytes), at
+// a NUL inside the text, a suffix, trailing white space, an exponent letter
+// without digits, words and hex floats it leaves to ReadNumber, zeros, more
+// than 19 digits, and values at the ends of the range.
+TEST(ReadValueTest, SameAnswerAsReadNumber) {
+  const std::string nines(127, '9');
+  const std::vector<std::string> kTexts = {
+      "0.1", "-2.5", "2.5", "0.5", "1e10", "1e-10", "3.14159", " 7 ", "\t-1.5e+3f", "1.f", ".5", "5.", "+0",
+      "-0.000", "0e999999999999", "1e23", "4.9e-324", "2e-324", "1.7976931348623157e308", "1.8e308", "3.4028235e38",
+      "3.4028236e38", "1e39", "1e-46", "-1e40", "1e38", "1e308", "9999999999999999999e-64", "1e-64", "-1e-65", "1e400", "1e-400",
+      "1e-343", "9999999999999999999e-343", "+.00005e-00300000000000000000000000000", "5e-99999999999999999999", "65504", "65520", "448", "1.00000005960464477550", "123456789012345678901",
+      "0.000000000000000000000000123456789012345678901", "1" + std::string(25, '0'), "9007199254740993",
+      nines.substr(0, 20) + "e-30", nines, nines + "9", "1.5L", "2f128", "1.5e", "5d", "5d2", "1.#INF", "0x1p3",
+      "inf", "nan", "", " ", ".", "-", "e5", "+-1", "1..2", "12ab", "1e5 x", std::string("1\0" "2", 3),
+      std::string("1\0", 2),
+  };
+  const FormatId kFormatsToTry[] = {FormatId::kBinary16, FormatId::kBfloat16, FormatId::kBinary32,
+                                    FormatId::kBinary64, FormatId::kX87, FormatId::kFloat8E4M3FN};
+  const Rounding kDirections[] = {Rounding::kNearestEven, Rounding::kNearestAway, Rounding::kTowardZero,
+                                  Rounding::kUp, Rounding::kDown};
+  for (const std::string& text : kTexts) {
+    for (FormatId id : kFormatsToTry) {
+      for (Rounding rounding : kDirections) {
+        for (bool saturate : {false, true}) {
+          SCOPED_TRACE("\"" + text + "\" as " + GetFormat(id).name + " " + RoundingName(rounding) +
+                       (saturate ? " saturating" : ""));
+          const ReadResult full = ReadNumber(text, GetFormat(id), rounding, saturate);
+          const ValueResult lean = ReadValue(text, GetFormat(id), rounding, saturate);
+          EXPECT_EQ(lean.error, full.error);
+          EXPECT_EQ(lean.stop, full.stop);
+          EXPECT_EQ(lean.pattern, full.pattern);
+          EXPECT_EQ(lean.flags.inexact, full.flags.inexact);
+          EXPECT_EQ(lean.flags.underflow, full.flags.underflow);
+          EXPECT_EQ(lean.flags.overflow, full.flags.overflow);
+          EXPECT_EQ(lean.flags.invalid, full.flags.invalid);
+          EXPECT_EQ(lean.flags.noEncoding, full.flags.noEncoding);
+        }
+      }
+    }
+  }
+  // Its example, and exact quotients the product alone cannot tell from
+  // inexact ones (0.5 and 2.5 hold exactly, 0.3 does not).
+  const ValueResult tenth = ReadValue("0.1", GetFormat(FormatId::kBinary32), Rounding::kNearestEven);
+  EXPECT_EQ(tenth.stop, 3u);
+  EXPECT_EQ(tenth.pattern, P(0, 0x3DCCCCCD));
+  EXPECT_TRUE(tenth.flags.inexact);
+  const struct {
+    const char* text;
+    FormatId format;
+    bool inexact;
+  } kExactness[] = {{"2.5", FormatId::kBinary32, false},   {"0.375", FormatId::kBinary64, false},
+                    {"0.3", FormatId::kBinary64, true},    {"0.5e-1", FormatId::kBinary64, true},
+                    {"16777217", FormatId::kBinary32, true}, {"16777216e-24", FormatId::kBinary32, true},
+                    {"1.6777216e7", FormatId::kBinary32, false}};
+  for (const auto& c : kExactness) {
+    EXPECT_EQ(ReadValue(c.text, GetFormat(c.format), Rounding::kNearestEven).flags.inexact, c.inexact) << c.text;
+  }
 }
 
 // ---------------------------------------------------------------- the fast path

@@ -1,0 +1,613 @@
+// The shortest decimal that reads back to a pattern, for every format, by
+// one algorithm over the format description (docs/shortest.md derives it):
+//   Step 1: decode the value m * 2^e, canonical, and the interval that
+//           reads back to it.
+//   Step 2: divide the interval by 10^s, where 10^s <= 2^e < 10^(s+1),
+//           with a truncated power of five.
+//   Step 3: a multiple of 10^(s+1) in the interval is the answer (at most
+//           one fits); else the integer nearest the value at 10^s.
+#include <algorithm>
+#include <cstring>
+
+#include "big_int.h"
+#include "binary_value.h"
+#include "inspect.h"
+#include "logarithms.h"
+#include "shortest.h"
+
+namespace inspect {
+
+namespace {
+
+#if !defined(QUENVAR_SHORTEST_BY_EXACT_INTEGERS)
+// ---------------------------------------------------------------- powers of five
+
+// 5^q ~ word * 2^exponent: three words, lowest first, the top bit set, cut
+// toward zero (never above 5^q, less than 2^-181 of it below).
+struct WidePower {
+  uint64_t word[3];
+  int64_t exponent;
+};
+
+// The top three words of an n-word product (lowest first) times 2^exponent,
+// from its highest set bit down, cut toward zero.
+// Example: {0, 0, 0, 1}, exponent 0 -> word {0, 0, 2^63}, exponent 1.
+WidePower TopWords(const uint64_t* product, int n, int64_t exponent) {
+  int top = n - 1;
+  while (product[top] == 0) --top;
+  const int zeros = CountLeadingZeros(product[top]);
+  WidePower power;
+  for (int i = 0; i < 3; ++i) {
+    const int at = top - 2 + i;  // the word that lands in word[i]
+    const uint64_t high = at >= 0 ? product[at] : 0;
+    const uint64_t low = at >= 1 ? product[at - 1] : 0;
+    power.word[i] = zeros == 0 ? high : (high << zeros) | (low >> (64 - zeros));
+  }
+  power.exponent = exponent + 64 * (top - 2) - zeros;
+  return power;
+}
+
+WidePower TimesWord(const WidePower& a, uint64_t b) {
+  uint64_t product[4];
+  uint64_t carry = 0;
+  for (int i = 0; i < 3; ++i) {
+    const UInt128 part = Add(Multiply64x64(a.word[i], b), UInt128{0, carry});
+    product[i] = part.low;
+    carry = part.high;
+  }
+  product[3] = carry;
+  return TopWords(product, 4, a.exponent);
+}
+
+WidePower TimesWide(const WidePower& a, const WidePower& b) {
+  uint64_t product[6] = {};
+  for (int i = 0; i < 3; ++i) {
+    uint64_t carry = 0;
+    for (int k = 0; k < 3; ++k) {
+      const UInt128 part = Add(Add(Multiply64x64(a.word[i], b.word[k]), UInt128{0, product[i + k]}), UInt128{0, carry});
+      product[i + k] = part.low;
+      carry = part.high;
+    }
+    product[i + 3] = carry;
+  }
+  return TopWords(product, 6, a.exponent + b.exponent);
+}
+
+// 5^q for |q| <= kPowerStep * kPowerSteps, which covers every format's
+// scales: 5^(27 i) built once by repeated products (27 is the largest step
+// whose power fits a word), then one product by 5^r, 0 <= r < 27. Each cut
+// loses under 2^-191 of the value; at most 2 * 186 + 1 of them stay under
+// 2^-181, the bound the callers rely on.
+constexpr int kPowerStep = 27;
+constexpr int kPowerSteps = 186;
+
+class PowersOfFive {
+ public:
+  PowersOfFive() {
+    small_[0] = 1;
+    for (int r = 1; r < kPowerStep; ++r) small_[r] = small_[r - 1] * 5;
+    const uint64_t step = small_[kPowerStep - 1] * 5;
+    steps_[kPowerSteps] = WidePower{{0, 0, uint64_t{1} << 63}, -191};
+    // 2^(191 + z) / 5^27 by long division, bit by bit: 5^27 < 2^63, so
+    // twice the remainder stays within a word.
+    uint64_t remainder = 1;
+    int z = 0;
+    while (remainder < step) {
+      remainder <<= 1;
+      ++z;
+    }
+    WidePower reciprocal{{0, 0, 0}, -191 - z};
+    for (int bit = 191; bit >= 0; --bit) {
+      if (remainder >= step) {
+        reciprocal.word[bit / 64] |= uint64_t{1} << (bit % 64);
+        remainder -= step;
+      }
+      remainder <<= 1;
+    }
+    for (int i = 1; i <= kPowerSteps; ++i) {
+      steps_[kPowerSteps + i] = TimesWord(steps_[kPowerSteps + i - 1], step);
+      steps_[kPowerSteps - i] = i == 1 ? reciprocal : TimesWide(steps_[kPowerSteps - i + 1], reciprocal);
+    }
+    for (int q = -kNearPowers; q <= kNearPowers; ++q) {
+      const WidePower power = Get(q);
+      near_[q + kNearPowers] = NearPower{power.word[2], power.word[1], power.exponent + 64};
+    }
+  }
+
+  // 5^q ~ (high * 2^64 + low) * 2^exponent for |q| <= kNearPowers: the top
+  // two words of Get(q), ready for the formats up to binary64.
+  struct NearPower {
+    uint64_t high, low;
+    int64_t exponent;
+  };
+  static constexpr int kNearPowers = 400;
+  const NearPower& Near(int64_t q) const { return near_[q + kNearPowers]; }
+
+  WidePower Get(int64_t q) const {
+    const int64_t i = q >= 0 ? q / kPowerStep : -((-q + kPowerStep - 1) / kPowerStep);
+    const int r = static_cast<int>(q - i * kPowerStep);
+    const WidePower& base = steps_[kPowerSteps + i];
+    return r == 0 ? base : TimesWord(base, small_[r]);
+  }
+
+ private:
+  uint64_t small_[kPowerStep];
+  WidePower steps_[2 * kPowerSteps + 1];
+  NearPower near_[2 * kNearPowers + 1];
+};
+
+const PowersOfFive& Powers() {
+  static const PowersOfFive powers;
+  return powers;
+}
+
+// ---------------------------------------------------------------- exactness
+
+// Trailing zero bits of c (c non-zero).
+int TrailingZeros(UInt128 c) {
+#if defined(__GNUC__) || defined(__clang__)
+  return c.low != 0 ? __builtin_ctzll(c.low) : 64 + __builtin_ctzll(c.high);
+#else
+  int n = 0;
+  while (!TestBit(c, n)) ++n;
+  return n;
+#endif
+}
+
+// Whether 5^k divides c (k >= 0): c * 5^-1 modulo 2^128 is c / 5 when 5
+// divides c, and lands above (2^128 - 1) / 5 when it does not.
+bool DividesByPowerOfFive(UInt128 c, int64_t k) {
+  constexpr uint64_t kInverseLow = 0xCCCCCCCCCCCCCCCDull, kInverseHigh = 0xCCCCCCCCCCCCCCCCull;
+  constexpr uint64_t kFifth = 0x3333333333333333ull;  // both words of (2^128 - 1) / 5
+  if (k > 56) return false;  // 5^56 > 2^128
+  for (; k > 0; --k) {
+    const UInt128 low = Multiply64x64(c.low, kInverseLow);
+    const UInt128 q{low.high + c.low * kInverseHigh + c.high * kInverseLow, low.low};
+    if (UInt128{kFifth, kFifth} < q) return false;
+    c = q;
+  }
+  return true;
+}
+
+// The same for a c of one word.
+bool DividesByPowerOfFive(uint64_t c, int64_t k) {
+  constexpr uint64_t kInverse = 0xCCCCCCCCCCCCCCCDull, kFifth = 0x3333333333333333ull;
+  if (k > 27) return false;  // 5^28 > 2^64
+  for (; k > 0; --k) {
+    c *= kInverse;
+    if (c > kFifth) return false;
+  }
+  return true;
+}
+
+bool ScaledIsInteger(uint64_t c, int64_t e, int64_t scale, int twice) {
+  const int64_t twos = scale - (e - 2) - twice;
+  if (twos > 0 && (twos >= 64 || (c & ((uint64_t{1} << twos) - 1)) != 0)) return false;
+  return scale <= 0 || DividesByPowerOfFive(c, scale);
+}
+
+// Whether c * 2^(e - 2) / 10^scale is an integer (twice: whether twice it
+// is), from the twos and fives of c alone.
+bool ScaledIsInteger(UInt128 c, int64_t e, int64_t scale, int twice) {
+  const int64_t twos = scale - (e - 2) - twice;
+  if (twos > 0 && TrailingZeros(c) < twos) return false;
+  return scale <= 0 || DividesByPowerOfFive(c, scale);
+}
+
+// ---------------------------------------------------------------- scaling
+
+// Words of the product of the significand and the power: the top one kept
+// free for the factor four.
+template <int kSignificandWords, int kPowerWords>
+struct Product {
+  static constexpr int kWords = kSignificandWords + kPowerWords + 1;
+  uint64_t word[kWords];
+};
+
+// The 64 bits of x starting at bit `from` (from >= 0).
+template <int kWords>
+uint64_t BitsAt(const uint64_t (&x)[kWords], int from) {
+  const int index = from / 64, offset = from % 64;
+  const uint64_t low = index < kWords ? x[index] : 0;
+  const uint64_t high = index + 1 < kWords ? x[index + 1] : 0;
+  return offset == 0 ? low : (low >> offset) | (high << (64 - offset));
+}
+
+// One point of the interval: its integer part and the 64 bits below it as
+// computed, and whether it is exactly an integer or a half (decided from
+// c's twos and fives). The error of the power puts the true value within
+// [computed, computed + slack * 2^-64); where that range holds a decision
+// point the point is undecided: false.
+bool CutPoint(uint64_t fraction, uint64_t slack, bool isInteger, bool isHalf, bool wantCut, UInt128* integer,
+              bool* exact, Cut* cut) {
+  *exact = isInteger;
+  *cut = Cut::kNone;
+  if (isInteger) {
+    if (fraction != 0) *integer = Add(*integer, UInt128{0, 1});
+    return true;
+  }
+  if (fraction > ~uint64_t{0} - slack) return false;  // the floor itself is open
+  if (!wantCut) return true;
+  constexpr uint64_t kHalfWord = uint64_t{1} << 63;
+  if (isHalf) {
+    *cut = Cut::kHalf;
+  } else if (fraction + slack <= kHalfWord) {
+    *cut = Cut::kBelowHalf;
+  } else if (fraction >= kHalfWord) {
+    *cut = Cut::kAboveHalf;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// The integer part of x shifted down by `shift`, the fraction word below
+// it, and the slack of a power good to relativeBits.
+template <int kWords>
+uint64_t SplitPoint(const uint64_t (&x)[kWords], int shift, int relativeBits, UInt128* integer, uint64_t* slack) {
+  *integer = UInt128{BitsAt(x, shift + 64), BitsAt(x, shift)};
+  const int excess = BitLength(*integer) + 1 + 64 - relativeBits;
+  *slack = (excess > 0 ? uint64_t{1} << std::min(excess, 62) : 1) + 1;
+  return BitsAt(x, shift - 64);
+}
+
+template <int kWords>
+void ShiftLeftTwo(uint64_t (&x)[kWords]) {
+  for (int i = kWords - 1; i > 0; --i) x[i] = (x[i] << 2) | (x[i - 1] >> 62);
+  x[0] <<= 2;
+}
+
+// x += p * k (k = 1 or 2) or x -= p * k, p shorter than x.
+template <int kWords, int kPowerWords>
+void AddMultiple(uint64_t (&x)[kWords], const uint64_t (&p)[kPowerWords], int k, bool subtract) {
+  uint64_t doubled[kPowerWords + 1];
+  for (int i = 0; i <= kPowerWords; ++i) {
+    const uint64_t word = i < kPowerWords ? p[i] : 0;
+    const uint64_t below = i > 0 ? p[i - 1] : 0;
+    doubled[i] = k == 1 ? word : (word << 1) | (i > 0 ? below >> 63 : 0);
+  }
+  uint64_t carry = 0;
+  for (int i = 0; i < kWords; ++i) {
+    const uint64_t d = i <= kPowerWords ? doubled[i] : 0;
+    if (subtract) {
+      const uint64_t r = x[i] - d - carry;
+      carry = (x[i] < d || (x[i] == d && carry != 0)) ? 1 : 0;
+      x[i] = r;
+    } else {
+      const uint64_t r = x[i] + d + carry;
+      carry = (r < x[i] || (r == x[i] && (d != 0 || carry != 0))) ? 1 : 0;
+      x[i] = r;
+    }
+  }
+}
+
+// 128-bit powers for significands of one word (every format up to x87),
+// 192-bit ones for binary128: the error bound (relativeBits) then stays
+// many bits below the 64 fraction bits kept, so undecided points are rare.
+template <int kSignificandWords, int kPowerWords>
+bool ScaleWith(UInt128 m, int64_t e, bool narrowBelow, int64_t scale, ScaledInterval* out) {
+  constexpr int kWords = kSignificandWords + kPowerWords + 1;
+  constexpr int kRelativeBits = kPowerWords == 2 ? 126 : 181;
+  if (scale < -kPowerStep * (kPowerSteps - 1) || scale > kPowerStep * (kPowerSteps - 1)) return false;
+  const WidePower power = Powers().Get(-scale);
+  uint64_t p[kPowerWords];
+  for (int i = 0; i < kPowerWords; ++i) p[i] = power.word[3 - kPowerWords + i];
+  const int64_t powerExponent = power.exponent + 64 * (3 - kPowerWords);
+  const uint64_t significand[2] = {m.low, m.high};
+  // value = 4m * p * 2^(powerExponent + e - 2 - scale)
+  uint64_t value[kWords] = {};
+  for (int i = 0; i < kSignificandWords; ++i) {
+    uint64_t carry = 0;
+    for (int k = 0; k < kPowerWords; ++k) {
+      const UInt128 part = Add(Add(Multiply64x64(significand[i], p[k]), UInt128{0, value[i + k]}), UInt128{0, carry});
+      value[i + k] = part.low;
+      carry = part.high;
+    }
+    value[i + kPowerWords] = carry;
+  }
+  ShiftLeftTwo(value);
+  uint64_t low[kWords], high[kWords];
+  std::memcpy(low, value, sizeof value);
+  std::memcpy(high, value, sizeof value);
+  AddMultiple(low, p, narrowBelow ? 1 : 2, true);
+  AddMultiple(high, p, 2, false);
+  const int shift = static_cast<int>(-(powerExponent + e - 2 - scale));
+  if (shift < 64) return false;  // no fraction word: outside every format's reach
+  const UInt128 four = ShiftLeft(m, 2);
+  const UInt128 cLow = Subtract(four, UInt128{0, narrowBelow ? 1u : 2u}), cHigh = Add(four, UInt128{0, 2});
+  Cut unused;
+  bool valueExact;
+  uint64_t slack;
+  uint64_t fraction = SplitPoint(low, shift, kRelativeBits, &out->low, &slack);
+  if (!CutPoint(fraction, slack, ScaledIsInteger(cLow, e, scale, 0), false, false, &out->low, &out->lowExact, &unused)) {
+    return false;
+  }
+  fraction = SplitPoint(high, shift, kRelativeBits, &out->high, &slack);
+  if (!CutPoint(fraction, slack, ScaledIsInteger(cHigh, e, scale, 0), false, false, &out->high, &out->highExact,
+                &unused)) {
+    return false;
+  }
+  fraction = SplitPoint(value, shift, kRelativeBits, &out->value, &slack);
+  return CutPoint(fraction, slack, ScaledIsInteger(four, e, scale, 0), ScaledIsInteger(four, e, scale, 1), true,
+                  &out->value, &valueExact, &out->valueCut);
+}
+
+// Significands below 2^56 (every format up to binary64): each point c of
+// the interval fits a word, so does its quotient (below 2^64 at 10^(s-1)),
+// and the slack of the 128-bit power is at most 2^(64 + 64 - 126) + 1 = 5.
+constexpr int kOneWordBits = 56;
+
+bool ScaleOneWord(uint64_t m, int64_t e, bool narrowBelow, int64_t scale, ScaledInterval* out) {
+  const PowersOfFive::NearPower& power = Powers().Near(-scale);
+  const int shift = static_cast<int>(-(power.exponent + e - 2 - scale));
+  if (shift < 64 || shift > 190) return false;
+  constexpr uint64_t kSlack = 5;
+  // c * power for c = 4m - 2 (or 4m - 1), 4m, 4m + 2: one product m * power,
+  // then the multiples of the power added or taken off.
+  const uint64_t c[3] = {4 * m - (narrowBelow ? 1 : 2), 4 * m, 4 * m + 2};
+  const UInt128 productLow = Multiply64x64(m, power.low);
+  const UInt128 productHigh = Add(Multiply64x64(m, power.high), UInt128{0, productLow.high});
+  // 4 * m * power in three words (m < 2^56 keeps it within them).
+  const uint64_t v0 = productLow.low << 2;
+  const uint64_t v1 = (productHigh.low << 2) | (productLow.low >> 62);
+  const uint64_t v2 = (productHigh.high << 2) | (productHigh.low >> 62);
+  const uint64_t power0 = power.low, power1 = power.high;
+  const uint64_t below0 = narrowBelow ? power0 : power0 << 1;
+  const uint64_t below1 = narrowBelow ? power1 : (power1 << 1) | (power0 >> 63);
+  const uint64_t below2 = narrowBelow ? 0 : power1 >> 63;
+  const uint64_t above0 = power0 << 1, above1 = (power1 << 1) | (power0 >> 63), above2 = power1 >> 63;
+  uint64_t words[3][3];
+  // low = value - below, high = value + above, word by word with the borrow and the carry
+  {
+    const uint64_t b0 = v0 < below0 ? 1 : 0;
+    words[0][0] = v0 - below0;
+    const uint64_t t1 = v1 - below1;
+    const uint64_t b1 = (v1 < below1 || t1 < b0) ? 1 : 0;
+    words[0][1] = t1 - b0;
+    words[0][2] = v2 - below2 - b1;
+  }
+  words[1][0] = v0;
+  words[1][1] = v1;
+  words[1][2] = v2;
+  {
+    const uint64_t s0 = v0 + above0;
+    const uint64_t c0 = s0 < v0 ? 1 : 0;
+    const uint64_t t1 = v1 + above1;
+    const uint64_t s1 = t1 + c0;
+    const uint64_t c1 = (t1 < v1 || s1 < t1) ? 1 : 0;
+    words[2][0] = s0;
+    words[2][1] = s1;
+    words[2][2] = v2 + above2 + c1;
+  }
+  uint64_t integer[3], fraction[3];
+  for (int i = 0; i < 3; ++i) {
+    integer[i] = BitsAt(words[i], shift);
+    fraction[i] = BitsAt(words[i], shift - 64);
+  }
+  Cut unused;
+  bool valueExact;
+  out->low = UInt128{0, integer[0]};
+  out->value = UInt128{0, integer[1]};
+  out->high = UInt128{0, integer[2]};
+  return CutPoint(fraction[0], kSlack, ScaledIsInteger(c[0], e, scale, 0), false, false, &out->low, &out->lowExact,
+                  &unused) &&
+         CutPoint(fraction[2], kSlack, ScaledIsInteger(c[2], e, scale, 0), false, false, &out->high, &out->highExact,
+                  &unused) &&
+         CutPoint(fraction[1], kSlack, ScaledIsInteger(c[1], e, scale, 0), ScaledIsInteger(c[1], e, scale, 1), true,
+                  &out->value, &valueExact, &out->valueCut);
+}
+
+#endif  // !QUENVAR_SHORTEST_BY_EXACT_INTEGERS
+
+}  // namespace
+
+bool ScaleByPowersOfFive(UInt128 m, int64_t e, bool narrowBelow, int64_t scale, ScaledInterval* out) {
+#if defined(QUENVAR_SHORTEST_BY_EXACT_INTEGERS)
+  // The page's module, whose byte budget the powers' code would overrun:
+  // every interval by exact integers instead.
+  (void)m, (void)e, (void)narrowBelow, (void)scale, (void)out;
+  return false;
+#else
+  if (m.high == 0 && (m.low >> kOneWordBits) == 0 && scale >= -PowersOfFive::kNearPowers &&
+      scale <= PowersOfFive::kNearPowers) {
+    return ScaleOneWord(m.low, e, narrowBelow, scale, out);
+  }
+  return m.high == 0 ? ScaleWith<1, 2>(m, e, narrowBelow, scale, out) : ScaleWith<2, 3>(m, e, narrowBelow, scale, out);
+#endif
+}
+
+ScaledInterval ScaleExactly(UInt128 m, int64_t e, bool narrowBelow, int64_t scale) {
+  const UInt128 four = ShiftLeft(m, 2);
+  // c * 2^(e - 2) / 10^scale = numerator / denominator.
+  auto divide = [&](UInt128 c, bool* exact, Cut* cut) {
+    BigInt numerator(c), denominator(uint64_t{1});
+    const int64_t twos = e - 2 - scale;
+    if (twos >= 0) {
+      numerator.ShiftLeft(static_cast<uint64_t>(twos));
+    } else {
+      denominator.ShiftLeft(static_cast<uint64_t>(-twos));
+    }
+    if (scale <= 0) {
+      numerator.MultiplyPow5(static_cast<uint64_t>(-scale));
+    } else {
+      denominator.MultiplyPow5(static_cast<uint64_t>(scale));
+    }
+    BigInt quotient, remainder;
+    BigInt::Divide(numerator, denominator, &quotient, &remainder);
+    *exact = remainder.IsZero();
+    remainder.ShiftLeft(1);
+    const int half = BigInt::Compare(remainder, denominator);
+    *cut = *exact ? Cut::kNone : half < 0 ? Cut::kBelowHalf : half == 0 ? Cut::kHalf : Cut::kAboveHalf;
+    return quotient.TopBits(128, nullptr, nullptr);
+  };
+  ScaledInterval out;
+  Cut unused;
+  bool valueExact;
+  out.low = divide(Subtract(four, UInt128{0, narrowBelow ? 1u : 2u}), &out.lowExact, &unused);
+  out.value = divide(four, &valueExact, &out.valueCut);
+  out.high = divide(Add(four, UInt128{0, 2}), &out.highExact, &unused);
+  return out;
+}
+
+namespace {
+
+// ---------------------------------------------------------------- choosing the digits
+
+ScaledInterval Scale(UInt128 m, int64_t e, bool narrowBelow, int64_t scale) {
+  ScaledInterval out;
+  if (ScaleByPowersOfFive(m, e, narrowBelow, scale, &out)) return out;
+  return ScaleExactly(m, e, narrowBelow, scale);
+}
+
+// Whether the integer n lies in the scaled interval: both bounds belong to
+// it when it is closed (the significand even: ties-to-even reads them back).
+bool Holds(const ScaledInterval& x, UInt128 n, bool closed) {
+  const bool aboveLow = x.low < n || (closed && x.lowExact && n == x.low);
+  const bool belowHigh = n < x.high || (n == x.high && (closed || !x.highExact));
+  return aboveLow && belowHigh;
+}
+
+// The integer nearest the value that lies in the interval (the even one of
+// two equally near), else the other of the two around the value: false
+// when neither lies in it.
+bool NearestInside(const ScaledInterval& x, bool closed, UInt128* n) {
+  const bool up = x.valueCut == Cut::kAboveHalf || (x.valueCut == Cut::kHalf && (x.value.low & 1) != 0);
+  const UInt128 next = Add(x.value, UInt128{0, 1});
+  const UInt128 first = up ? next : x.value, second = up ? x.value : next;
+  if (Holds(x, first, closed)) {
+    *n = first;
+    return true;
+  }
+  if (x.valueCut != Cut::kNone && Holds(x, second, closed)) {
+    *n = second;
+    return true;
+  }
+  return false;
+}
+
+// floor(n / 10) and n mod 10, by long division in 64- and 32-bit steps
+// (each remainder below 10 keeps the next dividend within a word).
+UInt128 DivideByTen(UInt128 n, int* digit) {
+#if !defined(QUENVAR_SHORTEST_BY_EXACT_INTEGERS)
+  // One word, one division (the page's module keeps the smaller code).
+  if (n.high == 0) {
+    *digit = static_cast<int>(n.low % 10);
+    return UInt128{0, n.low / 10};
+  }
+#endif
+  const uint64_t high = n.high / 10;
+  const uint64_t middle = ((n.high % 10) << 32) | (n.low >> 32);
+  const uint64_t low = ((middle % 10) << 32) | (n.low & 0xFFFFFFFFu);
+  *digit = static_cast<int>(low % 10);
+  return UInt128{high, ((middle / 10) << 32) | (low / 10)};
+}
+
+// Writes n (> 0) in decimal ending just before end; returns where it starts.
+char* WriteDecimal(UInt128 n, char* end) {
+#if defined(QUENVAR_SHORTEST_BY_EXACT_INTEGERS)
+  // The page's module: a digit a division, the smallest code.
+  while (!IsZero(n)) {
+    int digit;
+    n = DivideByTen(n, &digit);
+    *--end = static_cast<char>('0' + digit);
+  }
+  return end;
+#else
+  static constexpr char kDigitPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  while (n.high != 0) {
+    int digit;
+    n = DivideByTen(n, &digit);
+    *--end = static_cast<char>('0' + digit);
+  }
+  uint64_t low = n.low;
+  while (low >= 100) {
+    const unsigned pair = static_cast<unsigned>(low % 100);
+    low /= 100;
+    end -= 2;
+    std::memcpy(end, kDigitPairs + 2 * pair, 2);
+  }
+  if (low >= 10) {
+    end -= 2;
+    std::memcpy(end, kDigitPairs + 2 * low, 2);
+  } else {
+    *--end = static_cast<char>('0' + low);
+  }
+  return end;
+#endif
+}
+
+// n * 10^scale as a decimal, trailing zeros dropped.
+void Emit(UInt128 n, int64_t scale, Decimal* decimal) {
+  char buffer[48];
+  char* const end = buffer + sizeof buffer;
+  const char* begin = WriteDecimal(n, end);
+  const char* last = end;
+  while (last[-1] == '0') --last;
+  decimal->digits.assign(begin, static_cast<size_t>(last - begin));
+  decimal->exponent = scale + (end - begin) - 1;
+}
+
+}  // namespace
+
+Decimal ShortestValue(const Format& format, Pattern pattern) {
+  // Step 1: the canonical value (x87 unnormals and pseudo-denormals spell
+  // values whose canonical pattern has its leading bit at the top) and its
+  // interval: half the gap to each neighbour, closed for an even significand.
+  BinaryValue value;
+  if (!DecodeFinite(format, pattern, &value)) return Decimal{false, "", 0};
+  Decimal decimal;
+  decimal.negative = value.negative;
+  if (IsZero(value.significand)) {
+    decimal.digits = "0";
+    return decimal;
+  }
+  UInt128 m = value.significand;
+  int64_t e = value.exponent;
+  const int64_t minimum = FormatEmin(format) - FormatFractionBits(format);
+  const int shift = static_cast<int>(std::min<int64_t>(format.precision - BitLength(m), e - minimum));
+  if (shift > 0) {
+    m = ShiftLeft(m, shift);
+    e -= shift;
+  }
+  const bool narrowBelow = m == PowerOfTwo(format.precision - 1) && e > minimum;
+  const bool closed = (m.low & 1) == 0;
+
+  // Step 2: the interval in units of 10^s; it is narrower than 10^(s+1), so
+  // it holds at most one multiple of 10^(s+1).
+  const int64_t s = numeric::FloorLog10Pow2(static_cast<int>(e));
+  const ScaledInterval fine = Scale(m, e, narrowBelow, s);
+
+  // Step 3: that multiple, if there is one. Only when it is 10^(s+1) itself
+  // can a one-digit integer at 10^s rival it (9 * 10^s lies in the same
+  // interval); the nearer wins.
+  int digit;
+  const UInt128 lowCoarse = DivideByTen(fine.low, &digit);
+  const bool lowCoarseExact = fine.lowExact && digit == 0;
+  UInt128 coarse = DivideByTen(fine.high, &digit);
+  if (!closed && fine.highExact && digit == 0) coarse = Subtract(coarse, UInt128{0, 1});
+  const bool coarseFits = !IsZero(coarse) && (lowCoarse < coarse || (closed && lowCoarseExact && coarse == lowCoarse));
+  UInt128 n;
+  int64_t scale = s;
+  if (coarseFits) {
+    if (!(coarse == UInt128{0, 1} && NearestInside(fine, closed, &n) && n < UInt128{0, 10})) {
+      n = coarse;
+      scale = s + 1;
+    }
+  } else if (!NearestInside(fine, closed, &n)) {
+    // No multiple of 10^(s+1): every integer of the interval at 10^s has
+    // the same length, and the nearest wins. Only below a power of two is
+    // the interval (3/4 of 2^e) too narrow to hold one; at 10^(s-1) it is
+    // at least 7.5 units wide.
+    scale = s - 1;
+    const ScaledInterval finer = Scale(m, e, narrowBelow, scale);
+    n = finer.value;
+    NearestInside(finer, closed, &n);
+  }
+  Emit(n, scale, &decimal);
+  return decimal;
+}
+
+}  // namespace inspect

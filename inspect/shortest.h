@@ -1,0 +1,38 @@
+// Inside the library: the steps of the shortest-digit writer (ShortestValue
+// in inspect.h) that the tests check on their own. One algorithm for every
+// format: the rounding interval of a value, divided by a power of ten held
+// as a truncated power of five, with exact integers only where the error
+// bound of that power leaves a decision open. docs/shortest.md derives it.
+#pragma once
+
+#include <cstdint>
+
+#include "wide_uint.h"
+
+namespace inspect {
+
+// What dividing a value by a power of ten cut below its integer part.
+enum class Cut { kNone, kBelowHalf, kHalf, kAboveHalf };
+
+// The rounding interval of m * 2^e and its middle divided by 10^scale, each
+// cut to its integer part: low = (4m - 2) * 2^(e - 2) / 10^scale, or
+// (4m - 1) * ... when narrowBelow (the gap below a power of two is half the
+// one above), value = 4m * ..., high = (4m + 2) * .... For the bounds only
+// whether they are integers; for the value what was cut.
+// Example: m = 1, e = 0 (the value 1), scale 0 -> low 0 (0.5, not exact),
+// value 1 (no cut), high 1 (1.5, not exact).
+struct ScaledInterval {
+  UInt128 low, value, high;
+  bool lowExact = false, highExact = false;
+  Cut valueCut = Cut::kNone;
+};
+
+// The fast way, by a power of five cut to 128 or 192 bits: false (and *out
+// unusable) where that power's error could change an answer. m below 2^113,
+// |scale| <= 4995 and within two of floor(e * log10(2)), the interval's integers below 2^122.
+bool ScaleByPowersOfFive(UInt128 m, int64_t e, bool narrowBelow, int64_t scale, ScaledInterval* out);
+
+// The same by exact integers: always decided, many times slower.
+ScaledInterval ScaleExactly(UInt128 m, int64_t e, bool narrowBelow, int64_t scale);
+
+}  // namespace inspect
