@@ -351,7 +351,9 @@ bool ScaleWith(UInt128 m, int64_t e, bool narrowBelow, int64_t scale, ScaledInte
 // and the slack of the 128-bit power is at most 2^(64 + 64 - 126) + 1 = 5.
 constexpr int kOneWordBits = 56;
 
-bool ScaleOneWord(uint64_t m, int64_t e, bool narrowBelow, int64_t scale, ScaledIntervalOf<uint64_t>* out) {
+// Inlined into the one-word Scale: the step of every binary32 and binary64.
+__attribute__((always_inline)) inline bool ScaleOneWord(uint64_t m, int64_t e, bool narrowBelow, int64_t scale,
+                                                        ScaledIntervalOf<uint64_t>* out) {
   const PowersOfFive::NearPower& power = Powers().Near(-scale);
   const int shift = static_cast<int>(-(power.exponent + e - 2 - scale));
   if (shift < 64 || shift > 190) return false;
@@ -484,7 +486,8 @@ ScaledInterval Scale(UInt128 m, int64_t e, bool narrowBelow, int64_t scale) {
 
 #if !defined(QUENVAR_SHORTEST_BY_EXACT_INTEGERS)
 // The same on the one-word path: every integer of its intervals fits a word.
-ScaledIntervalOf<uint64_t> Scale(uint64_t m, int64_t e, bool narrowBelow, int64_t scale) {
+__attribute__((always_inline)) inline ScaledIntervalOf<uint64_t> Scale(uint64_t m, int64_t e, bool narrowBelow,
+                                                                       int64_t scale) {
   ScaledIntervalOf<uint64_t> out;
   if (ScaleOneWord(m, e, narrowBelow, scale, &out)) return out;
   const ScaledInterval exact = ScaleExactly(UInt128{0, m}, e, narrowBelow, scale);
@@ -587,7 +590,7 @@ char* WriteDecimal(UInt128 n, char* end) {
   return end;
 }
 #else
-char* WriteDecimal(uint64_t n, char* end) {
+__attribute__((always_inline)) inline char* WriteDecimal(uint64_t n, char* end) {
   static constexpr char kDigitPairs[] =
       "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
       "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
