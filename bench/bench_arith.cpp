@@ -6,7 +6,10 @@
 //
 //   quenvar_bench_arith [google benchmark flags]
 //
-// Names are arith-<op>/<format>/<contender>, contender library, mpfr or hardware.
+// Names are arith-<op>/<format>/<contender>, contender library, mpfr or
+// hardware. The bench_ratios target runs it with repetitions and checks the
+// goals (tools/bench_ratios.py: faster than MPFR everywhere, binary64 add,
+// multiply and fma within 15x the hardware).
 #include <cfenv>
 #include <cmath>
 #include <cstdint>
@@ -76,6 +79,7 @@ void Library(benchmark::State& state, Op op, FormatId id) {
     benchmark::DoNotOptimize(flags);
     i = (i + 1) % kSetSize;
   }
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
 }
 
 // The operands as MPFR numbers of the format's precision (their values, from
@@ -119,6 +123,7 @@ void Mpfr(benchmark::State& state, Op op, FormatId id) {
     benchmark::DoNotOptimize(r);
     i = (i + 1) % kSetSize;
   }
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
   mpfr_clear(r);
   for (mpfr_t& v : values) mpfr_clear(v);
   mpfr_set_emin(oldMin);
@@ -167,6 +172,7 @@ void Hardware(benchmark::State& state, Op op, FormatId id) {
     benchmark::DoNotOptimize(r);
     i = (i + 1) % kSetSize;
   }
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
 }
 
 }  // namespace

@@ -1,21 +1,323 @@
-// The IEEE operations. Every operand is taken apart into an exact value
-// (sign, integer magnitude, power of two); the operation is done exactly in
-// integers, or, for a quotient or a root, to three bits past the precision
-// with the rest summed up as a sticky flag; then the one rounding of the
-// library (RoundBinaryValue) makes the pattern and the flags. Specials (zeros,
-// infinities, NaNs) are settled first by the tables below.
+// The IEEE operations. Every operand is taken apart into sign, integer
+// significand and power of two; the operation is done exactly on one, two or
+// four 64-bit words, as the precision needs, or, for a quotient or a root,
+// to three bits past the precision with the rest summed up as a sticky flag;
+// then the one rounding of the library makes the pattern and the flags
+// (RoundNormalWord for a normal result of a format of one word,
+// RoundBinaryValue for everything else). Specials (zeros, infinities, NaNs)
+// are settled first by the tables below.
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
 
 #include "big_int.h"
 #include "binary_value.h"
 #include "inspect.h"
 
+// The rare cases stay out of line, so that the common path is short.
+#if defined(__GNUC__) || defined(__clang__)
+#define QUENVAR_NOINLINE __attribute__((noinline))
+#else
+#define QUENVAR_NOINLINE
+#endif
+
 namespace inspect {
 
 namespace {
 
+// ---------------------------------------------------------------- the format's layout
+
+// What the operations read off a format's description, worked out once per
+// format. ieeeLayout: sign, infinities, IEEE NaNs, subnormals and no pad
+// bits, so that the top exponent field alone marks the specials; oneWord:
+// such a format of at most 64 bits with an implicit leading bit, whose
+// normal results take the one-word rounding.
+struct Shape {
+  bool ieeeLayout = false;
+  bool oneWord = false;
+  bool explicitIntegerBit = false;
+  int fractionBits = 0;
+  int storedBits = 0;  // stored significand bits: fractionBits, + 1 for x87
+  int signBit = 0;
+  uint32_t maxBiased = 0;
+  int64_t bias = 0;
+  int64_t emin = 0;
+  int64_t emax = 0;
+};
+
+Shape ShapeFrom(const Format& format) {
+  Shape shape;
+  shape.ieeeLayout = format.hasSign && format.hasInfinity && format.hasSubnormals &&
+                     format.nan == NaNEncoding::kIeee && format.padBits == 0;
+  shape.oneWord = shape.ieeeLayout && format.widthBits <= 64 && !format.explicitIntegerBit;
+  shape.explicitIntegerBit = format.explicitIntegerBit;
+  shape.fractionBits = FormatFractionBits(format);
+  shape.storedBits = shape.fractionBits + (format.explicitIntegerBit ? 1 : 0);
+  // Otherwise two words, with the sign and the exponent in the high one.
+  shape.ieeeLayout = shape.ieeeLayout && (shape.oneWord || shape.storedBits >= 64);
+  shape.signBit = format.exponentBits + shape.storedBits;
+  shape.maxBiased = (uint32_t{1} << format.exponentBits) - 1;
+  shape.bias = FormatBias(format);
+  shape.emin = FormatEmin(format);
+  shape.emax = FormatEmax(format);
+  return shape;
+}
+
+// The shapes of kFormats, in its order (kFormats is constant data, ready
+// before this table is made).
+const std::array<Shape, kFormatCount> kShapes = [] {
+  std::array<Shape, kFormatCount> shapes;
+  for (int i = 0; i < kFormatCount; ++i) shapes[i] = ShapeFrom(kFormats[i]);
+  return shapes;
+}();
+const Shape kGeneralShape;
+
+// The shape of one of kFormats; any other description gets one that sends
+// every operand and result the general way.
+inline const Shape& ShapeOf(const Format& format) {
+  const int id = static_cast<int>(format.id);
+  return id >= 0 && id < kFormatCount && &format == &kFormats[id] ? kShapes[id] : kGeneralShape;
+}
+
+// ---------------------------------------------------------------- words
+
+// The operations work on the narrowest of three words that holds their
+// exact result: one 64-bit word, UInt128, or UInt256 here (a product of two
+// binary128 significands, and an fma on it). Each word type has the same
+// few operations below, so that one algorithm serves all three.
+struct UInt256 {
+  UInt128 high;
+  UInt128 low;
+};
+
+inline UInt128 Or(UInt128 a, UInt128 b) { return {a.high | b.high, a.low | b.low}; }
+
+inline int Length(uint64_t x) { return 64 - CountLeadingZeros(x); }
+inline int Length(UInt128 x) { return BitLength(x); }
+inline int Length(const UInt256& x) { return IsZero(x.high) ? BitLength(x.low) : 128 + BitLength(x.high); }
+
+template <typename Word> constexpr int kWordBits = 0;
+template <> constexpr int kWordBits<uint64_t> = 64;
+template <> constexpr int kWordBits<UInt256> = 256;
+
+// x * 2^k and floor(x / 2^k) for 0 <= k < the word's bits.
+inline uint64_t Lift(uint64_t x, int k) { return x << k; }
+#if defined(__SIZEOF_INT128__)
+// Where the compiler has a 128-bit integer, its shifts have no branches.
+using Native128 = unsigned __int128;
+inline Native128 ToNative(UInt128 x) { return (static_cast<Native128>(x.high) << 64) | x.low; }
+inline UInt128 FromNative(Native128 x) { return {static_cast<uint64_t>(x >> 64), static_cast<uint64_t>(x)}; }
+#else
+// Without it the two-word sums run on UInt128 (see TwoWords below).
+template <> constexpr int kWordBits<UInt128> = 128;
+inline UInt128 Lift(UInt128 x, int k) { return ShiftLeft(x, k); }
+#endif
+inline UInt256 Lift(const UInt256& x, int k) {
+  if (k >= 128) return {ShiftLeft(x.low, k - 128), UInt128{}};
+  if (k == 0) return x;
+  return {Or(ShiftLeft(x.high, k), ShiftRight(x.low, 128 - k)), ShiftLeft(x.low, k)};
+}
+inline UInt256 Drop(const UInt256& x, int k) {
+  if (k >= 128) return {UInt128{}, ShiftRight(x.high, k - 128)};
+  if (k == 0) return x;
+  return {ShiftRight(x.high, k), Or(ShiftRight(x.low, k), ShiftLeft(x.high, 128 - k))};
+}
+
+// floor(x / 2^k) with the bits dropped folded into the lowest bit kept
+// ("jammed"), for 0 <= k < the word's bits.
+inline uint64_t DropJammed(uint64_t x, int k) {
+  return (x >> k) | ((x & ((uint64_t{1} << k) - 1)) != 0 ? 1 : 0);
+}
+#if !defined(__SIZEOF_INT128__)
+inline UInt128 DropJammed(UInt128 x, int k) {
+  UInt128 kept = ShiftRight(x, k);
+  kept.low |= IsZero(LowBits(x, k)) ? 0 : 1;
+  return kept;
+}
+#endif
+inline bool Less(uint64_t a, uint64_t b) { return a < b; }
+#if !defined(__SIZEOF_INT128__)
+inline bool Less(UInt128 a, UInt128 b) { return a < b; }
+#endif
+inline bool Less(const UInt256& a, const UInt256& b) { return a.high != b.high ? a.high < b.high : a.low < b.low; }
+
+inline UInt256 DropJammed(const UInt256& x, int k) {
+  UInt256 kept = Drop(x, k);
+  kept.low.low |= Less(Lift(kept, k), x) ? 1 : 0;
+  return kept;
+}
+
+inline uint64_t Sum(uint64_t a, uint64_t b) { return a + b; }
+#if !defined(__SIZEOF_INT128__)
+inline UInt128 Sum(UInt128 a, UInt128 b) { return Add(a, b); }
+#endif
+inline UInt256 Sum(const UInt256& a, const UInt256& b) {
+  const UInt128 low = Add(a.low, b.low);
+  return {Add(Add(a.high, b.high), UInt128{0, static_cast<uint64_t>(low < a.low)}), low};
+}
+inline uint64_t Difference(uint64_t a, uint64_t b) { return a - b; }
+#if !defined(__SIZEOF_INT128__)
+inline UInt128 Difference(UInt128 a, UInt128 b) { return Subtract(a, b); }
+#endif
+inline UInt256 Difference(const UInt256& a, const UInt256& b) {
+  return {Subtract(Subtract(a.high, b.high), UInt128{0, static_cast<uint64_t>(a.low < b.low)}), Subtract(a.low, b.low)};
+}
+
+inline bool IsNil(uint64_t x) { return x == 0; }
+#if !defined(__SIZEOF_INT128__)
+inline bool IsNil(UInt128 x) { return IsZero(x); }
+#endif
+inline bool IsNil(const UInt256& x) { return IsZero(x.high) && IsZero(x.low); }
+
+inline UInt256 Widen(UInt128 x) { return {UInt128{}, x}; }
+
+// pick ? a : b by masks, not by a branch, for choices that are as good as
+// random (which operand is larger, whether the signs agree).
+inline uint64_t Select(bool pick, uint64_t a, uint64_t b) { return b ^ ((a ^ b) & (uint64_t{0} - pick)); }
+inline int64_t Select(bool pick, int64_t a, int64_t b) {
+  return static_cast<int64_t>(Select(pick, static_cast<uint64_t>(a), static_cast<uint64_t>(b)));
+}
+inline UInt128 Select(bool pick, UInt128 a, UInt128 b) {
+  return {Select(pick, a.high, b.high), Select(pick, a.low, b.low)};
+}
+inline UInt256 Select(bool pick, const UInt256& a, const UInt256& b) {
+  return {Select(pick, a.high, b.high), Select(pick, a.low, b.low)};
+}
+
+// The two-word sums run on the compiler's 128-bit integer where there is
+// one (its additions, shifts and comparisons are a few instructions each),
+// else on UInt128.
+#if defined(__SIZEOF_INT128__)
+template <> constexpr int kWordBits<Native128> = 128;
+inline int Length(Native128 x) { return Length(FromNative(x)); }
+inline Native128 Lift(Native128 x, int k) { return x << k; }
+inline Native128 DropJammed(Native128 x, int k) {
+  return (x >> k) | ((x & ((static_cast<Native128>(1) << k) - 1)) != 0 ? 1 : 0);
+}
+inline bool Less(Native128 a, Native128 b) { return a < b; }
+inline Native128 Sum(Native128 a, Native128 b) { return a + b; }
+inline Native128 Difference(Native128 a, Native128 b) { return a - b; }
+inline bool IsNil(Native128 x) { return x == 0; }
+inline Native128 Select(bool pick, Native128 a, Native128 b) { return b ^ ((a ^ b) & (static_cast<Native128>(0) - pick)); }
+using TwoWords = Native128;
+inline TwoWords ToTwoWords(UInt128 x) { return ToNative(x); }
+#else
+using TwoWords = UInt128;
+inline TwoWords ToTwoWords(UInt128 x) { return x; }
+#endif
+
+// The full product of two 128-bit values, from four 64 x 64 products.
+UInt256 MultiplyWide(UInt128 a, UInt128 b) {
+  if ((a.high | b.high) == 0) return Widen(Multiply64x64(a.low, b.low));
+  const UInt128 ll = Multiply64x64(a.low, b.low), lh = Multiply64x64(a.low, b.high);
+  const UInt128 hl = Multiply64x64(a.high, b.low), hh = Multiply64x64(a.high, b.high);
+  const UInt128 w1 = Add(Add(UInt128{0, ll.high}, UInt128{0, lh.low}), UInt128{0, hl.low});
+  const UInt128 w2 = Add(Add(Add(UInt128{0, w1.high}, UInt128{0, lh.high}), UInt128{0, hl.high}), UInt128{0, hh.low});
+  return {UInt128{hh.high + w2.high, w2.low}, UInt128{w1.low, ll.low}};
+}
+
+// A 256-bit value cut to its top 128 bits, the rest summed up in sticky and
+// the cut added to exponent.
+UInt128 Narrow(const UInt256& x, int64_t* exponent, bool* sticky) {
+  const int cut = Length(x) - 128;
+  if (cut <= 0) return x.low;
+  const UInt256 kept = Drop(x, cut);
+  *sticky = *sticky || Less(Lift(kept, cut), x);
+  *exponent += cut;
+  return kept.low;
+}
+
+// ---------------------------------------------------------------- estimates
+
+// Approximations that only seed an exact search: the quotient and the root
+// below are settled by exact integer residuals, whatever the floating-point
+// unit's precision (x87 on i686) or its rounding.
+// 2^e as a double, from its bits (-1022 <= e <= 1023).
+inline double TwoTo(int e) {
+  const uint64_t bits = static_cast<uint64_t>(e + 1023) << 52;
+  double d = 0;
+  std::memcpy(&d, &bits, sizeof d);
+  return d;
+}
+
+inline double Approximate(const UInt256& x) {
+  const int length = Length(x);
+  if (length <= 64) return static_cast<double>(x.low.low);
+  return static_cast<double>(Drop(x, length - 64).low.low) * TwoTo(length - 64);
+}
+
+// A non-negative double below 2^127 as an integer (truncated), from its
+// bits: significand * 2^exponent.
+inline UInt128 WholePart(double d) {
+  uint64_t bits = 0;
+  std::memcpy(&bits, &d, sizeof bits);
+  const int biased = static_cast<int>(bits >> 52) & 0x7FF;
+  if (biased < 1023) return UInt128{};  // below 1 (or -0)
+  const UInt128 significand{0, (bits & ((uint64_t{1} << 52) - 1)) | (uint64_t{1} << 52)};
+  const int exponent = biased - 1075;
+  return exponent >= 0 ? ShiftLeft(significand, exponent) : ShiftRight(significand, -exponent);
+}
+
+const UInt128 kOne{0, 1};
+
+// floor(n / d) for d > 0 and a quotient below 2^126, and whether the
+// division is exact: a floating-point estimate corrected by the exact
+// residual n - q * d (each round gains some fifty good bits), then unit
+// steps, which a good estimate never needs.
+UInt128 DivideFloor(const UInt256& n, UInt128 d, bool* exact) {
+  const double inverse = 1 / Approximate(Widen(d));
+  UInt128 q = WholePart(Approximate(n) * inverse);
+  for (int round = 0; round < 4; ++round) {
+    const UInt256 product = MultiplyWide(q, d);
+    if (!Less(n, product)) {
+      const UInt256 residual = Difference(n, product);
+      if (Less(residual, Widen(d))) {
+        *exact = IsNil(residual);
+        return q;
+      }
+      q = Add(q, std::max(kOne, WholePart(Approximate(residual) * inverse)));
+    } else {
+      const UInt128 step = std::max(kOne, WholePart(Approximate(Difference(product, n)) * inverse));
+      q = step < q ? Subtract(q, step) : UInt128{};
+    }
+  }
+  while (Less(n, MultiplyWide(q, d))) q = Subtract(q, kOne);
+  while (!Less(n, MultiplyWide(Add(q, kOne), d))) q = Add(q, kOne);
+  *exact = IsNil(Difference(n, MultiplyWide(q, d)));
+  return q;
+}
+
+// floor(sqrt(n)) for n below 2^252, and whether the root is exact: the
+// same search with the residual n - r^2 and the step residual / 2r.
+UInt128 SquareRootFloor(const UInt256& n, bool* exact) {
+  const double seed = std::sqrt(Approximate(n));
+  const double inverse = seed >= 1 ? 0.5 / seed : 1;  // 1 / 2r, near enough for every step
+  UInt128 r = WholePart(seed);
+  for (int round = 0; round < 4; ++round) {
+    const UInt256 square = MultiplyWide(r, r);
+    if (!Less(n, square)) {
+      const UInt256 residual = Difference(n, square);
+      if (!Less(Widen(ShiftLeft(r, 1)), residual)) {  // (r + 1)^2 = r^2 + 2r + 1 > n
+        *exact = IsNil(residual);
+        return r;
+      }
+      r = Add(r, std::max(kOne, WholePart(Approximate(residual) * inverse)));
+    } else {
+      const UInt128 step = std::max(kOne, WholePart(Approximate(Difference(square, n)) * inverse));
+      r = step < r ? Subtract(r, step) : UInt128{};
+    }
+  }
+  while (Less(n, MultiplyWide(r, r))) r = Subtract(r, kOne);
+  while (!Less(n, MultiplyWide(Add(r, kOne), Add(r, kOne)))) r = Add(r, kOne);
+  *exact = IsNil(Difference(n, MultiplyWide(r, r)));
+  return r;
+}
+
+// ---------------------------------------------------------------- operands
+
 // (magnitude + f) * 2^exponent with 0 < f < 1 when sticky, as BinaryValue,
-// but of any length.
+// but of any length: the remainder's, whose operands may lie far apart.
 struct Exact {
   bool negative = false;
   BigInt magnitude;
@@ -36,12 +338,55 @@ struct Operand {
   bool IsZero() const { return kind == Kind::kFinite && inspect::IsZero(significand); }
 };
 
-Operand Decode(const Format& format, Pattern pattern) {
+// A finite operand: value = significand * 2^exponent.
+struct Finite {
+  bool negative;
+  UInt128 significand;
+  int64_t exponent;
+};
+
+// Takes a pattern of a format of the IEEE layout apart straight from its
+// fields: false for the top exponent field (infinities and NaNs) and for
+// x87 unnormals (a biased exponent with the integer bit clear), which take
+// the general decoding.
+inline bool TakeFinite(const Shape& shape, Pattern pattern, Finite* x) {
+  uint32_t biased = 0;
+  if (shape.oneWord) {
+    const uint64_t bits = pattern.low;
+    biased = static_cast<uint32_t>(bits >> shape.storedBits) & shape.maxBiased;
+    x->negative = ((bits >> shape.signBit) & 1) != 0;
+    x->significand = UInt128{0, (bits & ((uint64_t{1} << shape.storedBits) - 1)) |
+                                    (static_cast<uint64_t>(biased != 0) << shape.fractionBits)};
+  } else {
+    // x87 and binary128: the sign and the exponent lie in the high word.
+    const int highStored = shape.storedBits - 64;
+    biased = static_cast<uint32_t>(pattern.high >> highStored) & shape.maxBiased;
+    x->negative = ((pattern.high >> (shape.signBit - 64)) & 1) != 0;
+    x->significand = UInt128{pattern.high & ((uint64_t{1} << highStored) - 1), pattern.low};
+    if (shape.explicitIntegerBit) {
+      if (biased != 0 && (pattern.low >> 63) == 0) return false;
+    } else {
+      x->significand.high |= static_cast<uint64_t>(biased != 0) << (shape.fractionBits - 64);
+    }
+  }
+  x->exponent = static_cast<int64_t>(biased == 0 ? 1 : biased) - shape.bias - shape.fractionBits;
+  return biased != shape.maxBiased;
+}
+
+// The operands nearly every operation gets: finite and non-zero, of a
+// format of the IEEE layout. They go straight to the arithmetic, past the
+// tables of specials.
+inline bool TakeNonZero(const Shape& shape, Pattern pattern, Finite* x) {
+  return shape.ieeeLayout && TakeFinite(shape, pattern, x) && !IsZero(x->significand);
+}
+
+// Every operand TakeFinite does not take: specials, and the formats of
+// other layouts.
+Operand DecodeGeneral(const Format& format, Pattern pattern) {
   Operand op;
   op.pattern = pattern;
   BinaryValue value;
-  // Finite values, nearly every operand, straight from the bits; x87
-  // unnormals (a biased exponent with the integer bit clear) are refused.
+  // Finite values straight from the bits; x87 unnormals are refused.
   if (DecodeFinite(format, pattern, &value) &&
       !(format.explicitIntegerBit && (pattern.high & 0x7FFF) != 0 && (pattern.low >> 63) == 0)) {
     op.negative = value.negative;
@@ -67,50 +412,109 @@ Operand Decode(const Format& format, Pattern pattern) {
   return op;  // not reached: every finite pattern was taken above
 }
 
-Exact ToExact(const Operand& op) {
-  Exact x;
-  x.negative = op.negative;
-  x.magnitude = BigInt(op.significand);
-  x.exponent = op.exponent;
-  return x;
+inline Operand Decode(const Format& format, Pattern pattern) {
+  const Shape& shape = ShapeOf(format);
+  Finite x;
+  if (!shape.ieeeLayout || !TakeFinite(shape, pattern, &x)) return DecodeGeneral(format, pattern);
+  Operand op;
+  op.pattern = pattern;
+  op.negative = x.negative;
+  op.significand = x.significand;
+  op.exponent = x.exponent;
+  return op;
 }
 
-void Merge(const Flags& raised, Flags* flags) {
-  flags->inexact |= raised.inexact;
-  flags->underflow |= raised.underflow;
-  flags->overflow |= raised.overflow;
-  flags->invalid |= raised.invalid;
-  flags->divideByZero |= raised.divideByZero;
+// ---------------------------------------------------------------- rounding
+
+// Rounds (significand + f) * 2^exponent, f as BinaryValue's sticky, and
+// writes the flags it raises to *raised, which comes clear: every operation
+// rounds once, before any other flag is raised. A sticky value needs
+// precision + 2 bits or more.
+QUENVAR_NOINLINE Pattern FinishGeneral(const Format& format, bool negative, UInt128 significand, int64_t exponent, bool sticky,
+                      Rounding rounding, Flags* raised) {
+  BinaryValue value;
+  value.negative = negative;
+  value.significand = significand;
+  value.exponent = exponent;
+  value.sticky = sticky;
+  return RoundBinaryValue(format, value, rounding, raised);
 }
 
-// Rounds an exact value: its top 128 bits go to the rounding core with the
-// rest folded into sticky. A sticky value must have precision + 2 bits or more.
+// A normal result of a two-word format (x87, binary128).
+QUENVAR_NOINLINE Pattern FinishWide(const Format& format, bool negative, UInt128 significand, bool sticky,
+                                    int64_t lead, Rounding rounding, Flags* raised) {
+  return RoundNormalWide(format, negative, significand, sticky, lead, rounding, raised);
+}
+
+inline Pattern Finish(const Format& format, bool negative, UInt128 significand, int64_t exponent, bool sticky,
+                      Rounding rounding, Flags* raised) {
+  const Shape& shape = ShapeOf(format);
+  const int length = BitLength(significand);
+  const int64_t lead = exponent + length - 1;
+  if (!shape.ieeeLayout || length == 0 || lead < shape.emin || lead >= shape.emax) {
+    // A zero of the IEEE layout is its sign bit alone.
+    if (shape.ieeeLayout && length == 0) return negative ? PowerOfTwo(shape.signBit) : UInt128{};
+    return FinishGeneral(format, negative, significand, exponent, sticky, rounding, raised);
+  }
+  if (!shape.oneWord) return FinishWide(format, negative, ShiftLeft(significand, 128 - length), sticky, lead, rounding, raised);
+  uint64_t word = 0;
+  if (length > 64) {
+    sticky = sticky || !IsZero(LowBits(significand, length - 64));
+    word = ShiftRight(significand, length - 64).low;
+  } else {
+    word = significand.low << (64 - length);
+  }
+  return RoundNormalWord(format, negative, word, sticky, lead, rounding, raised);
+}
+
+// The same for a value of one word, the sums of the one-word formats: their
+// normal results go to the one-word rounding without a second word.
+inline Pattern Finish(const Format& format, bool negative, uint64_t significand, int64_t exponent,
+                      Rounding rounding, Flags* raised) {
+  const Shape& shape = ShapeOf(format);
+  const int length = Length(significand);
+  const int64_t lead = exponent + length - 1;
+  if (!shape.oneWord || significand == 0 || lead < shape.emin || lead >= shape.emax) {
+    return Finish(format, negative, UInt128{0, significand}, exponent, false, rounding, raised);
+  }
+  return RoundNormalWord(format, negative, significand << (64 - length), false, lead, rounding, raised);
+}
+
+inline Pattern Finish(const Format& format, bool negative, UInt128 significand, int64_t exponent,
+                      Rounding rounding, Flags* raised) {
+  return Finish(format, negative, significand, exponent, false, rounding, raised);
+}
+
+#if defined(__SIZEOF_INT128__)
+inline Pattern Finish(const Format& format, bool negative, Native128 significand, int64_t exponent,
+                      Rounding rounding, Flags* raised) {
+  return Finish(format, negative, FromNative(significand), exponent, false, rounding, raised);
+}
+#endif
+
+Pattern Finish(const Format& format, bool negative, const UInt256& significand, int64_t exponent,
+               Rounding rounding, Flags* raised) {
+  bool sticky = false;
+  const UInt128 top = Narrow(significand, &exponent, &sticky);
+  return Finish(format, negative, top, exponent, sticky, rounding, raised);
+}
+
+// Rounds the exact value of the remainder: its top 128 bits go to the
+// rounding with the rest folded into sticky.
 Pattern Round(const Format& format, const Exact& x, Rounding rounding, Flags* flags) {
   bool sticky = false;
   int64_t shift = 0;
-  BinaryValue value;
-  value.negative = x.negative;
-  value.significand = x.magnitude.TopBits(128, &sticky, &shift);
-  value.exponent = x.exponent + shift;
-  value.sticky = sticky || x.sticky;
-  Flags raised;
-  const Pattern result = RoundBinaryValue(format, value, rounding, &raised);
-  Merge(raised, flags);
-  return result;
+  const UInt128 top = x.magnitude.TopBits(128, &sticky, &shift);
+  return Finish(format, x.negative, top, x.exponent + shift, sticky || x.sticky, rounding, flags);
 }
 
 // A finite operand's value as a pattern of its format: itself, but for an
 // x87 pseudo-denormal, which comes out as the normal of its value.
 Pattern Canonical(const Format& format, const Operand& op, Flags* flags) {
-  BinaryValue value;
-  value.negative = op.negative;
-  value.significand = op.significand;
-  value.exponent = op.exponent;
-  Flags raised;
-  const Pattern result = RoundBinaryValue(format, value, Rounding::kNearestEven, &raised);
-  Merge(raised, flags);
-  return result;
+  return Finish(format, op.negative, op.significand, op.exponent, false, Rounding::kNearestEven, flags);
 }
+
+// ---------------------------------------------------------------- NaNs and zeros
 
 Pattern Negate(const Format& format, Pattern pattern) {
   const UInt128 sign = PowerOfTwo(FormatWidthBits(format) - 1);
@@ -167,106 +571,121 @@ Pattern Invalid(const Format& format, Flags* flags) {
 // zeros of opposite signs): -0 when rounding down, +0 otherwise.
 bool ZeroSumNegative(Rounding rounding) { return rounding == Rounding::kDown; }
 
-int64_t Top(const Exact& x) { return x.exponent + x.magnitude.BitLength(); }
+// ---------------------------------------------------------------- sums
 
-// x + y exactly for non-zero x and y, or, when y lies below a quarter of
-// x's last place, x's bits with two more places and y summed up as sticky.
-// The result may be zero (then its sign is the caller's to choose).
-Exact AddExact(Exact x, Exact y, int precision) {
-  if (Top(x) < Top(y)) std::swap(x, y);
-  const int64_t missing = precision + 3 - x.magnitude.BitLength();
-  if (missing > 0) {
-    x.magnitude.ShiftLeft(static_cast<uint64_t>(missing));
-    x.exponent -= missing;
+// x + y for non-zero x and y of at most W - 3 bits, W the word's bits,
+// rounded to a precision of at most W - 5: both are lifted so that the
+// larger's top bit is bit W - 3, the smaller shifted into place with the
+// bits it loses folded into its lowest bit. A bit is lost only when the two
+// lie two places apart or more, and then the sum keeps W - 3 bits or more,
+// so that the folded bit lies below the round bit. An exact zero gets the
+// sign of the direction.
+template <typename Word>
+Pattern AddAligned(const Format& format, bool xNegative, Word x, int64_t xExponent, bool yNegative, Word y,
+                   int64_t yExponent, Rounding rounding, Flags* raised) {
+  constexpr int kLength = kWordBits<Word> - 2;
+  const int64_t xTop = xExponent + Length(x), yTop = yExponent + Length(y);
+  x = Lift(x, kLength - Length(x));
+  y = Lift(y, kLength - Length(y));
+  // The larger first, and the sum or the difference, chosen by selection
+  // rather than by branches: signs and sizes come as they come.
+  const bool swap = xTop < yTop;
+  const Word big = Select(swap, y, x);
+  const int64_t apart = Select(swap, yTop - xTop, xTop - yTop);
+  // Wholly below the larger's lowest bit, the smaller leaves only its folded bit.
+  const Word moved = DropJammed(Select(swap, x, y), static_cast<int>(std::min<int64_t>(apart, kWordBits<Word> - 1)));
+  const int64_t low = Select(swap, yTop, xTop) - kLength;  // the weight of bit 0
+  const bool opposite = xNegative != yNegative;
+  bool negative = swap ? yNegative : xNegative;
+  Word magnitude = Select(opposite, Difference(big, moved), Sum(big, moved));
+  if (opposite & Less(big, moved)) {  // the same top, and the other is larger
+    magnitude = Difference(moved, big);
+    negative = !negative;
   }
-  if (Top(y) < x.exponent - 2) {
-    x.magnitude.ShiftLeft(2);
-    x.exponent -= 2;
-    // x - y = (x - 1) + (1 - y) with 0 < 1 - y < 1 in units of the last place.
-    if (x.negative != y.negative) x.magnitude.Subtract(BigInt(uint64_t{1}));
-    x.sticky = true;
-    return x;
-  }
-  const int64_t low = std::min(x.exponent, y.exponent);
-  x.magnitude.ShiftLeft(static_cast<uint64_t>(x.exponent - low));
-  y.magnitude.ShiftLeft(static_cast<uint64_t>(y.exponent - low));
-  Exact sum;
-  sum.exponent = low;
-  if (x.negative == y.negative) {
-    sum.negative = x.negative;
-    sum.magnitude = x.magnitude;
-    sum.magnitude.Add(y.magnitude);
-  } else if (BigInt::Compare(x.magnitude, y.magnitude) >= 0) {
-    sum.negative = x.negative;
-    sum.magnitude = x.magnitude;
-    sum.magnitude.Subtract(y.magnitude);
-  } else {
-    sum.negative = y.negative;
-    sum.magnitude = y.magnitude;
-    sum.magnitude.Subtract(x.magnitude);
-  }
-  return sum;
+  if (IsNil(magnitude)) return PackZero(format, ZeroSumNegative(rounding));
+  return Finish(format, negative, magnitude, low, rounding, raised);
 }
 
-// x + y for non-zero significands of at most 126 bits, in 128 bits: both
-// are lifted so that the larger's top bit is bit 125, the smaller shifted
-// into place with the bits it loses folded into its lowest bit (they lie far
-// below any rounding position: a loss means the two differ by more than two
-// places, so the sum keeps its top within one bit of bit 125). The result
-// may be zero.
-BinaryValue AddJammed(bool xNegative, UInt128 x, int64_t xExponent, bool yNegative, UInt128 y, int64_t yExponent) {
-  int64_t xTop = xExponent + BitLength(x), yTop = yExponent + BitLength(y);
-  if (xTop < yTop) {
-    std::swap(x, y);
-    std::swap(xNegative, yNegative);
-    std::swap(xExponent, yExponent);
-    std::swap(xTop, yTop);
+// ---------------------------------------------------------------- finite operands
+
+// The operations on finite non-zero operands (value = significand *
+// 2^exponent), rounded, with the flags added to *raised. Both the one-word
+// entry and the general one end here.
+
+Pattern SumFinite(const Format& format, bool xNegative, UInt128 x, int64_t xExponent, bool yNegative, UInt128 y,
+                  int64_t yExponent, Rounding rounding, Flags* raised) {
+  if (format.precision <= 59) {
+    return AddAligned(format, xNegative, x.low, xExponent, yNegative, y.low, yExponent, rounding, raised);
   }
-  const int xLift = 126 - BitLength(x);
-  x = ShiftLeft(x, xLift);
-  const int64_t low = xExponent - xLift;  // weight of bit 0 of both
-  // y's bit 0 moves to weight low: lift it, then cut what falls below.
-  const int yLift = 126 - BitLength(y);
-  y = ShiftLeft(y, yLift);
-  const int64_t cut = low - (yExponent - yLift);  // >= 0 as y's top is not above x's
-  if (cut >= 128) {
-    y = UInt128{0, 1};
-  } else if (cut > 0) {
-    const bool lost = !IsZero(LowBits(y, static_cast<int>(cut)));
-    y = ShiftRight(y, static_cast<int>(cut));
-    y.low |= lost ? 1 : 0;
-  }
-  BinaryValue sum;
-  sum.exponent = low;
-  if (xNegative == yNegative) {
-    sum.negative = xNegative;
-    sum.significand = Add(x, y);
-  } else if (y < x) {
-    sum.negative = xNegative;
-    sum.significand = Subtract(x, y);
-  } else {
-    sum.negative = yNegative;
-    sum.significand = Subtract(y, x);
-  }
-  return sum;
+  return AddAligned(format, xNegative, ToTwoWords(x), xExponent, yNegative, ToTwoWords(y), yExponent, rounding,
+                    raised);
 }
 
-// x + y for finite x and y given exactly (either may be zero), rounded.
-Pattern AddFinite(const Format& format, const Exact& x, const Exact& y, Rounding rounding, Flags* flags) {
-  const bool xZero = x.magnitude.IsZero();
-  const bool yZero = y.magnitude.IsZero();
-  if (xZero && yZero) {
-    const bool negative = x.negative == y.negative ? x.negative : ZeroSumNegative(rounding);
-    return PackZero(format, negative);
-  }
-  if (xZero) return Round(format, y, rounding, flags);
-  if (yZero) return Round(format, x, rounding, flags);
-  Exact sum = AddExact(x, y, format.precision);
-  if (sum.magnitude.IsZero() && !sum.sticky) return PackZero(format, ZeroSumNegative(rounding));
-  return Round(format, sum, rounding, flags);
+Pattern ProductFinite(const Format& format, bool negative, UInt128 x, UInt128 y, int64_t exponent,
+                      Rounding rounding, Flags* raised) {
+  if (format.precision <= 32) return Finish(format, negative, x.low * y.low, exponent, rounding, raised);
+  if (format.precision <= 64) return Finish(format, negative, Multiply64x64(x.low, y.low), exponent, rounding, raised);
+  return Finish(format, negative, MultiplyWide(x, y), exponent, rounding, raised);
 }
 
-Pattern AddSigned(const Format& format, Pattern a, Pattern b, bool subtract, Rounding rounding, Flags* flags) {
+// A quotient of precision + 3 bits or more, the remainder as sticky: the
+// dividend is shifted to precision + 3 + the divisor's bits, at most 229.
+Pattern QuotientFinite(const Format& format, bool negative, UInt128 x, int64_t xExponent, UInt128 y,
+                       int64_t yExponent, Rounding rounding, Flags* raised) {
+  const int shift = std::max(0, format.precision + 3 + BitLength(y) - BitLength(x));
+  const int64_t exponent = xExponent - shift - yExponent;
+  bool exact = false;
+  UInt128 quotient;
+#if defined(__SIZEOF_INT128__)
+  if (format.precision <= 53) {
+    // Dividend and quotient fit the compiler's 128-bit integer.
+    using Wide = unsigned __int128;
+    const Wide dividend = static_cast<Wide>(x.low) << shift;
+    const Wide q = dividend / y.low;
+    quotient = UInt128{static_cast<uint64_t>(q >> 64), static_cast<uint64_t>(q)};
+    exact = dividend % y.low == 0;
+  } else
+#endif
+  {
+    quotient = DivideFloor(Lift(Widen(x), shift), y, &exact);
+  }
+  return Finish(format, negative, quotient, exponent, !exact, rounding, raised);
+}
+
+// a * b + c with a product that is not zero and an addend that may be.
+Pattern FusedFinite(const Format& format, bool productNegative, UInt128 a, UInt128 b, int64_t productExponent,
+                    bool cNegative, UInt128 c, int64_t cExponent, Rounding rounding, Flags* raised) {
+  if (format.precision <= 61) {
+    // A product of at most 122 bits, exact in two words, as is its sum.
+    const UInt128 product = Multiply64x64(a.low, b.low);
+    if (IsZero(c)) return Finish(format, productNegative, product, productExponent, rounding, raised);
+    return AddAligned(format, productNegative, ToTwoWords(product), productExponent, cNegative, ToTwoWords(c),
+                      cExponent, rounding, raised);
+  }
+  const UInt256 product = MultiplyWide(a, b);
+  if (IsZero(c)) return Finish(format, productNegative, product, productExponent, rounding, raised);
+  return AddAligned(format, productNegative, product, productExponent, cNegative, Widen(c), cExponent, rounding,
+                    raised);
+}
+
+// An even exponent and a radicand of 2 * (precision + 3) bits or more, at
+// most 233: a root of precision + 3 bits, the rest as sticky.
+Pattern RootFinite(const Format& format, UInt128 x, int64_t exponent, Rounding rounding, Flags* raised) {
+  int shift = std::max(0, 2 * (format.precision + 3) - BitLength(x));
+  if (((exponent - shift) & 1) != 0) ++shift;
+  bool exact = false;
+  const UInt128 root = SquareRootFloor(Lift(Widen(x), shift), &exact);
+  return Finish(format, false, root, (exponent - shift) / 2, !exact, rounding, raised);
+}
+
+inline Pattern Done(Pattern result, const Flags& raised, Flags* flags) {
+  if (flags != nullptr) *flags = raised;
+  return result;
+}
+
+// Everything the one entry above does not take: specials, zeros, the
+// formats of other layouts.
+QUENVAR_NOINLINE Pattern AddSignedGeneral(const Format& format, Pattern a, Pattern b, bool subtract, Rounding rounding, Flags* flags) {
   Flags raised;
   const Operand ops[2] = {Decode(format, a), Decode(format, b)};
   Pattern result;
@@ -280,10 +699,8 @@ Pattern AddSigned(const Format& format, Pattern a, Pattern b, bool subtract, Rou
         result = PackInfinity(format, ops[0].kind == Kind::kInfinity ? ops[0].negative : bNegative);
       }
     } else if (!ops[0].IsZero() && !ops[1].IsZero()) {
-      const BinaryValue sum = AddJammed(ops[0].negative, ops[0].significand, ops[0].exponent, bNegative,
-                                        ops[1].significand, ops[1].exponent);
-      result = IsZero(sum.significand) ? PackZero(format, ZeroSumNegative(rounding))
-                                       : RoundBinaryValue(format, sum, rounding, &raised);
+      result = SumFinite(format, ops[0].negative, ops[0].significand, ops[0].exponent, bNegative,
+                         ops[1].significand, ops[1].exponent, rounding, &raised);
     } else if (ops[0].IsZero() && ops[1].IsZero()) {
       result = PackZero(format, ops[0].negative == bNegative ? bNegative : ZeroSumNegative(rounding));
     } else {
@@ -291,16 +708,19 @@ Pattern AddSigned(const Format& format, Pattern a, Pattern b, bool subtract, Rou
       if (ops[0].IsZero() && bNegative != ops[1].negative) result = Negate(format, result);
     }
   }
-  if (flags != nullptr) *flags = raised;
-  return result;
+  return Done(result, raised, flags);
 }
 
-Exact MultiplyExact(const Operand& a, const Operand& b) {
-  Exact product;
-  product.negative = a.negative != b.negative;
-  product.magnitude = BigInt::Multiply(BigInt(a.significand), BigInt(b.significand));
-  product.exponent = a.exponent + b.exponent;
-  return product;
+Pattern AddSigned(const Format& format, Pattern a, Pattern b, bool subtract, Rounding rounding, Flags* flags) {
+  Flags raised;
+  Finite x, y;
+  const Shape& shape = ShapeOf(format);
+  if (TakeNonZero(shape, a, &x) && TakeNonZero(shape, b, &y)) {
+    return Done(SumFinite(format, x.negative, x.significand, x.exponent, y.negative != subtract, y.significand,
+                          y.exponent, rounding, &raised),
+                raised, flags);
+  }
+  return AddSignedGeneral(format, a, b, subtract, rounding, flags);
 }
 
 }  // namespace
@@ -313,7 +733,9 @@ Pattern Subtract(const Format& format, Pattern a, Pattern b, Rounding rounding, 
   return AddSigned(format, a, b, true, rounding, flags);
 }
 
-Pattern Multiply(const Format& format, Pattern a, Pattern b, Rounding rounding, Flags* flags) {
+namespace {
+
+QUENVAR_NOINLINE Pattern MultiplyGeneral(const Format& format, Pattern a, Pattern b, Rounding rounding, Flags* flags) {
   Flags raised;
   const Operand ops[2] = {Decode(format, a), Decode(format, b)};
   const bool negative = ops[0].negative != ops[1].negative;
@@ -323,20 +745,30 @@ Pattern Multiply(const Format& format, Pattern a, Pattern b, Rounding rounding, 
     result = ops[0].IsZero() || ops[1].IsZero() ? Invalid(format, &raised) : PackInfinity(format, negative);
   } else if (ops[0].IsZero() || ops[1].IsZero()) {
     result = PackZero(format, negative);
-  } else if (format.precision <= 64) {
-    BinaryValue product;
-    product.negative = negative;
-    product.significand = Multiply64x64(ops[0].significand.low, ops[1].significand.low);
-    product.exponent = ops[0].exponent + ops[1].exponent;
-    result = RoundBinaryValue(format, product, rounding, &raised);
   } else {
-    result = Round(format, MultiplyExact(ops[0], ops[1]), rounding, &raised);
+    result = ProductFinite(format, negative, ops[0].significand, ops[1].significand, ops[0].exponent + ops[1].exponent,
+                           rounding, &raised);
   }
-  if (flags != nullptr) *flags = raised;
-  return result;
+  return Done(result, raised, flags);
 }
 
-Pattern Divide(const Format& format, Pattern a, Pattern b, Rounding rounding, Flags* flags) {
+}  // namespace
+
+Pattern Multiply(const Format& format, Pattern a, Pattern b, Rounding rounding, Flags* flags) {
+  Flags raised;
+  Finite x, y;
+  const Shape& shape = ShapeOf(format);
+  if (TakeNonZero(shape, a, &x) && TakeNonZero(shape, b, &y)) {
+    return Done(ProductFinite(format, x.negative != y.negative, x.significand, y.significand,
+                              x.exponent + y.exponent, rounding, &raised),
+                raised, flags);
+  }
+  return MultiplyGeneral(format, a, b, rounding, flags);
+}
+
+namespace {
+
+QUENVAR_NOINLINE Pattern DivideGeneral(const Format& format, Pattern a, Pattern b, Rounding rounding, Flags* flags) {
   Flags raised;
   const Operand ops[2] = {Decode(format, a), Decode(format, b)};
   const bool negative = ops[0].negative != ops[1].negative;
@@ -357,48 +789,38 @@ Pattern Divide(const Format& format, Pattern a, Pattern b, Rounding rounding, Fl
     }
   } else if (ops[0].IsZero()) {
     result = PackZero(format, negative);
-#if defined(__SIZEOF_INT128__)
-  } else if (format.precision <= 53) {
-    // The dividend shifted to precision + 3 + the divisor's bits fits 128 bits.
-    using Wide = unsigned __int128;
-    const uint64_t divisor = ops[1].significand.low;
-    const int shift = format.precision + 3 + BitLength(ops[1].significand) - BitLength(ops[0].significand);
-    const Wide dividend = static_cast<Wide>(ops[0].significand.low) << (shift > 0 ? shift : 0);
-    const Wide quotient = dividend / divisor;
-    BinaryValue value;
-    value.negative = negative;
-    value.significand = UInt128{static_cast<uint64_t>(quotient >> 64), static_cast<uint64_t>(quotient)};
-    value.exponent = ops[0].exponent - (shift > 0 ? shift : 0) - ops[1].exponent;
-    value.sticky = dividend % divisor != 0;
-    result = RoundBinaryValue(format, value, rounding, &raised);
-#endif
   } else {
-    // A quotient of precision + 3 bits or more, the remainder as sticky.
-    const BigInt divisor(ops[1].significand);
-    BigInt dividend(ops[0].significand);
-    const int64_t shift =
-        std::max<int64_t>(0, format.precision + 3 + divisor.BitLength() - dividend.BitLength());
-    dividend.ShiftLeft(static_cast<uint64_t>(shift));
-    Exact quotient;
-    BigInt remainder;
-    BigInt::Divide(dividend, divisor, &quotient.magnitude, &remainder);
-    quotient.negative = negative;
-    quotient.exponent = ops[0].exponent - shift - ops[1].exponent;
-    quotient.sticky = !remainder.IsZero();
-    result = Round(format, quotient, rounding, &raised);
+    result = QuotientFinite(format, negative, ops[0].significand, ops[0].exponent, ops[1].significand,
+                            ops[1].exponent, rounding, &raised);
   }
-  if (flags != nullptr) *flags = raised;
-  return result;
+  return Done(result, raised, flags);
 }
 
-Pattern FusedMultiplyAdd(const Format& format, Pattern a, Pattern b, Pattern c, Rounding rounding, Flags* flags) {
+}  // namespace
+
+Pattern Divide(const Format& format, Pattern a, Pattern b, Rounding rounding, Flags* flags) {
+  Flags raised;
+  Finite x, y;
+  const Shape& shape = ShapeOf(format);
+  if (TakeNonZero(shape, a, &x) && TakeNonZero(shape, b, &y)) {
+    return Done(QuotientFinite(format, x.negative != y.negative, x.significand, x.exponent,
+                               y.significand, y.exponent, rounding, &raised),
+                raised, flags);
+  }
+  return DivideGeneral(format, a, b, rounding, flags);
+}
+
+namespace {
+
+QUENVAR_NOINLINE Pattern FusedMultiplyAddGeneral(const Format& format, Pattern a, Pattern b, Pattern c, Rounding rounding, Flags* flags) {
   Flags raised;
   const Operand ops[3] = {Decode(format, a), Decode(format, b), Decode(format, c)};
   const bool productNegative = ops[0].negative != ops[1].negative;
   const bool productInfinite = ops[0].kind == Kind::kInfinity || ops[1].kind == Kind::kInfinity;
+  const bool productZero = ops[0].IsZero() || ops[1].IsZero();
   Pattern result;
   if (PropagateNaN(format, ops, 3, &raised, &result)) {
-  } else if (productInfinite && (ops[0].IsZero() || ops[1].IsZero())) {
+  } else if (productInfinite && productZero) {
     result = Invalid(format, &raised);
   } else if (productInfinite || ops[2].kind == Kind::kInfinity) {
     if (productInfinite && ops[2].kind == Kind::kInfinity && productNegative != ops[2].negative) {
@@ -406,24 +828,36 @@ Pattern FusedMultiplyAdd(const Format& format, Pattern a, Pattern b, Pattern c, 
     } else {
       result = PackInfinity(format, productInfinite ? productNegative : ops[2].negative);
     }
-  } else if (format.precision <= 53 && !ops[0].IsZero() && !ops[1].IsZero() && !ops[2].IsZero()) {
-    // A product of at most 106 bits and the addend fit the 128-bit sum.
-    const BinaryValue sum =
-        AddJammed(productNegative, Multiply64x64(ops[0].significand.low, ops[1].significand.low),
-                  ops[0].exponent + ops[1].exponent, ops[2].negative, ops[2].significand, ops[2].exponent);
-    result = IsZero(sum.significand) ? PackZero(format, ZeroSumNegative(rounding))
-                                     : RoundBinaryValue(format, sum, rounding, &raised);
+  } else if (productZero && ops[2].IsZero()) {
+    result = PackZero(format, productNegative == ops[2].negative ? productNegative : ZeroSumNegative(rounding));
+  } else if (productZero) {
+    result = Canonical(format, ops[2], &raised);
   } else {
-    Exact product;
-    product.negative = productNegative;
-    if (!ops[0].IsZero() && !ops[1].IsZero()) product = MultiplyExact(ops[0], ops[1]);
-    result = AddFinite(format, product, ToExact(ops[2]), rounding, &raised);
+    result = FusedFinite(format, productNegative, ops[0].significand, ops[1].significand,
+                         ops[0].exponent + ops[1].exponent, ops[2].negative, ops[2].significand, ops[2].exponent,
+                         rounding, &raised);
   }
-  if (flags != nullptr) *flags = raised;
-  return result;
+  return Done(result, raised, flags);
 }
 
-Pattern SquareRoot(const Format& format, Pattern a, Rounding rounding, Flags* flags) {
+}  // namespace
+
+Pattern FusedMultiplyAdd(const Format& format, Pattern a, Pattern b, Pattern c, Rounding rounding, Flags* flags) {
+  Flags raised;
+  Finite x, y, z;
+  const Shape& shape = ShapeOf(format);
+  if (TakeNonZero(shape, a, &x) && TakeNonZero(shape, b, &y) && TakeNonZero(shape, c, &z)) {
+    return Done(FusedFinite(format, x.negative != y.negative, x.significand, y.significand,
+                            x.exponent + y.exponent, z.negative, z.significand, z.exponent, rounding,
+                            &raised),
+                raised, flags);
+  }
+  return FusedMultiplyAddGeneral(format, a, b, c, rounding, flags);
+}
+
+namespace {
+
+QUENVAR_NOINLINE Pattern SquareRootGeneral(const Format& format, Pattern a, Rounding rounding, Flags* flags) {
   Flags raised;
   const Operand op = Decode(format, a);
   Pattern result;
@@ -435,20 +869,21 @@ Pattern SquareRoot(const Format& format, Pattern a, Rounding rounding, Flags* fl
   } else if (op.kind == Kind::kInfinity) {
     result = op.pattern;
   } else {
-    // An even exponent and a radicand of 2 * (precision + 3) bits or more.
-    BigInt radicand(op.significand);
-    int64_t shift = std::max<int64_t>(0, 2 * (format.precision + 3) - radicand.BitLength());
-    if (((op.exponent - shift) & 1) != 0) ++shift;
-    radicand.ShiftLeft(static_cast<uint64_t>(shift));
-    Exact root;
-    root.magnitude = BigInt::SquareRootFloor(radicand);
-    BigInt square = BigInt::Multiply(root.magnitude, root.magnitude);
-    root.sticky = BigInt::Compare(square, radicand) != 0;
-    root.exponent = (op.exponent - shift) / 2;
-    result = Round(format, root, rounding, &raised);
+    result = RootFinite(format, op.significand, op.exponent, rounding, &raised);
   }
-  if (flags != nullptr) *flags = raised;
-  return result;
+  return Done(result, raised, flags);
+}
+
+}  // namespace
+
+Pattern SquareRoot(const Format& format, Pattern a, Rounding rounding, Flags* flags) {
+  Flags raised;
+  Finite x;
+  const Shape& shape = ShapeOf(format);
+  if (TakeNonZero(shape, a, &x) && !x.negative) {
+    return Done(RootFinite(format, x.significand, x.exponent, rounding, &raised), raised, flags);
+  }
+  return SquareRootGeneral(format, a, rounding, flags);
 }
 
 Pattern Remainder(const Format& format, Pattern a, Pattern b, Flags* flags) {
@@ -500,15 +935,14 @@ struct Integral {
   bool inexact = false;
 };
 
-Integral ToIntegral(const Operand& op, Rounding rounding) {
+Integral ToIntegral(bool negative, UInt128 significand, int64_t exponent, Rounding rounding) {
   Integral result;
-  if (op.exponent >= 0) {
-    result.huge = BitLength(op.significand) + op.exponent > 128;
-    result.magnitude = result.huge ? UInt128{} : ShiftLeft(op.significand, static_cast<int>(op.exponent));
+  if (exponent >= 0) {
+    result.huge = BitLength(significand) + exponent > 128;
+    result.magnitude = result.huge ? UInt128{} : ShiftLeft(significand, static_cast<int>(exponent));
     return result;
   }
-  const numeric::Rounded<UInt128> rounded =
-      numeric::RoundAt(op.significand, false, -op.exponent, rounding, op.negative);
+  const numeric::Rounded<UInt128> rounded = numeric::RoundAt(significand, false, -exponent, rounding, negative);
   result.magnitude = rounded.kept;
   result.inexact = rounded.inexact;
   return result;
@@ -524,7 +958,9 @@ const IntegerRange kIntegerRanges[] = {{"int32", true, 32}, {"int64", true, 64},
 
 }  // namespace
 
-Pattern RoundToIntegral(const Format& format, Pattern a, Rounding rounding, bool raisesInexact, Flags* flags) {
+namespace {
+
+QUENVAR_NOINLINE Pattern RoundToIntegralGeneral(const Format& format, Pattern a, Rounding rounding, bool raisesInexact, Flags* flags) {
   Flags raised;
   const Operand op = Decode(format, a);
   Pattern result;
@@ -532,19 +968,52 @@ Pattern RoundToIntegral(const Format& format, Pattern a, Rounding rounding, bool
   } else if (op.kind == Kind::kInfinity) {
     result = op.pattern;
   } else {
-    const Integral integral = ToIntegral(op, rounding);
+    const Integral integral = ToIntegral(op.negative, op.significand, op.exponent, rounding);
     if (op.exponent >= 0) {
       result = Canonical(format, op, &raised);  // already an integer
     } else {
-      BinaryValue value;
-      value.negative = op.negative;
-      value.significand = integral.magnitude;
-      result = RoundBinaryValue(format, value, rounding, nullptr);
+      Flags exact;  // an integer of at most the precision's bits: nothing to raise
+      result = Finish(format, op.negative, integral.magnitude, 0, rounding, &exact);
     }
     raised.inexact = raisesInexact && integral.inexact;
   }
   if (flags != nullptr) *flags = raised;
   return result;
+}
+
+}  // namespace
+
+Pattern RoundToIntegral(const Format& format, Pattern a, Rounding rounding, bool raisesInexact, Flags* flags) {
+  Flags raised;
+  Finite x;
+  const Shape& shape = ShapeOf(format);
+  if (TakeNonZero(shape, a, &x) && shape.oneWord) {
+    // One word of at most 53 bits: the bits below the units dropped by
+    // masks (a drop of 55 or more leaves nothing but sticky), an integer
+    // kept whole (a drop of 0), without a branch on which it is.
+    const uint64_t drop = static_cast<uint64_t>(std::min<int64_t>(std::max<int64_t>(-x.exponent, 0), 55));
+    const uint64_t bits = x.significand.low;
+    const uint64_t below = (uint64_t{1} << drop) - 1;  // the bits dropped
+    const uint64_t half = (below + 1) >> 1;           // the first of them, 0 when none is
+    const uint64_t kept = bits >> drop;
+    const uint64_t roundBit = (bits & half) != 0 ? 1 : 0;
+    const uint64_t rest = (bits & (below ^ half)) != 0 ? 1 : 0;
+    const uint64_t up = RoundsUp(rounding, roundBit, rest, kept & 1, x.negative);
+    Flags exact;  // an integer of at most the precision's bits: nothing to raise
+    const Pattern result = Finish(format, x.negative, kept + up, std::max<int64_t>(x.exponent, 0), rounding, &exact);
+    raised.inexact = raisesInexact && (roundBit | rest) != 0;
+    return Done(result, raised, flags);
+  }
+  if (TakeNonZero(shape, a, &x)) {
+    // Already an integer: its own value, packed again.
+    if (x.exponent >= 0) return Done(Finish(format, x.negative, x.significand, x.exponent, false, rounding, &raised), raised, flags);
+    const Integral integral = ToIntegral(x.negative, x.significand, x.exponent, rounding);
+    Flags exact;  // an integer of at most the precision's bits: nothing to raise
+    const Pattern result = Finish(format, x.negative, integral.magnitude, 0, rounding, &exact);
+    raised.inexact = raisesInexact && integral.inexact;
+    return Done(result, raised, flags);
+  }
+  return RoundToIntegralGeneral(format, a, rounding, raisesInexact, flags);
 }
 
 const char* IntegerTypeName(IntegerType type) { return kIntegerRanges[static_cast<int>(type)].name; }
@@ -558,7 +1027,7 @@ uint64_t ToInteger(const Format& format, Pattern a, IntegerType type, Rounding r
   uint64_t result = indefinite;
   bool valid = false;
   if (op.kind == Kind::kFinite) {
-    const Integral integral = ToIntegral(op, rounding);
+    const Integral integral = ToIntegral(op.negative, op.significand, op.exponent, rounding);
     const uint64_t magnitude = integral.magnitude.low;
     const bool fits64 = !integral.huge && integral.magnitude.high == 0;
     if (op.negative) {

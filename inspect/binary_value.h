@@ -65,6 +65,45 @@ inline Pattern RoundNormalWord(const Format& format, bool negative, uint64_t wor
   return pattern;
 }
 
+// RoundNormalWord for the formats of two words with a sign, infinities,
+// IEEE NaNs and an exponent in the high word (x87, binary128): value =
+// (significand + f) * 2^(lead - 127), f as for BinaryValue, the
+// significand's top bit at bit 127, emin <= lead < emax. The kept bits (64
+// for x87, 113 for binary128) are added to (biased exponent - 1) at the
+// fraction's place as there; x87 keeps its integer bit, a carry out of its
+// word steps the exponent.
+// Example: x87, significand 2^127 + 2^63 (a tie), lead 0, nearest-even ->
+// 3FFF 8000000000000000, inexact.
+inline Pattern RoundNormalWide(const Format& format, bool negative, UInt128 significand, bool sticky, int64_t lead,
+                               Rounding rounding, Flags* flags) {
+  const int drop = 128 - format.precision;  // 64 for x87, 15 for binary128
+  const uint64_t keptHigh = drop == 64 ? 0 : significand.high >> drop;
+  const uint64_t keptLow = drop == 64 ? significand.high : (significand.high << (64 - drop)) | (significand.low >> drop);
+  const uint64_t roundBit = (significand.low >> (drop - 1)) & 1;
+  const uint64_t rest = ((significand.low & ((uint64_t{1} << (drop - 1)) - 1)) != 0 || sticky) ? 1 : 0;
+  const uint64_t up = RoundsUp(rounding, roundBit, rest, keptLow & 1, negative);
+  const uint64_t sign = static_cast<uint64_t>(negative) << (FormatWidthBits(format) - 65);
+  const uint64_t low = keptLow + up;
+  const uint64_t carry = low < keptLow ? 1 : 0;
+  Pattern pattern;
+  if (format.explicitIntegerBit) {
+    // The high word is the exponent alone, its "hidden bit" the integer bit
+    // (1, or 2 after a carry, which leaves the low word's 2^63 to set again).
+    pattern.low = low | (carry << 63);
+    pattern.high = sign | numeric::JoinMagnitude<uint64_t>(true, static_cast<int>(lead), FormatBias(format), 0,
+                                                           1 + carry);
+  } else {
+    pattern.low = low;
+    pattern.high = sign | numeric::JoinMagnitude<uint64_t>(true, static_cast<int>(lead), FormatBias(format),
+                                                           FormatFractionBits(format) - 64, keptHigh + carry);
+  }
+  if (flags != nullptr) {
+    *flags = Flags();
+    flags->inexact = (roundBit | rest) != 0;
+  }
+  return pattern;
+}
+
 // The finite value a pattern spells: false for infinities and NaNs (x87:
 // also pseudo-infinities and pseudo-NaNs). The x87 significand is taken as
 // stored, so unnormals and pseudo-denormals get the value their bits spell; a

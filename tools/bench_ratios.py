@@ -20,10 +20,11 @@ ratios, k = floor((n - 1.96 sqrt(n)) / 2)). A row is behind when the median
 paired ratio exceeds 1 by more than that noise, that is when even the low end
 of the interval is above 1.
 
-A .json input is quenvar_bench_inspect's Google Benchmark output (the
-inspection library's speed): its rows compare the fastest repetition of each
-benchmark with a peer's, or with a fixed limit. The exit status is 1 when any
-row of either kind is behind or misses its target.
+A .json input is quenvar_bench_inspect's or quenvar_bench_arith's Google
+Benchmark output (the inspection library's speed, its arithmetic's): its rows
+compare the fastest repetition of each benchmark with a peer's, or with a
+fixed limit. The exit status is 1 when any row of either kind is behind or
+misses its target.
 """
 import csv
 import json
@@ -81,15 +82,36 @@ INSPECT_LIMITS = [
 ]
 
 
+# The arithmetic (quenvar_bench_arith): every operation in every format
+# faster than MPFR doing the same correctly rounded operation, and binary64
+# add, multiply and fma within 15 times the hardware's own instruction.
+ARITH_OPS = ["add", "sub", "mul", "div", "fma", "sqrt", "rem", "round-int"]
+ARITH_FORMATS = ["binary16", "bfloat16", "binary32", "binary64", "x87", "binary128"]
+ARITH_TARGETS = [(f"arith-{op}/{f}/library", f"arith-{op}/{f}/mpfr", 1.0, "faster than MPFR")
+                 for op in ARITH_OPS for f in ARITH_FORMATS] + [
+    (f"arith-{op}/binary64/library", f"arith-{op}/binary64/hardware", 15.0, "within 15x the hardware")
+    for op in ["add", "mul", "fma"]]
+
+
 def inspect_section(ips):
     """Prints the inspection library's rows; returns how many targets it missed."""
-    names = [t[0] for t in INSPECT_TARGETS] + [t[0] for t in INSPECT_LIMITS]
+    return target_section("inspection library", INSPECT_TARGETS, INSPECT_LIMITS, ips)
+
+
+def arith_section(ips):
+    """Prints the arithmetic's rows; returns how many targets it missed."""
+    return target_section("arithmetic", ARITH_TARGETS, [], ips)
+
+
+def target_section(title, targets, limits, ips):
+    """Prints rows of (ours, other, largest ratio) and (ours, limit); returns the misses."""
+    names = [t[0] for t in targets] + [t[0] for t in limits]
     if not any(name in ips for name in names):
         return 0
     missed = 0
     print()
-    print(f"{'inspection library':40} {'other / limit':40} {'ns/ours':>10} {'ns/other':>10} {'ratio':>6}  target")
-    for ours, other, limit, wording in INSPECT_TARGETS:
+    print(f"{title:40} {'other / limit':40} {'ns/ours':>10} {'ns/other':>10} {'ratio':>6}  target")
+    for ours, other, limit, wording in targets:
         if ours not in ips or other not in ips:
             print(f"{ours:40} {other:40} (not in this run)")
             continue
@@ -97,7 +119,7 @@ def inspect_section(ips):
         missed += ratio > limit
         print(f"{ours:40} {other:40} {1e9 / ips[ours]:10.1f} {1e9 / ips[other]:10.1f} {ratio:6.2f}  "
               f"{wording}: {'met' if ratio <= limit else 'MISSED'}")
-    for ours, limit_ns, wording in INSPECT_LIMITS:
+    for ours, limit_ns, wording in limits:
         if ours not in ips:
             print(f"{ours:40} (not in this run)")
             continue
@@ -193,7 +215,8 @@ def main(paths):
     for path in (p for p in paths if p.endswith(".json")):
         with open(path) as f:
             runs = repetitions(json.load(f))
-        missed = inspect_section({name: max(values) for name, values in runs.items()})
+        fastest = {name: max(values) for name, values in runs.items()}
+        missed = inspect_section(fastest) + arith_section(fastest)
         status = 1 if missed else status
     return status
 

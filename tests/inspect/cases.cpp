@@ -1,6 +1,7 @@
 #include "cases.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <thread>
 
 #include "mpfr_reference.h"
@@ -240,9 +241,18 @@ std::string Mismatches::Report() const {
   return text;
 }
 
+unsigned TestThreads() {
+  unsigned threads = std::max(1u, std::thread::hardware_concurrency());
+  if (const char* cap = std::getenv("QUENVAR_TEST_THREADS")) {
+    const unsigned long wanted = std::strtoul(cap, nullptr, 10);
+    if (wanted > 0 && wanted < threads) threads = static_cast<unsigned>(wanted);
+  }
+  return threads;
+}
+
 void ParallelRanges(uint64_t count, uint64_t rangeSize, const std::function<void(uint64_t, uint64_t)>& body) {
   std::atomic<uint64_t> next{0};
-  const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
+  const unsigned threads = TestThreads();
   std::vector<std::thread> pool;
   for (unsigned t = 0; t < threads; ++t) {
     pool.emplace_back([&] {

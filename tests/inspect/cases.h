@@ -100,6 +100,10 @@ class Mismatches {
   std::atomic<uint64_t> count_{0};
 };
 
+// The threads the sweeps below use: every hardware thread, or at most
+// QUENVAR_TEST_THREADS when that is set (a shared machine's long sweeps).
+unsigned TestThreads();
+
 // Calls body(i) for every i below count on all hardware threads, in chunks.
 void ParallelFor(uint64_t count, const std::function<void(uint64_t)>& body);
 

@@ -2,9 +2,12 @@
 // operands weighted to the places where rounding is hard (subnormals, the
 // overflow threshold, ties, cancellation, signed zeros, infinities), patterns
 // and flags; the NaN rules and the total order from tables worked out by hand;
-// and the square root of every binary16 and bfloat16 pattern.
+// the square root and the roundings to an integral value of every binary16
+// and bfloat16 pattern; binary16 add and multiply of sampled and of all pairs.
 #include <gtest/gtest.h>
+#include <mpfr.h>
 
+#include <cmath>
 #include <functional>
 #include <random>
 #include <string>
@@ -190,16 +193,20 @@ TEST(MpfrArithTest, FusedMultiplyAddNearCancellation) {
   EXPECT_EQ(mismatches.count(), 0u) << mismatches.Report();
 }
 
-// Every pattern of the 16-bit formats, both signs (negative ones are invalid).
-TEST(MpfrArithTest, SquareRootOfEverySixteenBitPattern) {
+// Every pattern of the 16-bit formats but the NaNs, both signs (negative
+// ones are invalid for the root): the square root and the two roundings to
+// an integral value.
+TEST(MpfrArithTest, SquareRootAndRoundToIntegralOfEverySixteenBitPattern) {
   for (FormatId id : {FormatId::kBinary16, FormatId::kBfloat16}) {
     cases::Mismatches mismatches;
     cases::ParallelFor(65536, [&](uint64_t bits) {
       const Pattern x{0, bits};
       if (BiasedOf(id, x) == MaxBiased(id) && (bits & ((uint64_t{1} << (mpfr_reference::LayoutOf(id).precision - 1)) - 1)) != 0) return;
-      for (Rounding r : cases::kAllDirections) {
-        const std::string why = OpFault(kOps[5], id, &x, r);
-        if (!why.empty()) mismatches.Add(why);
+      for (const OpCase* op : {&kOps[5], &kOps[7], &kOps[8]}) {
+        for (Rounding r : cases::kAllDirections) {
+          const std::string why = OpFault(*op, id, &x, r);
+          if (!why.empty()) mismatches.Add(why);
+        }
       }
     });
     EXPECT_EQ(mismatches.count(), 0u) << mpfr_reference::FormatLabel(id) << ": " << mismatches.Report();
@@ -343,42 +350,38 @@ TEST(MpfrArithTest, ComparisonsOfNumbers) {
   EXPECT_EQ(mismatches.count(), 0u) << mismatches.Report();
 }
 
-}  // namespace
 
-#include <mpfr.h>
-
-namespace {
-
-// Every pair of binary16 patterns, added and multiplied to nearest-even:
-// 2^32 pairs, MPFR at 11 bits in binary16's range with mpfr_subnormalize.
-// The NaN operands follow the SSE rule (the first NaN, quieted). A sweep of
-// several minutes on all cores.
-TEST(LongArithSweep, Binary16AddAndMultiplyEveryPair) {
+// Pairs of binary16 patterns added and multiplied to nearest-even, against
+// MPFR at 11 bits in binary16's range with mpfr_subnormalize: the operands'
+// values are exact at 64 bits, the sum and the product are rounded once. The
+// NaN operands follow the SSE rule (the first NaN, quieted); an invalid
+// operation gives the default NaN FE00. firsts holds the first operands,
+// each paired with every second one; the threads share them by ranges.
+void CheckBinary16Pairs(const std::vector<uint64_t>& firsts, uint64_t rangeSize) {
   const inspect::Format& half = inspect::GetFormat(FormatId::kBinary16);
-  cases::Mismatches mismatches;
-  cases::ParallelRanges(65536, 256, [&](uint64_t begin, uint64_t end) {
-    // Every pattern's value once per range of first operands (MPFR's ranges are per thread).
-    std::vector<mpfr_t> values(65536);
-    for (uint64_t b = 0; b < 65536; ++b) {
-      mpfr_init2(values[b], 64);
-      const Pattern p{0, b};
-      if (BiasedOf(FormatId::kBinary16, p) == MaxBiased(FormatId::kBinary16)) {
-        if ((b & 0x3FF) == 0) mpfr_set_inf(values[b], (b & 0x8000) ? -1 : 1);
-        else mpfr_set_nan(values[b]);
-      } else {
-        const inspect::Decimal d = inspect::ExactValue(half, p);
-        const std::string text = mpfr_reference::DecimalText(d);
-        mpfr_set_str(values[b], text.c_str(), 10, MPFR_RNDN);
-        if (d.negative && d.digits == "0") mpfr_neg(values[b], values[b], MPFR_RNDN);
-      }
+  std::vector<mpfr_t> values(65536);
+  for (uint64_t b = 0; b < 65536; ++b) {
+    mpfr_init2(values[b], 64);
+    const Pattern p{0, b};
+    if (BiasedOf(FormatId::kBinary16, p) == MaxBiased(FormatId::kBinary16)) {
+      if ((b & 0x3FF) == 0) mpfr_set_inf(values[b], (b & 0x8000) ? -1 : 1);
+      else mpfr_set_nan(values[b]);
+    } else {
+      const inspect::Decimal d = inspect::ExactValue(half, p);
+      mpfr_set_str(values[b], mpfr_reference::DecimalText(d).c_str(), 10, MPFR_RNDN);
+      mpfr_setsign(values[b], values[b], d.negative, MPFR_RNDN);  // -0 keeps its sign
     }
+  }
+  cases::Mismatches mismatches;
+  cases::ParallelRanges(firsts.size(), rangeSize, [&](uint64_t begin, uint64_t end) {
+    // The exponent range is per thread.
     const mpfr_exp_t oldMin = mpfr_get_emin(), oldMax = mpfr_get_emax();
     mpfr_set_emin(3 - 15 - 11);
     mpfr_set_emax(16);
-    mpfr_t r, d;
+    mpfr_t r;
     mpfr_init2(r, 11);
-    mpfr_init2(d, 64);
-    for (uint64_t a = begin; a < end; ++a) {
+    for (uint64_t i = begin; i < end; ++i) {
+      const uint64_t a = firsts[i];
       for (uint64_t b = 0; b < 65536; ++b) {
         for (int op = 0; op < 2; ++op) {
           Flags got;
@@ -410,9 +413,9 @@ TEST(LongArithSweep, Binary16AddAndMultiplyEveryPair) {
               if (mpfr_inf_p(r)) {
                 wantBits = 0x7C00;
               } else if (!mpfr_zero_p(r)) {
-                mpfr_abs(d, r, MPFR_RNDN);
-                mpfr_mul_2si(d, d, 24, MPFR_RNDN);  // in units of 2^-24, the smallest subnormal
-                const uint64_t units = mpfr_get_ui(d, MPFR_RNDN);
+                // In units of 2^-24, the smallest subnormal: below 2^40, exact in a double (and
+                // outside binary16's exponent range, so not scaled in MPFR).
+                const uint64_t units = static_cast<uint64_t>(std::ldexp(std::fabs(mpfr_get_d(r, MPFR_RNDN)), 24));
                 if (units < 0x400) {
                   wantBits = units;  // a subnormal: its fraction
                 } else {
@@ -424,7 +427,10 @@ TEST(LongArithSweep, Binary16AddAndMultiplyEveryPair) {
               if (negative) wantBits |= 0x8000;
             }
           }
-          if (result.low != wantBits || FlagsText(got) != FlagsText(want)) {
+          const bool sameFlags = got.inexact == want.inexact && got.underflow == want.underflow &&
+                                 got.overflow == want.overflow && got.invalid == want.invalid &&
+                                 got.divideByZero == want.divideByZero;
+          if (result.high != 0 || result.low != wantBits || !sameFlags) {
             mismatches.Add(std::string(op == 0 ? "add " : "mul ") + mpfr_reference::Hex(FormatId::kBinary16, x) + " " +
                            mpfr_reference::Hex(FormatId::kBinary16, y) + ": got " +
                            mpfr_reference::Hex(FormatId::kBinary16, result) + " " + FlagsText(got) + ", want " +
@@ -434,12 +440,32 @@ TEST(LongArithSweep, Binary16AddAndMultiplyEveryPair) {
       }
     }
     mpfr_clear(r);
-    mpfr_clear(d);
-    for (mpfr_t& v : values) mpfr_clear(v);
     mpfr_set_emin(oldMin);
     mpfr_set_emax(oldMax);
   });
+  for (mpfr_t& v : values) mpfr_clear(v);
   EXPECT_EQ(mismatches.count(), 0u) << mismatches.Report();
+}
+
+// In the test command: the edges as first operands (zeros, the subnormal
+// and normal limits, one, the largest finite, the infinities, a quiet and a
+// signalling NaN, both signs) and every 1021st pattern, each with all 65536
+// second operands.
+TEST(MpfrArithTest, Binary16AddAndMultiplySampledPairs) {
+  std::vector<uint64_t> firsts;
+  for (uint64_t edge : {0x0000, 0x0001, 0x03FF, 0x0400, 0x3C00, 0x3BFF, 0x7BFF, 0x7C00, 0x7E00, 0x7C01}) {
+    firsts.push_back(edge);
+    firsts.push_back(edge | 0x8000);
+  }
+  for (uint64_t a = 7; a < 65536; a += 1021) firsts.push_back(a);
+  CheckBinary16Pairs(firsts, 1);
+}
+
+// Every pair: 2^32 of them, a sweep of minutes on all cores.
+TEST(LongArithSweep, Binary16AddAndMultiplyEveryPair) {
+  std::vector<uint64_t> firsts(65536);
+  for (uint64_t a = 0; a < 65536; ++a) firsts[a] = a;
+  CheckBinary16Pairs(firsts, 16);
 }
 
 }  // namespace
