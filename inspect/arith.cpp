@@ -314,6 +314,56 @@ UInt128 SquareRootFloor(const UInt256& n, bool* exact) {
   return r;
 }
 
+// ---------------------------------------------------------------- remainders
+
+// n mod d for d > 0 and a quotient below 2^126, the quotient's lowest bit
+// to *odd.
+UInt128 Modulo(const UInt256& n, UInt128 d, bool* odd) {
+#if defined(__SIZEOF_INT128__)
+  if (IsZero(n.high)) {
+    const Native128 wide = ToNative(n.low), divisor = ToNative(d);
+    *odd = ((wide / divisor) & 1) != 0;
+    return FromNative(wide % divisor);
+  }
+#endif
+  bool exact = false;
+  const UInt128 q = DivideFloor(n, d, &exact);
+  *odd = (q.low & 1) != 0;
+  return Difference(n, MultiplyWide(q, d)).low;
+}
+
+// a * b mod n for a, b < n < 2^120.
+UInt128 MultiplyModulo(UInt128 a, UInt128 b, UInt128 n) {
+#if defined(__SIZEOF_INT128__)
+  if (n.high == 0) return UInt128{0, static_cast<uint64_t>(ToNative(Multiply64x64(a.low, b.low)) % n.low)};
+#endif
+  bool odd = false;
+  return Modulo(MultiplyWide(a, b), n, &odd);
+}
+
+// 2^e mod n for 0 < n < 2^120: the powers below n as they are, then one
+// squaring per further bit of e, doubling where the bit is set.
+UInt128 PowerOfTwoModulo(uint64_t e, UInt128 n) {
+  if (n == kOne) return UInt128{};
+  const uint64_t room = static_cast<uint64_t>(BitLength(n) - 1);  // 2^t < n for t <= room
+  int bits = Length(e);
+  int top = 0;
+  while (bits > 0 && (e >> (bits - 1)) <= room) {
+    top = static_cast<int>(e >> (bits - 1));
+    --bits;
+  }
+  UInt128 p = PowerOfTwo(top);
+  while (bits > 0) {
+    --bits;
+    p = MultiplyModulo(p, p, n);
+    if (((e >> bits) & 1) != 0) {
+      p = ShiftLeft(p, 1);
+      if (!(p < n)) p = Subtract(p, n);
+    }
+  }
+  return p;
+}
+
 // ---------------------------------------------------------------- operands
 
 // (magnitude + f) * 2^exponent with 0 < f < 1 when sticky, as BinaryValue,
@@ -886,6 +936,75 @@ Pattern SquareRoot(const Format& format, Pattern a, Rounding rounding, Flags* fl
   return SquareRootGeneral(format, a, rounding, flags);
 }
 
+namespace {
+
+// The remainder of two finite non-zero operands, a - n * b with n the
+// integer nearest a / b (ties to even). With e = ea - eb >= 0 it is
+// ma * 2^e mod mb at eb, the power of two reduced modulo mb by squarings;
+// the quotient's parity, which settles a tie, comes from the last doubling:
+// if r = ma * 2^(e-1) mod mb, then 2r < mb or 2r - mb is the remainder
+// and says whether the quotient is even or odd.
+// Example: 10 rem 3 (ma 5, e 1, mb 3): r = 5 mod 3 = 2, 2r - 3 = 1 with the
+// quotient 3 odd; 1 is below half of 3, so the remainder is 1.
+QUENVAR_NOINLINE Pattern RemainderExact(const Format& format, const Operand& a, const Operand& b, Flags* raised) {
+  const int64_t low = std::min(a.exponent, b.exponent);
+  BigInt dividend(a.significand);
+  BigInt divisor(b.significand);
+  dividend.ShiftLeft(static_cast<uint64_t>(a.exponent - low));
+  divisor.ShiftLeft(static_cast<uint64_t>(b.exponent - low));
+  BigInt quotient;
+  Exact rest;
+  BigInt::Divide(dividend, divisor, &quotient, &rest.magnitude);
+  rest.negative = a.negative;
+  rest.exponent = low;
+  // The nearest quotient is one more when the remainder passes half the
+  // divisor, or is exactly half and the quotient odd.
+  BigInt twice = rest.magnitude;
+  twice.ShiftLeft(1);
+  const int half = BigInt::Compare(twice, divisor);
+  if (half > 0 || (half == 0 && (quotient.Low64() & 1) != 0)) {
+    BigInt other = divisor;
+    other.Subtract(rest.magnitude);
+    rest.magnitude = other;
+    rest.negative = !rest.negative;
+  }
+  return rest.magnitude.IsZero() ? PackZero(format, a.negative) : Round(format, rest, Rounding::kNearestEven, raised);
+}
+
+Pattern RemainderFinite(const Format& format, const Operand& a, const Operand& b, Flags* raised) {
+  const int la = BitLength(a.significand), lb = BitLength(b.significand);
+  if (la > 118 || lb > 118) return RemainderExact(format, a, b, raised);
+  const int64_t e = a.exponent - b.exponent;
+  UInt128 divisor = b.significand, rest;
+  bool odd = false;
+  if (e < 0) {
+    // |a| < |b| / 2 once a's top bit lies two below b's: a is the remainder.
+    if (la + 2 <= lb - e) return Canonical(format, a, raised);
+    divisor = ShiftLeft(divisor, static_cast<int>(-e));  // below 2^120
+    rest = Modulo(Widen(a.significand), divisor, &odd);
+  } else if (la + e - lb <= 124) {
+    rest = Modulo(Lift(Widen(a.significand), static_cast<int>(e)), divisor, &odd);
+  } else {
+    bool unused = false;
+    const UInt128 reduced = Modulo(Widen(a.significand), divisor, &unused);
+    rest = ShiftLeft(MultiplyModulo(reduced, PowerOfTwoModulo(static_cast<uint64_t>(e - 1), divisor), divisor), 1);
+    odd = !(rest < divisor);
+    if (odd) rest = Subtract(rest, divisor);
+  }
+  bool negative = a.negative;
+  // The nearest quotient is one more when the remainder passes half the
+  // divisor, or is exactly half and the quotient odd.
+  const UInt128 twice = ShiftLeft(rest, 1);
+  if (divisor < twice || (twice == divisor && odd)) {
+    rest = Subtract(divisor, rest);
+    negative = !negative;
+  }
+  if (IsZero(rest)) return PackZero(format, a.negative);
+  return Finish(format, negative, rest, std::min(a.exponent, b.exponent), false, Rounding::kNearestEven, raised);
+}
+
+}  // namespace
+
 Pattern Remainder(const Format& format, Pattern a, Pattern b, Flags* flags) {
   Flags raised;
   const Operand ops[2] = {Decode(format, a), Decode(format, b)};
@@ -896,29 +1015,7 @@ Pattern Remainder(const Format& format, Pattern a, Pattern b, Flags* flags) {
   } else if (ops[1].kind == Kind::kInfinity || ops[0].IsZero()) {
     result = Canonical(format, ops[0], &raised);  // a itself
   } else {
-    const int64_t low = std::min(ops[0].exponent, ops[1].exponent);
-    BigInt dividend(ops[0].significand);
-    BigInt divisor(ops[1].significand);
-    dividend.ShiftLeft(static_cast<uint64_t>(ops[0].exponent - low));
-    divisor.ShiftLeft(static_cast<uint64_t>(ops[1].exponent - low));
-    BigInt quotient;
-    Exact rest;
-    BigInt::Divide(dividend, divisor, &quotient, &rest.magnitude);
-    rest.negative = ops[0].negative;
-    rest.exponent = low;
-    // The nearest quotient is one more when the remainder passes half the
-    // divisor, or is exactly half and the quotient odd.
-    BigInt twice = rest.magnitude;
-    twice.ShiftLeft(1);
-    const int half = BigInt::Compare(twice, divisor);
-    if (half > 0 || (half == 0 && (quotient.Low64() & 1) != 0)) {
-      BigInt other = divisor;
-      other.Subtract(rest.magnitude);
-      rest.magnitude = other;
-      rest.negative = !rest.negative;
-    }
-    result = rest.magnitude.IsZero() ? PackZero(format, ops[0].negative)
-                                     : Round(format, rest, Rounding::kNearestEven, &raised);
+    result = RemainderFinite(format, ops[0], ops[1], &raised);
   }
   if (flags != nullptr) *flags = raised;
   return result;
