@@ -314,6 +314,22 @@ UInt128 SquareRootFloor(const UInt256& n, bool* exact) {
   return r;
 }
 
+#if defined(__SIZEOF_INT128__)
+// n / d and n mod d for a quotient below 2^64 (n's top word below d): the
+// one division instruction where there is one, not the library's general
+// 128-bit division.
+inline uint64_t DivideWords(Native128 n, uint64_t d, uint64_t* quotient) {
+#if defined(__x86_64__)
+  uint64_t rest = 0;
+  __asm__("divq %4" : "=a"(*quotient), "=d"(rest) : "a"(static_cast<uint64_t>(n)), "d"(static_cast<uint64_t>(n >> 64)), "rm"(d));
+  return rest;
+#else
+  *quotient = static_cast<uint64_t>(n / d);
+  return static_cast<uint64_t>(n % d);
+#endif
+}
+#endif
+
 // ---------------------------------------------------------------- remainders
 
 // n mod d for d > 0 and a quotient below 2^126, the quotient's lowest bit
@@ -687,13 +703,26 @@ Pattern QuotientFinite(const Format& format, bool negative, UInt128 x, int64_t x
   bool exact = false;
   UInt128 quotient;
 #if defined(__SIZEOF_INT128__)
-  if (format.precision <= 53) {
-    // Dividend and quotient fit the compiler's 128-bit integer.
-    using Wide = unsigned __int128;
-    const Wide dividend = static_cast<Wide>(x.low) << shift;
-    const Wide q = dividend / y.low;
-    quotient = UInt128{static_cast<uint64_t>(q >> 64), static_cast<uint64_t>(q)};
-    exact = dividend % y.low == 0;
+  if (format.precision <= 64) {
+    // Significands of one word: the dividend fits the compiler's 128-bit
+    // integer, or it is high * 2^64 with high of at most 67 bits, divided
+    // in two steps (the second one's quotient is below 2^64, as its
+    // dividend's top word, the first remainder, is below y).
+    const Native128 divisor = y.low;
+    Native128 q = 0, rest = 0;
+    if (BitLength(x) + shift <= 128) {
+      const Native128 dividend = static_cast<Native128>(x.low) << shift;
+      q = dividend / divisor;
+      rest = dividend % divisor;
+    } else {
+      const Native128 high = static_cast<Native128>(x.low) << (shift - 64);
+      uint64_t first = 0, second = 0;
+      const uint64_t r = DivideWords(high, y.low, &first);
+      rest = DivideWords(static_cast<Native128>(r) << 64, y.low, &second);
+      q = (static_cast<Native128>(first) << 64) | second;
+    }
+    quotient = FromNative(q);
+    exact = rest == 0;
   } else
 #endif
   {
