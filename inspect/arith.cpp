@@ -261,11 +261,61 @@ inline UInt128 WholePart(double d) {
 
 const UInt128 kOne{0, 1};
 
+#if defined(__SIZEOF_INT128__)
+// n / d and n mod d for a quotient below 2^64 (n's top word below d): the
+// one division instruction where there is one, not the library's general
+// 128-bit division.
+inline uint64_t DivideWords(Native128 n, uint64_t d, uint64_t* quotient) {
+#if defined(__x86_64__)
+  uint64_t rest = 0;
+  __asm__("divq %4" : "=a"(*quotient), "=d"(rest) : "a"(static_cast<uint64_t>(n)), "d"(static_cast<uint64_t>(n >> 64)), "rm"(d));
+  return rest;
+#else
+  *quotient = static_cast<uint64_t>(n / d);
+  return static_cast<uint64_t>(n % d);
+#endif
+}
+#endif
+
+#if defined(__SIZEOF_INT128__)
+// One quotient word of u / d, u of three words below d * 2^64 and d of two
+// with its top bit set: the estimate from the top words is never low and
+// at most two high, and the product tells. The rest goes to *rest.
+inline uint64_t QuotientWord(const UInt256& u, UInt128 d, UInt128* rest) {
+  uint64_t q = ~uint64_t{0};
+  if (u.high.low < d.high) DivideWords(ToNative(UInt128{u.high.low, u.low.high}), d.high, &q);
+  const UInt128 low = Multiply64x64(q, d.low), high = Multiply64x64(q, d.high);
+  UInt256 product = Sum(UInt256{UInt128{0, high.high}, UInt128{high.low, 0}}, Widen(low));
+  while (Less(u, product)) {
+    --q;
+    product = Difference(product, Widen(d));
+  }
+  *rest = Difference(u, product).low;
+  return q;
+}
+
+// floor(n / d) for a divisor of two words, word by word from the top as
+// on paper, with d shifted to fill its top word.
+UInt128 DivideFloorWords(const UInt256& n, UInt128 d, bool* exact) {
+  const int s = CountLeadingZeros(d.high);
+  const UInt128 divisor = ShiftLeft(d, s);
+  const UInt256 u = s == 0 ? n : Lift(n, s);
+  UInt128 rest;
+  const uint64_t high = QuotientWord(UInt256{UInt128{0, u.high.high}, UInt128{u.high.low, u.low.high}}, divisor, &rest);
+  const uint64_t low = QuotientWord(UInt256{UInt128{0, rest.high}, UInt128{rest.low, u.low.low}}, divisor, &rest);
+  *exact = IsZero(rest);
+  return UInt128{high, low};
+}
+#endif
+
 // floor(n / d) for d > 0 and a quotient below 2^126, and whether the
 // division is exact: a floating-point estimate corrected by the exact
 // residual n - q * d (each round gains some fifty good bits), then unit
 // steps, which a good estimate never needs.
 UInt128 DivideFloor(const UInt256& n, UInt128 d, bool* exact) {
+#if defined(__SIZEOF_INT128__)
+  if (d.high != 0) return DivideFloorWords(n, d, exact);
+#endif
   const double inverse = 1 / Approximate(Widen(d));
   UInt128 q = WholePart(Approximate(n) * inverse);
   for (int round = 0; round < 4; ++round) {
@@ -313,22 +363,6 @@ UInt128 SquareRootFloor(const UInt256& n, bool* exact) {
   *exact = IsNil(Difference(n, MultiplyWide(r, r)));
   return r;
 }
-
-#if defined(__SIZEOF_INT128__)
-// n / d and n mod d for a quotient below 2^64 (n's top word below d): the
-// one division instruction where there is one, not the library's general
-// 128-bit division.
-inline uint64_t DivideWords(Native128 n, uint64_t d, uint64_t* quotient) {
-#if defined(__x86_64__)
-  uint64_t rest = 0;
-  __asm__("divq %4" : "=a"(*quotient), "=d"(rest) : "a"(static_cast<uint64_t>(n)), "d"(static_cast<uint64_t>(n >> 64)), "rm"(d));
-  return rest;
-#else
-  *quotient = static_cast<uint64_t>(n / d);
-  return static_cast<uint64_t>(n % d);
-#endif
-}
-#endif
 
 // ---------------------------------------------------------------- remainders
 
