@@ -787,7 +787,23 @@ Pattern RootFinite(const Format& format, UInt128 x, int64_t exponent, Rounding r
   int shift = std::max(0, 2 * (format.precision + 3) - BitLength(x));
   if (((exponent - shift) & 1) != 0) ++shift;
   bool exact = false;
-  const UInt128 root = SquareRootFloor(Lift(Widen(x), shift), &exact);
+  UInt128 root;
+#if defined(__SIZEOF_INT128__)
+  if (format.precision <= 53) {
+    // A radicand of at most 113 bits and a root of at most 57: the
+    // double's root is off by a few units at most, which unit steps on the
+    // compiler's 128-bit integer settle.
+    const Native128 radicand = ToNative(x) << shift;
+    uint64_t r = static_cast<uint64_t>(std::sqrt(Approximate(Widen(FromNative(radicand)))));
+    while (static_cast<Native128>(r) * r > radicand) --r;
+    while (static_cast<Native128>(r + 1) * (r + 1) <= radicand) ++r;
+    root = UInt128{0, r};
+    exact = static_cast<Native128>(r) * r == radicand;
+  } else
+#endif
+  {
+    root = SquareRootFloor(Lift(Widen(x), shift), &exact);
+  }
   return Finish(format, false, root, (exponent - shift) / 2, !exact, rounding, raised);
 }
 
@@ -1165,8 +1181,8 @@ Pattern RoundToIntegral(const Format& format, Pattern a, Rounding rounding, bool
     return Done(result, raised, flags);
   }
   if (TakeNonZero(shape, a, &x)) {
-    // Already an integer: its own value, packed again.
-    if (x.exponent >= 0) return Done(Finish(format, x.negative, x.significand, x.exponent, false, rounding, &raised), raised, flags);
+    // Already an integer: itself (TakeFinite takes canonical encodings only).
+    if (x.exponent >= 0) return Done(a, raised, flags);
     const Integral integral = ToIntegral(x.negative, x.significand, x.exponent, rounding);
     Flags exact;  // an integer of at most the precision's bits: nothing to raise
     const Pattern result = Finish(format, x.negative, integral.magnitude, 0, rounding, &exact);
