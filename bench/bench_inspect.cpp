@@ -2,9 +2,9 @@
 // shortest text of binary32 and binary64 patterns against std::to_chars, the
 // reading of 17-digit texts against the window's own ParseDecimalReal, and
 // the exact value of the smallest binary64 and binary128 subnormals (whose
-// digits are the longest of their formats: 751 and 11,529), 21-digit texts
-// with exponents up to +-4900 read into x87 and binary128, and the exact
-// error of reading 1e-4866 into them. Then binary32
+// digits are the longest of their formats: 751 and 11,529), and the exact
+// error of reading 1e-4866 into x87 and binary128 (the reading itself, beside
+// strtold and strtoflt128, is bench_library.cpp's). Then binary32
 // patterns converted into each 8-bit format of machine learning beside
 // binary16, and the table of all 256 values of an 8-bit format with every
 // field a record shows.
@@ -209,24 +209,6 @@ void ExactValueOf(benchmark::State& state, inspect::FormatId id, inspect::Patter
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
 }
 
-// 21-digit texts with exponents from -4900 to +4900 ("1.23456789012345678901e-4321"),
-// the exact reading of x87 and binary128 far from 1.
-const std::vector<std::string>& WideExponentTexts() {
-  static const std::vector<std::string> texts = [] {
-    std::mt19937_64 random(kSeed + 4);
-    std::vector<std::string> out;
-    for (int i = 0; i < kSetSize / 16; ++i) {
-      std::string text(1, static_cast<char>('1' + random() % 9));
-      text += '.';
-      for (int d = 0; d < 20; ++d) text += static_cast<char>('0' + random() % 10);
-      text += 'e' + std::to_string(static_cast<int>(random() % 9801) - 4900);
-      out.push_back(text);
-    }
-    return out;
-  }();
-  return texts;
-}
-
 // The error of reading a text far below 1, exactly: its digits and those of
 // the stored value differ over thousands of places.
 void ErrorOfReadingText(benchmark::State& state, inspect::FormatId id, const char* text) {
@@ -262,10 +244,6 @@ int main(int argc, char** argv) {
                                inspect::Pattern{0, 1});
   benchmark::RegisterBenchmark("exact/binary128-min-subnormal/ExactValue", ExactValueOf, FormatId::kBinary128,
                                inspect::Pattern{0, 1});
-  benchmark::RegisterBenchmark("exact/x87-digits21-e4900/ReadNumber", ReadWithLibraryReused, WideExponentTexts,
-                               FormatId::kX87);
-  benchmark::RegisterBenchmark("exact/binary128-digits21-e4900/ReadNumber", ReadWithLibraryReused, WideExponentTexts,
-                               FormatId::kBinary128);
   benchmark::RegisterBenchmark("exact/x87-1e-4866/ErrorOfReading", ErrorOfReadingText, FormatId::kX87, "1e-4866");
   benchmark::RegisterBenchmark("exact/binary128-1e-4866/ErrorOfReading", ErrorOfReadingText, FormatId::kBinary128,
                                "1e-4866");

@@ -74,8 +74,6 @@ INSPECT_TARGETS = [
 INSPECT_LIMITS = [
     ("exact/binary64-min-subnormal/ExactValue", 20e3, "under 20 us"),
     ("exact/binary128-min-subnormal/ExactValue", 10e6, "under 10 ms"),
-    ("exact/x87-digits21-e4900/ReadNumber", 10e3, "under 10 us"),
-    ("exact/binary128-digits21-e4900/ReadNumber", 10e3, "under 10 us"),
     ("exact/x87-1e-4866/ErrorOfReading", 2.5e6, "under 2.5 ms"),
     ("exact/binary128-1e-4866/ErrorOfReading", 2.5e6, "under 2.5 ms"),
     ("table/float8_e4m3fn/every-field", 1e6, "under 1 ms"),
