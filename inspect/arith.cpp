@@ -264,7 +264,8 @@ const UInt128 kOne{0, 1};
 #if defined(__SIZEOF_INT128__)
 // n / d and n mod d for a quotient below 2^64 (n's top word below d): the
 // one division instruction where there is one, not the library's general
-// 128-bit division.
+// 128-bit division. Remainders here are n - q * d: the wasm runtime's
+// 128-bit modulo does not link.
 inline uint64_t DivideWords(Native128 n, uint64_t d, uint64_t* quotient) {
 #if defined(__x86_64__)
   uint64_t rest = 0;
@@ -272,7 +273,7 @@ inline uint64_t DivideWords(Native128 n, uint64_t d, uint64_t* quotient) {
   return rest;
 #else
   *quotient = static_cast<uint64_t>(n / d);
-  return static_cast<uint64_t>(n % d);
+  return static_cast<uint64_t>(n) - *quotient * d;
 #endif
 }
 #endif
@@ -371,9 +372,9 @@ UInt128 SquareRootFloor(const UInt256& n, bool* exact) {
 UInt128 Modulo(const UInt256& n, UInt128 d, bool* odd) {
 #if defined(__SIZEOF_INT128__)
   if (IsZero(n.high)) {
-    const Native128 wide = ToNative(n.low), divisor = ToNative(d);
-    *odd = ((wide / divisor) & 1) != 0;
-    return FromNative(wide % divisor);
+    const Native128 wide = ToNative(n.low), divisor = ToNative(d), q = wide / divisor;
+    *odd = (q & 1) != 0;
+    return FromNative(wide - q * divisor);
   }
 #endif
   bool exact = false;
@@ -385,7 +386,10 @@ UInt128 Modulo(const UInt256& n, UInt128 d, bool* odd) {
 // a * b mod n for a, b < n < 2^120.
 UInt128 MultiplyModulo(UInt128 a, UInt128 b, UInt128 n) {
 #if defined(__SIZEOF_INT128__)
-  if (n.high == 0) return UInt128{0, static_cast<uint64_t>(ToNative(Multiply64x64(a.low, b.low)) % n.low)};
+  if (n.high == 0) {
+    uint64_t unused = 0;
+    return UInt128{0, DivideWords(ToNative(Multiply64x64(a.low, b.low)), n.low, &unused)};
+  }
 #endif
   bool odd = false;
   return Modulo(MultiplyWide(a, b), n, &odd);
@@ -747,7 +751,7 @@ Pattern QuotientFinite(const Format& format, bool negative, UInt128 x, int64_t x
     if (BitLength(x) + shift <= 128) {
       const Native128 dividend = static_cast<Native128>(x.low) << shift;
       q = dividend / divisor;
-      rest = dividend % divisor;
+      rest = dividend - q * divisor;
     } else {
       const Native128 high = static_cast<Native128>(x.low) << (shift - 64);
       uint64_t first = 0, second = 0;
