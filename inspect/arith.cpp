@@ -261,11 +261,62 @@ inline UInt128 WholePart(double d) {
 
 const UInt128 kOne{0, 1};
 
+#if defined(__SIZEOF_INT128__)
+// n / d and n mod d for a quotient below 2^64 (n's top word below d): the
+// one division instruction where there is one, not the library's general
+// 128-bit division. Remainders here are n - q * d: the wasm runtime's
+// 128-bit modulo does not link.
+inline uint64_t DivideWords(Native128 n, uint64_t d, uint64_t* quotient) {
+#if defined(__x86_64__)
+  uint64_t rest = 0;
+  __asm__("divq %4" : "=a"(*quotient), "=d"(rest) : "a"(static_cast<uint64_t>(n)), "d"(static_cast<uint64_t>(n >> 64)), "rm"(d));
+  return rest;
+#else
+  *quotient = static_cast<uint64_t>(n / d);
+  return static_cast<uint64_t>(n) - *quotient * d;
+#endif
+}
+#endif
+
+#if defined(__SIZEOF_INT128__)
+// One quotient word of u / d, u of three words below d * 2^64 and d of two
+// with its top bit set: the estimate from the top words is never low and
+// at most two high, and the product tells. The rest goes to *rest.
+inline uint64_t QuotientWord(const UInt256& u, UInt128 d, UInt128* rest) {
+  uint64_t q = ~uint64_t{0};
+  if (u.high.low < d.high) DivideWords(ToNative(UInt128{u.high.low, u.low.high}), d.high, &q);
+  const UInt128 low = Multiply64x64(q, d.low), high = Multiply64x64(q, d.high);
+  UInt256 product = Sum(UInt256{UInt128{0, high.high}, UInt128{high.low, 0}}, Widen(low));
+  while (Less(u, product)) {
+    --q;
+    product = Difference(product, Widen(d));
+  }
+  *rest = Difference(u, product).low;
+  return q;
+}
+
+// floor(n / d) for a divisor of two words, word by word from the top as
+// on paper, with d shifted to fill its top word.
+UInt128 DivideFloorWords(const UInt256& n, UInt128 d, bool* exact) {
+  const int s = CountLeadingZeros(d.high);
+  const UInt128 divisor = ShiftLeft(d, s);
+  const UInt256 u = s == 0 ? n : Lift(n, s);
+  UInt128 rest;
+  const uint64_t high = QuotientWord(UInt256{UInt128{0, u.high.high}, UInt128{u.high.low, u.low.high}}, divisor, &rest);
+  const uint64_t low = QuotientWord(UInt256{UInt128{0, rest.high}, UInt128{rest.low, u.low.low}}, divisor, &rest);
+  *exact = IsZero(rest);
+  return UInt128{high, low};
+}
+#endif
+
 // floor(n / d) for d > 0 and a quotient below 2^126, and whether the
 // division is exact: a floating-point estimate corrected by the exact
 // residual n - q * d (each round gains some fifty good bits), then unit
 // steps, which a good estimate never needs.
 UInt128 DivideFloor(const UInt256& n, UInt128 d, bool* exact) {
+#if defined(__SIZEOF_INT128__)
+  if (d.high != 0) return DivideFloorWords(n, d, exact);
+#endif
   const double inverse = 1 / Approximate(Widen(d));
   UInt128 q = WholePart(Approximate(n) * inverse);
   for (int round = 0; round < 4; ++round) {
@@ -312,6 +363,59 @@ UInt128 SquareRootFloor(const UInt256& n, bool* exact) {
   while (!Less(n, MultiplyWide(Add(r, kOne), Add(r, kOne)))) r = Add(r, kOne);
   *exact = IsNil(Difference(n, MultiplyWide(r, r)));
   return r;
+}
+
+// ---------------------------------------------------------------- remainders
+
+// n mod d for d > 0 and a quotient below 2^126, the quotient's lowest bit
+// to *odd.
+UInt128 Modulo(const UInt256& n, UInt128 d, bool* odd) {
+#if defined(__SIZEOF_INT128__)
+  if (IsZero(n.high)) {
+    const Native128 wide = ToNative(n.low), divisor = ToNative(d), q = wide / divisor;
+    *odd = (q & 1) != 0;
+    return FromNative(wide - q * divisor);
+  }
+#endif
+  bool exact = false;
+  const UInt128 q = DivideFloor(n, d, &exact);
+  *odd = (q.low & 1) != 0;
+  return Difference(n, MultiplyWide(q, d)).low;
+}
+
+// a * b mod n for a, b < n < 2^120.
+UInt128 MultiplyModulo(UInt128 a, UInt128 b, UInt128 n) {
+#if defined(__SIZEOF_INT128__)
+  if (n.high == 0) {
+    uint64_t unused = 0;
+    return UInt128{0, DivideWords(ToNative(Multiply64x64(a.low, b.low)), n.low, &unused)};
+  }
+#endif
+  bool odd = false;
+  return Modulo(MultiplyWide(a, b), n, &odd);
+}
+
+// 2^e mod n for 0 < n < 2^120: the powers below n as they are, then one
+// squaring per further bit of e, doubling where the bit is set.
+UInt128 PowerOfTwoModulo(uint64_t e, UInt128 n) {
+  if (n == kOne) return UInt128{};
+  const uint64_t room = static_cast<uint64_t>(BitLength(n) - 1);  // 2^t < n for t <= room
+  int bits = Length(e);
+  int top = 0;
+  while (bits > 0 && (e >> (bits - 1)) <= room) {
+    top = static_cast<int>(e >> (bits - 1));
+    --bits;
+  }
+  UInt128 p = PowerOfTwo(top);
+  while (bits > 0) {
+    --bits;
+    p = MultiplyModulo(p, p, n);
+    if (((e >> bits) & 1) != 0) {
+      p = ShiftLeft(p, 1);
+      if (!(p < n)) p = Subtract(p, n);
+    }
+  }
+  return p;
 }
 
 // ---------------------------------------------------------------- operands
@@ -637,13 +741,26 @@ Pattern QuotientFinite(const Format& format, bool negative, UInt128 x, int64_t x
   bool exact = false;
   UInt128 quotient;
 #if defined(__SIZEOF_INT128__)
-  if (format.precision <= 53) {
-    // Dividend and quotient fit the compiler's 128-bit integer.
-    using Wide = unsigned __int128;
-    const Wide dividend = static_cast<Wide>(x.low) << shift;
-    const Wide q = dividend / y.low;
-    quotient = UInt128{static_cast<uint64_t>(q >> 64), static_cast<uint64_t>(q)};
-    exact = dividend % y.low == 0;
+  if (format.precision <= 64) {
+    // Significands of one word: the dividend fits the compiler's 128-bit
+    // integer, or it is high * 2^64 with high of at most 67 bits, divided
+    // in two steps (the second one's quotient is below 2^64, as its
+    // dividend's top word, the first remainder, is below y).
+    const Native128 divisor = y.low;
+    Native128 q = 0, rest = 0;
+    if (BitLength(x) + shift <= 128) {
+      const Native128 dividend = static_cast<Native128>(x.low) << shift;
+      q = dividend / divisor;
+      rest = dividend - q * divisor;
+    } else {
+      const Native128 high = static_cast<Native128>(x.low) << (shift - 64);
+      uint64_t first = 0, second = 0;
+      const uint64_t r = DivideWords(high, y.low, &first);
+      rest = DivideWords(static_cast<Native128>(r) << 64, y.low, &second);
+      q = (static_cast<Native128>(first) << 64) | second;
+    }
+    quotient = FromNative(q);
+    exact = rest == 0;
   } else
 #endif
   {
@@ -674,7 +791,23 @@ Pattern RootFinite(const Format& format, UInt128 x, int64_t exponent, Rounding r
   int shift = std::max(0, 2 * (format.precision + 3) - BitLength(x));
   if (((exponent - shift) & 1) != 0) ++shift;
   bool exact = false;
-  const UInt128 root = SquareRootFloor(Lift(Widen(x), shift), &exact);
+  UInt128 root;
+#if defined(__SIZEOF_INT128__)
+  if (format.precision <= 53) {
+    // A radicand of at most 113 bits and a root of at most 57: the
+    // double's root is off by a few units at most, which unit steps on the
+    // compiler's 128-bit integer settle.
+    const Native128 radicand = ToNative(x) << shift;
+    uint64_t r = static_cast<uint64_t>(std::sqrt(Approximate(Widen(FromNative(radicand)))));
+    while (static_cast<Native128>(r) * r > radicand) --r;
+    while (static_cast<Native128>(r + 1) * (r + 1) <= radicand) ++r;
+    root = UInt128{0, r};
+    exact = static_cast<Native128>(r) * r == radicand;
+  } else
+#endif
+  {
+    root = SquareRootFloor(Lift(Widen(x), shift), &exact);
+  }
   return Finish(format, false, root, (exponent - shift) / 2, !exact, rounding, raised);
 }
 
@@ -886,6 +1019,75 @@ Pattern SquareRoot(const Format& format, Pattern a, Rounding rounding, Flags* fl
   return SquareRootGeneral(format, a, rounding, flags);
 }
 
+namespace {
+
+// The remainder of two finite non-zero operands, a - n * b with n the
+// integer nearest a / b (ties to even). With e = ea - eb >= 0 it is
+// ma * 2^e mod mb at eb, the power of two reduced modulo mb by squarings;
+// the quotient's parity, which settles a tie, comes from the last doubling:
+// if r = ma * 2^(e-1) mod mb, then 2r < mb or 2r - mb is the remainder
+// and says whether the quotient is even or odd.
+// Example: 10 rem 3 (ma 5, e 1, mb 3): r = 5 mod 3 = 2, 2r - 3 = 1 with the
+// quotient 3 odd; 1 is below half of 3, so the remainder is 1.
+QUENVAR_NOINLINE Pattern RemainderExact(const Format& format, const Operand& a, const Operand& b, Flags* raised) {
+  const int64_t low = std::min(a.exponent, b.exponent);
+  BigInt dividend(a.significand);
+  BigInt divisor(b.significand);
+  dividend.ShiftLeft(static_cast<uint64_t>(a.exponent - low));
+  divisor.ShiftLeft(static_cast<uint64_t>(b.exponent - low));
+  BigInt quotient;
+  Exact rest;
+  BigInt::Divide(dividend, divisor, &quotient, &rest.magnitude);
+  rest.negative = a.negative;
+  rest.exponent = low;
+  // The nearest quotient is one more when the remainder passes half the
+  // divisor, or is exactly half and the quotient odd.
+  BigInt twice = rest.magnitude;
+  twice.ShiftLeft(1);
+  const int half = BigInt::Compare(twice, divisor);
+  if (half > 0 || (half == 0 && (quotient.Low64() & 1) != 0)) {
+    BigInt other = divisor;
+    other.Subtract(rest.magnitude);
+    rest.magnitude = other;
+    rest.negative = !rest.negative;
+  }
+  return rest.magnitude.IsZero() ? PackZero(format, a.negative) : Round(format, rest, Rounding::kNearestEven, raised);
+}
+
+Pattern RemainderFinite(const Format& format, const Operand& a, const Operand& b, Flags* raised) {
+  const int la = BitLength(a.significand), lb = BitLength(b.significand);
+  if (la > 118 || lb > 118) return RemainderExact(format, a, b, raised);
+  const int64_t e = a.exponent - b.exponent;
+  UInt128 divisor = b.significand, rest;
+  bool odd = false;
+  if (e < 0) {
+    // |a| < |b| / 2 once a's top bit lies two below b's: a is the remainder.
+    if (la + 2 <= lb - e) return Canonical(format, a, raised);
+    divisor = ShiftLeft(divisor, static_cast<int>(-e));  // below 2^120
+    rest = Modulo(Widen(a.significand), divisor, &odd);
+  } else if (la + e - lb <= 124) {
+    rest = Modulo(Lift(Widen(a.significand), static_cast<int>(e)), divisor, &odd);
+  } else {
+    bool unused = false;
+    const UInt128 reduced = Modulo(Widen(a.significand), divisor, &unused);
+    rest = ShiftLeft(MultiplyModulo(reduced, PowerOfTwoModulo(static_cast<uint64_t>(e - 1), divisor), divisor), 1);
+    odd = !(rest < divisor);
+    if (odd) rest = Subtract(rest, divisor);
+  }
+  bool negative = a.negative;
+  // The nearest quotient is one more when the remainder passes half the
+  // divisor, or is exactly half and the quotient odd.
+  const UInt128 twice = ShiftLeft(rest, 1);
+  if (divisor < twice || (twice == divisor && odd)) {
+    rest = Subtract(divisor, rest);
+    negative = !negative;
+  }
+  if (IsZero(rest)) return PackZero(format, a.negative);
+  return Finish(format, negative, rest, std::min(a.exponent, b.exponent), false, Rounding::kNearestEven, raised);
+}
+
+}  // namespace
+
 Pattern Remainder(const Format& format, Pattern a, Pattern b, Flags* flags) {
   Flags raised;
   const Operand ops[2] = {Decode(format, a), Decode(format, b)};
@@ -896,29 +1098,7 @@ Pattern Remainder(const Format& format, Pattern a, Pattern b, Flags* flags) {
   } else if (ops[1].kind == Kind::kInfinity || ops[0].IsZero()) {
     result = Canonical(format, ops[0], &raised);  // a itself
   } else {
-    const int64_t low = std::min(ops[0].exponent, ops[1].exponent);
-    BigInt dividend(ops[0].significand);
-    BigInt divisor(ops[1].significand);
-    dividend.ShiftLeft(static_cast<uint64_t>(ops[0].exponent - low));
-    divisor.ShiftLeft(static_cast<uint64_t>(ops[1].exponent - low));
-    BigInt quotient;
-    Exact rest;
-    BigInt::Divide(dividend, divisor, &quotient, &rest.magnitude);
-    rest.negative = ops[0].negative;
-    rest.exponent = low;
-    // The nearest quotient is one more when the remainder passes half the
-    // divisor, or is exactly half and the quotient odd.
-    BigInt twice = rest.magnitude;
-    twice.ShiftLeft(1);
-    const int half = BigInt::Compare(twice, divisor);
-    if (half > 0 || (half == 0 && (quotient.Low64() & 1) != 0)) {
-      BigInt other = divisor;
-      other.Subtract(rest.magnitude);
-      rest.magnitude = other;
-      rest.negative = !rest.negative;
-    }
-    result = rest.magnitude.IsZero() ? PackZero(format, ops[0].negative)
-                                     : Round(format, rest, Rounding::kNearestEven, &raised);
+    result = RemainderFinite(format, ops[0], ops[1], &raised);
   }
   if (flags != nullptr) *flags = raised;
   return result;
@@ -1005,8 +1185,8 @@ Pattern RoundToIntegral(const Format& format, Pattern a, Rounding rounding, bool
     return Done(result, raised, flags);
   }
   if (TakeNonZero(shape, a, &x)) {
-    // Already an integer: its own value, packed again.
-    if (x.exponent >= 0) return Done(Finish(format, x.negative, x.significand, x.exponent, false, rounding, &raised), raised, flags);
+    // Already an integer: itself (TakeFinite takes canonical encodings only).
+    if (x.exponent >= 0) return Done(a, raised, flags);
     const Integral integral = ToIntegral(x.negative, x.significand, x.exponent, rounding);
     Flags exact;  // an integer of at most the precision's bits: nothing to raise
     const Pattern result = Finish(format, x.negative, integral.magnitude, 0, rounding, &exact);
