@@ -14,6 +14,9 @@ set(CMAKE_CXX_COMPILER_TARGET wasm32-wasi)
 set(CMAKE_CXX_FLAGS_INIT "-fno-exceptions")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-mexec-model=reactor -Wl,--gc-sections -Wl,--strip-all")
 set(CMAKE_EXECUTABLE_SUFFIX ".wasm")
+# Every first visit downloads the module, so its size counts more than its
+# speed (a conversion takes microseconds either way): -Oz, not -Os.
+set(CMAKE_CXX_FLAGS_MINSIZEREL "-Oz -DNDEBUG" CACHE STRING "The module's MinSizeRel flags")
 
 # CMake's compiler check links a program with main; a reactor has none.
 set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
