@@ -29,21 +29,6 @@ struct Word192 {
   uint64_t w[3] = {};
 };
 
-// out[0, na + nb) = a[0, na) * b[0, nb), exactly.
-void MultiplyWords(const uint64_t* a, int na, const uint64_t* b, int nb, uint64_t* out) {
-  for (int i = 0; i < na + nb; ++i) out[i] = 0;
-  for (int i = 0; i < na; ++i) {
-    uint64_t carry = 0;
-    for (int j = 0; j < nb; ++j) {
-      // (2^64 - 1)^2 + 2 (2^64 - 1) = 2^128 - 1: no sum wraps.
-      const UInt128 t = Add(Add(Multiply64x64(a[i], b[j]), UInt128{0, out[i + j]}), UInt128{0, carry});
-      out[i + j] = t.low;
-      carry = t.high;
-    }
-    out[i + nb] = carry;
-  }
-}
-
 int WordsBitLength(const uint64_t* x, int n) {
   while (n > 0 && x[n - 1] == 0) --n;
   return n == 0 ? 0 : 64 * n - CountLeadingZeros(x[n - 1]);

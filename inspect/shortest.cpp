@@ -309,16 +309,8 @@ bool ScaleWith(UInt128 m, int64_t e, bool narrowBelow, int64_t scale, ScaledInte
   const int64_t powerExponent = power.exponent + 64 * (3 - kPowerWords);
   const uint64_t significand[2] = {m.low, m.high};
   // value = 4m * p * 2^(powerExponent + e - 2 - scale)
-  uint64_t value[kWords] = {};
-  for (int i = 0; i < kSignificandWords; ++i) {
-    uint64_t carry = 0;
-    for (int k = 0; k < kPowerWords; ++k) {
-      const UInt128 part = Add(Add(Multiply64x64(significand[i], p[k]), UInt128{0, value[i + k]}), UInt128{0, carry});
-      value[i + k] = part.low;
-      carry = part.high;
-    }
-    value[i + kPowerWords] = carry;
-  }
+  uint64_t value[kWords] = {};  // the top word stays free for the shift by two
+  MultiplyWords(significand, kSignificandWords, p, kPowerWords, value);
   ShiftLeftTwo(value);
   uint64_t low[kWords], high[kWords];
   std::memcpy(low, value, sizeof value);

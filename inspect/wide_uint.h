@@ -16,6 +16,7 @@ using numeric::IsSpaceByte;
 using numeric::IsZero;
 using numeric::LowBits;
 using numeric::Multiply64x64;
+using numeric::MultiplyWords;
 using numeric::PowerOfTwo;
 using numeric::ShiftLeft;
 using numeric::ShiftRight;

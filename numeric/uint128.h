@@ -107,4 +107,21 @@ inline UInt128 Multiply64x64(uint64_t a, uint64_t b) {
 #endif
 }
 
+// out[0, na + nb) = a[0, na) * b[0, nb), exactly: unsigned integers as
+// arrays of 64-bit words, the lowest first, out apart from a and b.
+// Example: a {2^63}, b {4} -> out {0, 2}.
+inline void MultiplyWords(const uint64_t* a, int na, const uint64_t* b, int nb, uint64_t* out) {
+  for (int i = 0; i < na + nb; ++i) out[i] = 0;
+  for (int i = 0; i < na; ++i) {
+    uint64_t carry = 0;
+    for (int j = 0; j < nb; ++j) {
+      // (2^64 - 1)^2 + 2 (2^64 - 1) = 2^128 - 1: no sum wraps.
+      const UInt128 t = Add(Add(Multiply64x64(a[i], b[j]), UInt128{0, out[i + j]}), UInt128{0, carry});
+      out[i + j] = t.low;
+      carry = t.high;
+    }
+    out[i + nb] = carry;
+  }
+}
+
 }  // namespace numeric

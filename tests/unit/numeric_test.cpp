@@ -111,6 +111,25 @@ TEST(UInt128Test, FullProductOfTwoWords) {
   }
 }
 
+// Products of word arrays, against products worked out by hand (big
+// integers in another language): carries across every word.
+TEST(UInt128Test, ProductOfWordArrays) {
+  struct Case {
+    std::vector<uint64_t> a, b, product;
+  };
+  const Case kCases[] = {
+      {{0x8000000000000000}, {0x0000000000000004}, {0x0000000000000000, 0x0000000000000002}},
+      {{0xFFFFFFFFFFFFFFFF, 0xFFFFFFFFFFFFFFFF, 0xFFFFFFFFFFFFFFFF}, {0xFFFFFFFFFFFFFFFF, 0xFFFFFFFFFFFFFFFF}, {0x0000000000000001, 0x0000000000000000, 0xFFFFFFFFFFFFFFFF, 0xFFFFFFFFFFFFFFFE, 0xFFFFFFFFFFFFFFFF}},
+      {{0x0123456789ABCDEF, 0xFEDCBA9876543210}, {0x0F1E2D3C4B5A6978, 0x0000000000000001, 0x8000000000000000}, {0x563502BF6B058F08, 0x9BE148D27E4C3C4D, 0x8DE9B46E16AE34A9, 0x0091A2B3C4D5E6F8, 0x7F6E5D4C3B2A1908}},
+  };
+  for (const Case& c : kCases) {
+    std::vector<uint64_t> out(c.a.size() + c.b.size(), 0x5555);
+    numeric::MultiplyWords(c.a.data(), static_cast<int>(c.a.size()), c.b.data(), static_cast<int>(c.b.size()),
+                           out.data());
+    EXPECT_EQ(out, c.product);
+  }
+}
+
 // ---------------------------------------------------------------- logarithms
 
 // 5^q = m * 2^e with m held between two 64-bit bounds, lo <= m <= hi, the
