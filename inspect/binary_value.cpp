@@ -8,6 +8,8 @@
 // without them and puts them back on packing.
 #include "binary_value.h"
 
+#include <array>
+
 namespace inspect {
 
 using numeric::RoundAt;
@@ -25,9 +27,13 @@ struct Layout {
   uint32_t maxBiased;   // all ones: infinities and NaNs in IEEE's kind of format
   int signBit;          // where the sign would be: above the exponent (float8_e8m0fnu has none)
   UInt128 largest;      // the largest finite magnitude, the pattern without its sign (x87: without the integer bit)
+  // What an overflow gives, by sign: the largest finite value, and what an
+  // infinity turns into ([negative][saturate], as InfinityInto says).
+  Pattern largestFinite[2];
+  Pattern infinityInto[2][2];
 };
 
-Layout LayoutOf(const Format& format) {
+Layout ComputeLayout(const Format& format) {
   Layout layout;
   layout.precision = format.precision;
   layout.fractionBits = FormatFractionBits(format);
@@ -69,38 +75,16 @@ UInt128 StoredNormal(const Layout& layout, UInt128 significand, bool explicitInt
   return explicitIntegerBit ? significand : LowBits(significand, layout.fractionBits);
 }
 
-bool OverflowsToInfinity(Rounding rounding, bool negative) {
-  switch (rounding) {
-    case Rounding::kNearestEven:
-    case Rounding::kNearestAway: return true;
-    case Rounding::kTowardZero: return false;
-    case Rounding::kUp: return !negative;
-    case Rounding::kDown: return negative;
-  }
-  return true;
+Pattern LargestFiniteWith(const Format& format, const Layout& layout, bool negative) {
+  return PackMagnitude(format, layout, negative, layout.largest);
 }
 
-}  // namespace
-
-UInt128 LargestMagnitude(const Format& format) { return LayoutOf(format).largest; }
-
-Pattern PackZero(const Format& format, bool negative) {
-  return Pack(format, LayoutOf(format), negative && HasNegativeZero(format), 0, {});
-}
-
-Pattern PackInfinity(const Format& format, bool negative) {
-  const Layout layout = LayoutOf(format);
+Pattern InfinityWith(const Format& format, const Layout& layout, bool negative) {
   const UInt128 stored = format.explicitIntegerBit ? PowerOfTwo(layout.fractionBits) : UInt128{};
   return Pack(format, layout, negative, layout.maxBiased, stored);
 }
 
-Pattern PackLargestFinite(const Format& format, bool negative) {
-  const Layout layout = LayoutOf(format);
-  return PackMagnitude(format, layout, negative, layout.largest);
-}
-
-Pattern PackNaN(const Format& format, bool negative, bool quiet, UInt128 payload) {
-  const Layout layout = LayoutOf(format);
+Pattern NaNWith(const Format& format, const Layout& layout, bool negative, bool quiet, UInt128 payload) {
   switch (format.nan) {
     case NaNEncoding::kAllOnes:
       return PackMagnitude(format, layout, negative, Add(layout.largest, UInt128{0, 1}));
@@ -120,6 +104,71 @@ Pattern PackNaN(const Format& format, bool negative, bool quiet, UInt128 payload
   return Pack(format, layout, negative, layout.maxBiased, stored);
 }
 
+Pattern InfinityIntoWith(const Format& format, const Layout& layout, bool negative, bool saturate, Flags* raised) {
+  const bool representable = format.hasSign || !negative;
+  if (saturate && representable) {
+    raised->invalid = raised->invalid || !format.hasInfinity;
+    return LargestFiniteWith(format, layout, negative);
+  }
+  if (format.hasInfinity) return InfinityWith(format, layout, negative);
+  raised->invalid = true;
+  if (format.nan == NaNEncoding::kNone && representable) return LargestFiniteWith(format, layout, negative);
+  return NaNWith(format, layout, negative, true, UInt128{});
+}
+
+using Layouts = std::array<Layout, kFormatCount>;
+
+Layouts ComputeLayouts() {
+  Layouts all;
+  for (int i = 0; i < kFormatCount; ++i) {
+    const Format& f = kFormats[i];
+    Layout& layout = all[static_cast<size_t>(i)];
+    layout = ComputeLayout(f);
+    for (int negative = 0; negative < 2; ++negative) {
+      layout.largestFinite[negative] = LargestFiniteWith(f, layout, negative != 0);
+      for (int saturate = 0; saturate < 2; ++saturate) {
+        Flags ignored;
+        layout.infinityInto[negative][saturate] = InfinityIntoWith(f, layout, negative != 0, saturate != 0, &ignored);
+      }
+    }
+  }
+  return all;
+}
+
+// The layouts of all formats, worked out once: every rounding and packing
+// asks for one. A format is one of kFormats, and its id says which.
+inline const Layout& LayoutOf(const Format& format) {
+  static const Layouts layouts = ComputeLayouts();
+  return layouts[static_cast<size_t>(format.id)];
+}
+
+bool OverflowsToInfinity(Rounding rounding, bool negative) {
+  switch (rounding) {
+    case Rounding::kNearestEven:
+    case Rounding::kNearestAway: return true;
+    case Rounding::kTowardZero: return false;
+    case Rounding::kUp: return !negative;
+    case Rounding::kDown: return negative;
+  }
+  return true;
+}
+
+}  // namespace
+
+UInt128 LargestMagnitude(const Format& format) { return LayoutOf(format).largest; }
+
+Pattern PackZero(const Format& format, bool negative) {
+  return Pack(format, LayoutOf(format), negative && HasNegativeZero(format), 0, {});
+}
+
+Pattern PackInfinity(const Format& format, bool negative) { return InfinityWith(format, LayoutOf(format), negative); }
+
+Pattern PackLargestFinite(const Format& format, bool negative) { return LayoutOf(format).largestFinite[negative]; }
+
+Pattern PackNaN(const Format& format, bool negative, bool quiet, UInt128 payload) {
+  return NaNWith(format, LayoutOf(format), negative, quiet, payload);
+}
+
 Pattern NaNInto(const Format& format, bool negative, bool quiet, UInt128 payload, Flags* raised) {
   if (format.nan != NaNEncoding::kNone) return PackNaN(format, negative, quiet, payload);
   raised->invalid = true;
@@ -128,15 +177,7 @@ Pattern NaNInto(const Format& format, bool negative, bool quiet, UInt128 payload
 }
 
 Pattern InfinityInto(const Format& format, bool negative, bool saturate, Flags* raised) {
-  const bool representable = format.hasSign || !negative;
-  if (saturate && representable) {
-    raised->invalid = raised->invalid || !format.hasInfinity;
-    return PackLargestFinite(format, negative);
-  }
-  if (format.hasInfinity) return PackInfinity(format, negative);
-  raised->invalid = true;
-  if (format.nan == NaNEncoding::kNone && representable) return PackLargestFinite(format, negative);
-  return PackNaN(format, negative, true, UInt128{});
+  return InfinityIntoWith(format, LayoutOf(format), negative, saturate, raised);
 }
 
 Pattern ZeroInto(const Format& format, bool negative, Flags* raised) {
@@ -146,7 +187,7 @@ Pattern ZeroInto(const Format& format, bool negative, Flags* raised) {
 }
 
 bool IsSpecial(const Format& format, UInt128 bits) {
-  const Layout layout = LayoutOf(format);
+  const Layout& layout = LayoutOf(format);
   const UInt128 magnitude = LowBits(bits, layout.signBit);
   switch (format.nan) {
     case NaNEncoding::kIeee:
@@ -162,7 +203,7 @@ bool IsSpecial(const Format& format, UInt128 bits) {
 }
 
 bool DecodeFinite(const Format& format, Pattern pattern, BinaryValue* value) {
-  const Layout layout = LayoutOf(format);
+  const Layout& layout = LayoutOf(format);
   const UInt128 bits = Unpadded(format, pattern);
   if (IsSpecial(format, bits)) return false;
   const uint32_t biased =
@@ -181,10 +222,10 @@ bool DecodeFinite(const Format& format, Pattern pattern, BinaryValue* value) {
 
 // Step 1: find where the last kept bit falls (the precision below the top
 // bit, or the subnormals' fixed last place). Step 2: round there. Step 3:
-// read the class off the rounded value and pack it.
+// read the class off the kept bits and pack it.
 Pattern RoundBinaryValue(const Format& format, const BinaryValue& value, Rounding rounding, Flags* flags,
                          bool saturate) {
-  const Layout layout = LayoutOf(format);
+  const Layout& layout = LayoutOf(format);
   Flags raised;
   Pattern result;
   const int length = BitLength(value.significand);
@@ -199,7 +240,6 @@ Pattern RoundBinaryValue(const Format& format, const BinaryValue& value, Roundin
     const int64_t keep = lead >= layout.emin ? layout.precision : layout.precision - (layout.emin - lead);
     const int64_t drop = length - keep;
     const Rounded<UInt128> rounded = RoundAt(value.significand, value.sticky, drop, rounding, value.negative);
-    const int64_t lastPlace = value.exponent + drop;  // weight of the kept value's lowest bit
     raised.inexact = rounded.inexact;
 
     // Tininess with an unbounded exponent: only a value just below 2^emin
@@ -212,38 +252,39 @@ Pattern RoundBinaryValue(const Format& format, const BinaryValue& value, Roundin
     }
     raised.underflow = tiny && raised.inexact;
 
-    const int keptLength = BitLength(rounded.kept);
-    const int64_t resultLead = lastPlace + keptLength - 1;
-    // A carry may have made the kept value a power of two one bit longer,
-    // or lifted the largest subnormal to the smallest normal.
-    const int shift = layout.precision - keptLength;
-    const UInt128 significand = shift >= 0 ? ShiftLeft(rounded.kept, shift) : ShiftRight(rounded.kept, -shift);
+    // The class of the result, read off the kept bits: a carry lengthens a
+    // normal one by a bit, and lifts a subnormal one to the smallest normal
+    // when it reaches the hidden bit's place (docs/numeric.md).
+    const bool normalInput = lead >= layout.emin;
+    const bool carry = normalInput & TestBit(rounded.kept, layout.precision);
+    const bool normal = normalInput | TestBit(rounded.kept, layout.fractionBits);
+    const bool zero = IsZero(rounded.kept);
+    const int64_t resultLead = normalInput ? lead + carry : layout.emin;  // for a normal result
+    const UInt128 significand = carry ? ShiftRight(rounded.kept, 1) : rounded.kept;
     // The magnitude counted from zero, if the result is normal: beyond the
     // largest finite one is an overflow (in the top binade too, where that
     // binade's last pattern is the NaN).
     const bool beyond =
-        resultLead > layout.emax ||
-        (resultLead == layout.emax &&
-         layout.largest < Add(ShiftLeft(UInt128{0, static_cast<uint64_t>(resultLead + layout.bias)},
-                                        layout.fractionBits),
-                              LowBits(significand, layout.fractionBits)));
-    if (keptLength == 0) {
-      result = ZeroInto(format, value.negative, &raised);
-    } else if (beyond) {
-      raised.overflow = true;
-      raised.inexact = true;
-      if (!OverflowsToInfinity(rounding, value.negative)) {
-        result = PackLargestFinite(format, value.negative);
-      } else {
-        Flags ignored;  // the overflow is the flag here, not the missing infinity
-        result = InfinityInto(format, value.negative, saturate, &ignored);
-      }
-    } else if (resultLead >= layout.emin) {
-      result = Pack(format, layout, value.negative, static_cast<uint32_t>(resultLead + layout.bias),
-                    StoredNormal(layout, significand, format.explicitIntegerBit));
+        normal & ((resultLead > layout.emax) |
+                  ((resultLead == layout.emax) &
+                   (layout.largest < Add(ShiftLeft(UInt128{0, static_cast<uint64_t>(resultLead + layout.bias)},
+                                                   layout.fractionBits),
+                                         LowBits(significand, layout.fractionBits)))));
+    if (!format.hasSubnormals && zero) {
+      result = ZeroInto(format, value.negative, &raised);  // float8_e8m0fnu: below its smallest value
     } else {
-      // Subnormal: the last place is the format's lowest, the biased exponent 0.
-      result = Pack(format, layout, value.negative, 0, rounded.kept);
+      // Normal, subnormal (biased exponent 0), zero or overflow: chosen by
+      // selects, not branches, as the class is as good as random.
+      const uint32_t biased = normal ? static_cast<uint32_t>(resultLead + layout.bias) : 0;
+      const UInt128 stored = normal ? StoredNormal(layout, significand, format.explicitIntegerBit) : rounded.kept;
+      const bool negative = value.negative & (!zero | HasNegativeZero(format));
+      const Pattern packed = Pack(format, layout, negative, biased, stored);
+      const Pattern overflowed = OverflowsToInfinity(rounding, value.negative)
+                                     ? layout.infinityInto[value.negative][saturate]
+                                     : layout.largestFinite[value.negative];
+      result = beyond ? overflowed : packed;
+      raised.overflow = beyond;
+      raised.inexact = raised.inexact | beyond;
     }
   }
   if (flags != nullptr) *flags = raised;
