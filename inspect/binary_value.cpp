@@ -8,6 +8,7 @@
 // without them and puts them back on packing.
 #include "binary_value.h"
 
+#include <algorithm>
 #include <array>
 
 namespace inspect {
@@ -54,7 +55,7 @@ Layout ComputeLayout(const Format& format) {
 Pattern Pack(const Format& format, const Layout& layout, bool negative, uint32_t biased, UInt128 stored) {
   // The sign goes in by a mask, not a branch: signs come as they come.
   const UInt128 sign = PowerOfTwo(layout.signBit);
-  const uint64_t signMask = uint64_t{0} - static_cast<uint64_t>(negative && format.hasSign);
+  const uint64_t signMask = uint64_t{0} - static_cast<uint64_t>(negative & format.hasSign);
   const UInt128 exponentField = ShiftLeft(UInt128{0, biased}, layout.significandBits);
   const UInt128 bits{stored.high | exponentField.high | (sign.high & signMask),
                      stored.low | exponentField.low | (sign.low & signMask)};
@@ -140,6 +141,13 @@ Layouts ComputeLayouts() {
 inline const Layout& LayoutOf(const Format& format) {
   static const Layouts layouts = ComputeLayouts();
   return layouts[static_cast<size_t>(format.id)];
+}
+
+// a where choose is set, else b, by masks rather than a branch: for the
+// class of a result the choice is as good as random.
+UInt128 Choose(bool choose, UInt128 a, UInt128 b) {
+  const uint64_t mask = uint64_t{0} - static_cast<uint64_t>(choose);
+  return {(a.high & mask) | (b.high & ~mask), (a.low & mask) | (b.low & ~mask)};
 }
 
 bool OverflowsToInfinity(Rounding rounding, bool negative) {
@@ -229,7 +237,7 @@ Pattern RoundBinaryValue(const Format& format, const BinaryValue& value, Roundin
   Flags raised;
   Pattern result;
   const int length = BitLength(value.significand);
-  if (value.negative && !format.hasSign) {
+  if (!format.hasSign && value.negative) {
     // No sign, no negative values (nor -0): nothing to round to.
     raised.invalid = true;
     result = PackNaN(format, false, true, UInt128{});
@@ -250,7 +258,7 @@ Pattern RoundBinaryValue(const Format& format, const BinaryValue& value, Roundin
           RoundAt(value.significand, value.sticky, length - layout.precision, rounding, value.negative);
       tiny = BitLength(unbounded.kept) <= layout.precision;
     }
-    raised.underflow = tiny && raised.inexact;
+    raised.underflow = tiny & raised.inexact;
 
     // The class of the result, read off the kept bits: a carry lengthens a
     // normal one by a bit, and lifts a subnormal one to the smallest normal
@@ -259,8 +267,10 @@ Pattern RoundBinaryValue(const Format& format, const BinaryValue& value, Roundin
     const bool carry = normalInput & TestBit(rounded.kept, layout.precision);
     const bool normal = normalInput | TestBit(rounded.kept, layout.fractionBits);
     const bool zero = IsZero(rounded.kept);
-    const int64_t resultLead = normalInput ? lead + carry : layout.emin;  // for a normal result
-    const UInt128 significand = carry ? ShiftRight(rounded.kept, 1) : rounded.kept;
+    const int64_t resultLead = std::max(lead, layout.emin) + carry;  // for a normal result
+    // Only x87, which stores the integer bit, needs a carried value shifted
+    // down: elsewhere its fraction bits are zero either way.
+    const UInt128 significand = format.explicitIntegerBit && carry ? ShiftRight(rounded.kept, 1) : rounded.kept;
     // The magnitude counted from zero, if the result is normal: beyond the
     // largest finite one is an overflow (in the top binade too, where that
     // binade's last pattern is the NaN).
@@ -275,14 +285,14 @@ Pattern RoundBinaryValue(const Format& format, const BinaryValue& value, Roundin
     } else {
       // Normal, subnormal (biased exponent 0), zero or overflow: chosen by
       // selects, not branches, as the class is as good as random.
-      const uint32_t biased = normal ? static_cast<uint32_t>(resultLead + layout.bias) : 0;
-      const UInt128 stored = normal ? StoredNormal(layout, significand, format.explicitIntegerBit) : rounded.kept;
+      const uint32_t biased = static_cast<uint32_t>(resultLead + layout.bias) & (0u - static_cast<uint32_t>(normal));
+      const UInt128 stored = Choose(normal, StoredNormal(layout, significand, format.explicitIntegerBit), rounded.kept);
       const bool negative = value.negative & (!zero | HasNegativeZero(format));
       const Pattern packed = Pack(format, layout, negative, biased, stored);
       const Pattern overflowed = OverflowsToInfinity(rounding, value.negative)
                                      ? layout.infinityInto[value.negative][saturate]
                                      : layout.largestFinite[value.negative];
-      result = beyond ? overflowed : packed;
+      result = Choose(beyond, overflowed, packed);
       raised.overflow = beyond;
       raised.inexact = raised.inexact | beyond;
     }
