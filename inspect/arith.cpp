@@ -15,11 +15,14 @@
 #include "binary_value.h"
 #include "inspect.h"
 
-// The rare cases stay out of line, so that the common path is short.
+// The rare cases stay out of line, so that the common path is short; a
+// body meant to be specialised by constant arguments goes inline always.
 #if defined(__GNUC__) || defined(__clang__)
 #define QUENVAR_NOINLINE __attribute__((noinline))
+#define QUENVAR_ALWAYS_INLINE inline __attribute__((always_inline))
 #else
 #define QUENVAR_NOINLINE
+#define QUENVAR_ALWAYS_INLINE inline
 #endif
 
 namespace inspect {
@@ -281,26 +284,19 @@ inline uint64_t DivideWords(Native128 n, uint64_t d, uint64_t* quotient) {
 #if defined(__SIZEOF_INT128__)
 // floor((2^192 - 1) / d) - 2^64 for d of two words with its top bit set, a
 // word: the reciprocal of the top word from one division, then lowered
-// (by three at most) until d's low word is taken into account.
+// (by four at most) as the carries out of the low word's terms say; the
+// choices are as good as random, so they are counted, not branched on.
 inline uint64_t ReciprocalWords(UInt128 d) {
   uint64_t v = 0;
   DivideWords(ToNative(UInt128{~d.high, ~uint64_t{0}}), d.high, &v);  // floor((2^128 - 1) / d.high) - 2^64
   uint64_t p = d.high * v + d.low;
-  if (p < d.low) {
-    --v;
-    if (p >= d.high) {
-      --v;
-      p -= d.high;
-    }
-    p -= d.high;
-  }
+  const uint64_t carry = p < d.low, again = carry & (p >= d.high);
+  v -= carry + again;
+  p -= (d.high & (uint64_t{0} - carry)) + (d.high & (uint64_t{0} - again));
   const UInt128 t = Multiply64x64(v, d.low);
   p += t.high;
-  if (p < t.high) {
-    --v;
-    if (!(UInt128{p, t.low} < d)) --v;
-  }
-  return v;
+  const uint64_t more = p < t.high, last = more & !(UInt128{p, t.low} < d);
+  return v - more - last;
 }
 
 // One quotient word of u / d, u of three words whose top two are below d,
@@ -435,32 +431,76 @@ inline Native128 Bits(const Scaled& n, int drop, int count) {
   return Bits(n, drop) & ((static_cast<Native128>(1) << count) - 1);
 }
 
-// floor(sqrt(n)) for n below 2^252, and whether the root is exact: the
-// root of the top 63 bits or fewer, then steps that bring in the rest, each
-// a quarter of the bits still left (as many as RootStep allows). Example: a
-// radicand of 232 bits takes its top 58 bits to RootWord, then steps of 29
-// and 58 bits.
-UInt128 SquareRootFloor(const Scaled& n, bool* exact) {
-  int steps[4] = {};
-  int count = 0, drop = 0;
-  for (int left = Length(n); left > 63; left -= 2 * steps[count++]) {
-    steps[count] = (left + 1) / 4;
-    drop += 2 * steps[count];
+// The steps of a root of a radicand of length or length + 1 bits (below
+// 2^252): each takes a quarter of the bits still left (as many as RootStep
+// allows) until 62 or fewer are left for RootWord, which then has 63 at
+// most. k[0] is the last step; those below wide need two words (they end
+// past 124 bits). Example: length 232: k {58, 29}, 58 bits to RootWord,
+// then 29 on one word and 58 on two.
+struct RootPlan {
+  int k[4] = {};
+  int count = 0;
+  int wide = 0;
+  int drop = 0;  // the bits below RootWord's
+};
+
+constexpr RootPlan PlanRoot(int length) {
+  RootPlan plan;
+  for (int left = length; left > 62; left -= 2 * plan.k[plan.count++]) {
+    plan.k[plan.count] = (left + 1) / 4;
+    plan.drop += 2 * plan.k[plan.count];
   }
+  for (int done = length + 1; plan.wide < plan.count && done > 124; done -= 2 * plan.k[plan.wide++]) {
+  }
+  return plan;
+}
+
+// floor(sqrt(n)) by the plan, and whether the root is exact: RootWord on
+// the top bits, then the steps, the first on one word, the last on two.
+QUENVAR_ALWAYS_INLINE UInt128 RootByPlan(const Scaled& n, const RootPlan& plan, bool* exact) {
+  int drop = plan.drop, j = plan.count;
   uint64_t root = 0, rest = 0;
   root = RootWord(static_cast<uint64_t>(Bits(n, drop)), &rest);
-  for (; count > 0 && Length(n) - drop + 2 * steps[count - 1] <= 124; --count) {
-    drop -= 2 * steps[count - 1];
-    RootStep(static_cast<uint64_t>(Bits(n, drop, 2 * steps[count - 1])), steps[count - 1], &root, &rest);
+  for (; j > plan.wide; --j) {
+    drop -= 2 * plan.k[j - 1];
+    RootStep(static_cast<uint64_t>(Bits(n, drop, 2 * plan.k[j - 1])), plan.k[j - 1], &root, &rest);
   }
   Native128 wideRoot = root, wideRest = rest;
-  for (; count > 0; --count) {
-    drop -= 2 * steps[count - 1];
-    RootStep(Bits(n, drop, 2 * steps[count - 1]), steps[count - 1], &wideRoot, &wideRest);
+  for (; j > 0; --j) {
+    drop -= 2 * plan.k[j - 1];
+    RootStep(Bits(n, drop, 2 * plan.k[j - 1]), plan.k[j - 1], &wideRoot, &wideRest);
   }
   *exact = wideRest == 0;
   return FromNative(wideRoot);
 }
+
+// The root of a radicand of 2 * (precision + 3) bits or one more, with the
+// plan worked out by the compiler, so that every shift of the steps is by
+// a constant; and the one for any length.
+template <int kPrecision>
+UInt128 RootOfPrecision(const Scaled& n, bool* exact) {
+  static constexpr RootPlan kPlan = PlanRoot(2 * (kPrecision + 3));
+  return RootByPlan(n, kPlan, exact);
+}
+
+UInt128 SquareRootFloor(const Scaled& n, bool* exact) { return RootByPlan(n, PlanRoot(Length(n)), exact); }
+
+using RootFunction = UInt128 (*)(const Scaled&, bool*);
+
+// The precisions that get their own plan: those of the formats of the
+// IEEE layout; any other precision takes SquareRootFloor.
+template <int... kPrecision>
+RootFunction RootFor(int precision) {
+  RootFunction chosen = SquareRootFloor;
+  ((chosen = precision == kPrecision ? RootOfPrecision<kPrecision> : chosen), ...);
+  return chosen;
+}
+
+const std::array<RootFunction, kFormatCount> kRoots = [] {
+  std::array<RootFunction, kFormatCount> roots;
+  for (int i = 0; i < kFormatCount; ++i) roots[i] = RootFor<8, 11, 24, 53, 64, 113>(kFormats[i].precision);
+  return roots;
+}();
 #else
 // floor(sqrt(n)) for n below 2^252, and whether the root is exact: the
 // same search with the residual n - r^2 and the step residual / 2r.
@@ -929,7 +969,9 @@ Pattern RootFinite(const Format& format, UInt128 x, int64_t exponent, Rounding r
   bool exact = false;
   UInt128 root;
 #if defined(__SIZEOF_INT128__)
-  root = SquareRootFloor(Scaled{ToNative(x), shift}, &exact);
+  const int id = static_cast<int>(format.id);
+  const bool listed = id >= 0 && id < kFormatCount && &format == &kFormats[id];
+  root = (listed ? kRoots[id] : SquareRootFloor)(Scaled{ToNative(x), shift}, &exact);
 #else
   root = SquareRootFloor(Lift(Widen(x), shift), &exact);
 #endif
