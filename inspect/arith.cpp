@@ -410,9 +410,12 @@ inline void RootStep(Word low, int k, Word* s, Word* rest) {
   const Word root = (*s << k) + q;
   const Word kept = (static_cast<Word>(u) << k) | (low & mask);
   const Word square = static_cast<Word>(q) * q;
-  const bool high = kept < square;  // about as often as not: by a mask, not a branch
+  // Both are below half the word, so the top bit of their difference says
+  // whether q is high: about as often as not, so a mask, not a branch.
+  const Word difference = kept - square;
+  const Word high = difference >> (8 * sizeof(Word) - 1);
   *s = root - high;
-  *rest = kept - square + ((2 * root - 1) & (static_cast<Word>(0) - high));
+  *rest = difference + ((2 * root - 1) & (static_cast<Word>(0) - high));
 }
 
 // A radicand x * 2^shift, kept apart so that its bits come out of 128-bit
