@@ -10,6 +10,8 @@
 
 #include "big_int.h"
 #include "binary_value.h"
+#include "decimal_chunks.h"
+#include "decimal_powers.h"
 #include "inspect.h"
 #include "logarithms.h"
 #include "shortest.h"
@@ -51,18 +53,14 @@ Decimal ToDecimalForm(DigitRun run) {
 
 // value = coefficient * 2^power2 * 10^power10, written out: a negative
 // power of two becomes five to the same power and a shift of the point.
-DigitRun ScaledRun(bool negative, BigInt coefficient, int64_t power2, int64_t power10) {
+DigitRun ScaledRun(bool negative, DecimalChunks coefficient, int64_t power2, int64_t power10) {
   if (power2 >= 0) {
-    coefficient.ShiftLeft(static_cast<uint64_t>(power2));
+    ScaleChunks(&coefficient, static_cast<uint64_t>(power2), 0);
   } else {
-    coefficient.MultiplyPow5(static_cast<uint64_t>(-power2));
+    ScaleChunks(&coefficient, 0, static_cast<uint64_t>(-power2));
     power10 += power2;
   }
-  DigitRun run;
-  run.negative = negative;
-  if (!coefficient.IsZero()) run.digits = coefficient.ToDecimal();
-  run.last = power10;
-  return run;
+  return DigitRun{negative, ChunksText(coefficient), power10};
 }
 
 // Adds one unit in the last place of digits; returns true when the carry
@@ -136,7 +134,7 @@ Decimal RoundDecimalDigits(const Decimal& decimal, int significantDigits, Roundi
 Decimal ExactValue(const Format& format, Pattern pattern) {
   BinaryValue value;
   if (!DecodeFinite(format, pattern, &value)) return Decimal{false, "", 0};
-  Decimal decimal = ToDecimalForm(ScaledRun(value.negative, BigInt(value.significand), value.exponent, 0));
+  Decimal decimal = ToDecimalForm(ScaledRun(value.negative, ChunksOfBinary(BigInt(value.significand)), value.exponent, 0));
   // A zero keeps its sign.
   decimal.negative = value.negative;
   return decimal;
@@ -370,7 +368,7 @@ Decimal RoundedError(const DigitRun& run, int nudge) {
 Decimal RoundedUlps(DigitRun difference, int nudge, int64_t ulp) {
   TrimRun(&difference);
   auto quotient = [&](const DigitRun& run) {
-    return ScaledRun(run.negative, BigInt::FromDecimal(run.digits), -ulp, run.last);
+    return ScaledRun(run.negative, ChunksOfDigits(run.digits), -ulp, run.last);
   };
   for (size_t keep = 64; keep < difference.digits.size() && difference.digits.size() > kMaxExactErrorDigits; keep *= 8) {
     DigitRun low{difference.negative, difference.digits.substr(0, keep),
@@ -468,8 +466,8 @@ void BoundFarHex(const BigInt& digits, int64_t q, int keep, DigitRun* low, Digit
   BigInt highDigits = lowDigits;
   if (cut > 0) highDigits.Add(BigInt(uint64_t{1}));
   if (q >= -kMaxExactPower2 && q <= kMaxExactPower2) {
-    *low = ScaledRun(false, std::move(lowDigits), q, 0);
-    *high = ScaledRun(false, std::move(highDigits), q, 0);
+    *low = ScaledRun(false, ChunksOfBinary(lowDigits), q, 0);
+    *high = ScaledRun(false, ChunksOfBinary(highDigits), q, 0);
     return;
   }
   BigInt powerLow, powerHigh;
@@ -485,7 +483,7 @@ void BoundFarHex(const BigInt& digits, int64_t q, int keep, DigitRun* low, Digit
 // tie at kRoundedErrorDigits digits would never be decided; past
 // kLastBoundDigits the lower bound's rounding is taken.
 Decimal RoundedFarHexError(const BinaryValue& stored, const NumberText& typed, int64_t shift) {
-  const DigitRun storedRun = ScaledRun(stored.negative, BigInt(stored.significand), stored.exponent - shift, 0);
+  const DigitRun storedRun = ScaledRun(stored.negative, ChunksOfBinary(BigInt(stored.significand)), stored.exponent - shift, 0);
   const BigInt digits = BigIntFromHex(typed.digits);
   const int64_t q = std::clamp(typed.exponent, -kExponentClamp, kExponentClamp) - shift;
   for (int keep = kFirstBoundDigits;; keep *= 4) {
@@ -514,58 +512,47 @@ void ScaledDigitBounds(size_t count, int64_t k, int64_t* low, int64_t* high) {
   *high = n + magnitude + 3;
 }
 
-// value * 2^power2 * 5^power5 with value a non-negative integer, as a run:
-// the ten in both powers goes to the run's exponent.
-DigitRun RunOfPowers(bool negative, BigInt value, int64_t power2, int64_t power5) {
-  const int64_t power10 = std::min(power2, power5);
-  value.ShiftLeft(static_cast<uint64_t>(power2 - power10));
-  value.MultiplyPow5(static_cast<uint64_t>(power5 - power10));
-  DigitRun run;
-  run.negative = negative;
-  if (!value.IsZero()) run.digits = value.ToDecimal();
-  run.last = power10;
-  return run;
-}
-
-// (stored - typed) / 2^ulp for a decimal typed text, worked out in binary:
-// stored = S * 2^e and typed = T * 2^t * 5^t over their common denominator,
-// N * 2^a2 * 5^a5, so that only the digits the quotient has are written
+// (stored - typed) / 2^ulp for a decimal typed text: stored = S * 2^e and
+// typed = T * 2^t * 5^t over their common denominator 2^a2 * 5^a5, each term
+// written out in decimal chunks already scaled by what the denominator keeps
+// beyond its power of ten, so that only the digits the quotient has are made
 // (the decimal difference times 2^-ulp would bring thousands of trailing
 // zeros with it). Both terms must lie near enough for an exact difference.
 DigitRun UlpsOfDecimalReading(const BinaryValue& stored, const NumberText& typed, int64_t ulp) {
   struct Term {
     bool negative;
-    BigInt value;
+    DecimalChunks value;
     int64_t power2, power5;
   };
-  Term terms[2] = {{stored.negative, BigInt(stored.significand), stored.exponent - ulp, 0},
-                   {!typed.negative, BigInt::FromDecimal(typed.digits), typed.exponent - ulp, typed.exponent}};
+  Term terms[2] = {{stored.negative, ChunksOfBinary(BigInt(stored.significand)), stored.exponent - ulp, 0},
+                   {!typed.negative, ChunksOfDigits(typed.digits), typed.exponent - ulp, typed.exponent}};
   // A zero term sets no common denominator (a typed zero may carry any exponent).
   int64_t power2 = 0, power5 = 0;
   bool first = true;
   for (const Term& term : terms) {
-    if (term.value.IsZero()) continue;
+    if (term.value.empty()) continue;
     power2 = first ? term.power2 : std::min(power2, term.power2);
     power5 = first ? term.power5 : std::min(power5, term.power5);
     first = false;
   }
+  // The ten in both powers of the denominator goes to the run's exponent.
+  const int64_t power10 = std::min(power2, power5);
   for (Term& term : terms) {
-    if (term.value.IsZero()) continue;
-    term.value.ShiftLeft(static_cast<uint64_t>(term.power2 - power2));
-    term.value.MultiplyPow5(static_cast<uint64_t>(term.power5 - power5));
+    if (term.value.empty()) continue;
+    ScaleChunks(&term.value, static_cast<uint64_t>(term.power2 - power10), static_cast<uint64_t>(term.power5 - power10));
   }
   Term& a = terms[0];
   Term& b = terms[1];
-  if (a.value.IsZero()) return RunOfPowers(b.negative, std::move(b.value), power2, power5);
-  if (b.value.IsZero() || a.negative == b.negative) {
-    a.value.Add(b.value);
-    return RunOfPowers(a.negative, std::move(a.value), power2, power5);
+  if (a.value.empty()) return DigitRun{b.negative, ChunksText(b.value), power10};
+  if (b.value.empty() || a.negative == b.negative) {
+    numeric::Add<numeric::kDecimalChunk>(&a.value, b.value);
+    return DigitRun{a.negative, ChunksText(a.value), power10};
   }
-  const int order = BigInt::Compare(a.value, b.value);
+  const int order = numeric::Compare(a.value, b.value);
   if (order == 0) return DigitRun{};
   Term& larger = order > 0 ? a : b;
-  larger.value.Subtract(order > 0 ? b.value : a.value);
-  return RunOfPowers(larger.negative, std::move(larger.value), power2, power5);
+  numeric::Subtract<numeric::kDecimalChunk>(&larger.value, order > 0 ? b.value : a.value);
+  return DigitRun{larger.negative, ChunksText(larger.value), power10};
 }
 
 }  // namespace
@@ -593,7 +580,7 @@ ReadingError ErrorOfReading(const NumberText& typed, const Format& format, Patte
       error.ulps = RoundedFarHexError(value, typed, ulp);
       return error;
     }
-    typedRun = ScaledRun(typed.negative, std::move(digits), q, 0);
+    typedRun = ScaledRun(typed.negative, ChunksOfBinary(digits), q, 0);
   } else {
     typedRun = DigitRun{typed.negative, typed.digits, typed.exponent};
   }
@@ -615,7 +602,7 @@ ReadingError ErrorOfReading(const NumberText& typed, const Format& format, Patte
       return error;
     }
     if (typed.hex || low <= kMaxExactErrorDigits) {
-      const DigitRun ulps = ScaledRun(difference.run.negative, BigInt::FromDecimal(difference.run.digits), -ulp,
+      const DigitRun ulps = ScaledRun(difference.run.negative, ChunksOfDigits(difference.run.digits), -ulp,
                                       difference.run.last);
       if (ulps.digits.size() <= kMaxExactErrorDigits) {
         error.absolute = ToDecimalForm(difference.run);
