@@ -128,7 +128,12 @@ void ScaleChunks(DecimalChunks* x, uint64_t power2, uint64_t power5) {
   if (x->empty()) return;
   // The ten in both powers moves the digits: whole chunks, then one pass.
   const uint64_t power10 = power2 < power5 ? power2 : power5;
+  // Room for the product at once (log10 2 < 0.31, log10 5 < 0.70), for it
+  // and for the products on the way.
+  const size_t room = x->size() + static_cast<size_t>((power2 * 31 + power5 * 70) / (100 * numeric::kDecimalChunkDigits)) + 3;
+  x->reserve(room);
   DecimalChunks scratch;
+  scratch.reserve(room);
   ScaleBy(1, power5 - power10, x, &scratch);
   ScaleBy(0, power2 - power10, x, &scratch);
   const uint64_t digits = power10 % numeric::kDecimalChunkDigits;

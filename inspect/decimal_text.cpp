@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <utility>
 
 #include "big_int.h"
 #include "binary_value.h"
@@ -211,11 +212,16 @@ size_t WriteScientific(bool negative, const char* digits, size_t count, int64_t 
 // Sized once and filled in place: the text is on the path of every
 // shortest answer the command line prints.
 std::string ToScientific(const Decimal& decimal) {
-  if (decimal.digits.empty()) return std::string();
-  const size_t count = decimal.digits.size();
-  std::string text(count + 24, '0');
-  text.resize(WriteScientific(decimal.negative, decimal.digits.data(), count, decimal.exponent, &text[0]));
+  std::string text;
+  AppendScientific(decimal, &text);
   return text;
+}
+
+void AppendScientific(const Decimal& decimal, std::string* out) {
+  if (decimal.digits.empty()) return;
+  const size_t count = decimal.digits.size(), at = out->size();
+  out->resize(at + count + 24);
+  out->resize(at + WriteScientific(decimal.negative, decimal.digits.data(), count, decimal.exponent, &(*out)[at]));
 }
 
 size_t ShortestScientific(const Format& format, Pattern pattern, char (&text)[kShortestScientificCapacity]) {
@@ -230,23 +236,27 @@ size_t ShortestScientific(const Format& format, Pattern pattern, char (&text)[kS
 
 std::string ToPlain(const Decimal& decimal) {
   std::string text;
-  if (decimal.digits.empty()) return text;
-  if (decimal.negative) text += '-';
+  AppendPlain(decimal, &text);
+  return text;
+}
+
+void AppendPlain(const Decimal& decimal, std::string* out) {
+  if (decimal.digits.empty()) return;
   const int64_t length = static_cast<int64_t>(decimal.digits.size());
+  if (decimal.negative) *out += '-';
   if (decimal.exponent < 0) {
-    text += "0.";
-    text.append(static_cast<size_t>(-decimal.exponent - 1), '0');
-    text += decimal.digits;
+    *out += "0.";
+    out->append(static_cast<size_t>(-decimal.exponent - 1), '0');
+    *out += decimal.digits;
   } else if (decimal.exponent >= length - 1) {
-    text += decimal.digits;
-    text.append(static_cast<size_t>(decimal.exponent - (length - 1)), '0');
+    *out += decimal.digits;
+    out->append(static_cast<size_t>(decimal.exponent - (length - 1)), '0');
   } else {
     const size_t point = static_cast<size_t>(decimal.exponent + 1);
-    text.append(decimal.digits, 0, point);
-    text += '.';
-    text.append(decimal.digits, point, std::string::npos);
+    out->append(decimal.digits, 0, point);
+    *out += '.';
+    out->append(decimal.digits, point, std::string::npos);
   }
-  return text;
 }
 
 // ---------------------------------------------------------------- the error of a reading
@@ -322,7 +332,8 @@ DigitRun CombineMagnitudes(const DigitRun& a, const DigitRun& b, bool subtract, 
   DigitRun run;
   run.negative = negative;
   const size_t first = std::min(digits.find_first_not_of('0'), digits.size());
-  run.digits = digits.substr(first);
+  digits.erase(0, first);
+  run.digits = std::move(digits);
   run.last = low;
   TrimRun(&run);
   return run;
@@ -342,11 +353,11 @@ NudgedRun SubtractRuns(DigitRun a, DigitRun b) {
   TrimRun(&a);
   TrimRun(&b);
   b.negative = !b.negative;
-  if (b.digits.empty()) return {a, 0};
-  if (a.digits.empty()) return {b, 0};
+  if (b.digits.empty()) return {std::move(a), 0};
+  if (a.digits.empty()) return {std::move(b), 0};
   const int nudge = a.negative == b.negative ? 1 : -1;
-  if (TopPosition(b) < a.last - kMaxExactErrorDigits) return {a, nudge};
-  if (TopPosition(a) < b.last - kMaxExactErrorDigits) return {b, nudge};
+  if (TopPosition(b) < a.last - kMaxExactErrorDigits) return {std::move(a), nudge};
+  if (TopPosition(a) < b.last - kMaxExactErrorDigits) return {std::move(b), nudge};
   if (a.negative == b.negative) return {CombineMagnitudes(a, b, false, a.negative), 0};
   const int order = CompareMagnitudes(a, b);
   if (order == 0) return {DigitRun{}, 0};
@@ -587,16 +598,15 @@ ReadingError ErrorOfReading(const NumberText& typed, const Format& format, Patte
 
   // Step 2: the difference, exact while the two lie near enough; the stored
   // value's digits are the exact value's.
-  const DigitRun storedRun{exact.negative, exact.digits,
-                           exact.exponent - static_cast<int64_t>(exact.digits.size()) + 1};
-  const NudgedRun difference = SubtractRuns(storedRun, typedRun);
+  DigitRun storedRun{exact.negative, exact.digits, exact.exponent - static_cast<int64_t>(exact.digits.size()) + 1};
+  NudgedRun difference = SubtractRuns(std::move(storedRun), std::move(typedRun));
 
   // Step 3: in ulps; exact answers where both are short enough.
   if (difference.nudge == 0 && difference.run.digits.size() <= kMaxExactErrorDigits) {
     int64_t low = 0, high = 0;
     ScaledDigitBounds(difference.run.digits.size(), -ulp, &low, &high);
     if (!typed.hex && (difference.run.digits.empty() || high <= kMaxExactErrorDigits)) {
-      error.absolute = ToDecimalForm(difference.run);
+      error.absolute = ToDecimalForm(std::move(difference.run));
       error.ulps = ToDecimalForm(UlpsOfDecimalReading(value, typed, ulp));
       error.exact = true;
       return error;
@@ -605,7 +615,7 @@ ReadingError ErrorOfReading(const NumberText& typed, const Format& format, Patte
       const DigitRun ulps = ScaledRun(difference.run.negative, ChunksOfDigits(difference.run.digits), -ulp,
                                       difference.run.last);
       if (ulps.digits.size() <= kMaxExactErrorDigits) {
-        error.absolute = ToDecimalForm(difference.run);
+        error.absolute = ToDecimalForm(std::move(difference.run));
         error.ulps = ToDecimalForm(ulps);
         error.exact = true;
         return error;
