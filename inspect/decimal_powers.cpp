@@ -18,12 +18,18 @@ namespace {
 // One base's steps: the largest power that MultiplyChunksBy takes in one
 // pass (5^27 < 2^63 and 2^62; 5^13 < 2^31 and 2^30 on i686), and the table's
 // stride, kPassesPerEntry of them: entry j holds base^(stride * j).
+constexpr int kMostPerPass = kLimbBits - 2;
 struct Base {
-  Limb base;
   int perPass;  // exponent of the power one pass multiplies by
+  Limb power[kMostPerPass + 1];  // base^0 .. base^perPass
 };
-constexpr Base kTwo{2, kLimbBits - 2};
-constexpr Base kFive{5, numeric::kPow5PerLimb};
+constexpr Base MakeBase(Limb base, int perPass) {
+  Base b{perPass, {}};
+  for (int i = 0; i <= perPass; ++i) b.power[i] = numeric::LimbPower(base, i);
+  return b;
+}
+constexpr Base kTwo = MakeBase(2, kMostPerPass);
+constexpr Base kFive = MakeBase(5, numeric::kPow5PerLimb);
 constexpr int kPassesPerEntry = 4;
 // A block of entries is built on the first exponent that reaches it; the
 // last block's last entry, 5^17280 (5^16640 on i686), lies past every
@@ -39,10 +45,9 @@ struct PowerBlock {
 
 // x *= base^k, k at most what the passes reach (perPass * kPassesPerEntry).
 void MultiplyPasses(const Base& base, uint64_t k, DecimalChunks* x) {
-  const Limb full = numeric::LimbPower(base.base, base.perPass);
   for (; k >= static_cast<uint64_t>(base.perPass); k -= static_cast<uint64_t>(base.perPass))
-    numeric::MultiplyChunksBy(x, full);
-  if (k > 0) numeric::MultiplyChunksBy(x, numeric::LimbPower(base.base, static_cast<int>(k)));
+    numeric::MultiplyChunksBy(x, base.power[base.perPass]);
+  if (k > 0) numeric::MultiplyChunksBy(x, base.power[k]);
 }
 
 PowerBlock MakeBlock(const Base& base, const PowerBlock* previous) {

@@ -57,7 +57,7 @@ struct FixedLimbs {
 };
 
 // Leading zero bits of a limb; 0 is not asked about.
-inline int LimbLeadingZeros(Limb x) {
+constexpr int LimbLeadingZeros(Limb x) {
   assert(x != 0);
   return CountLeadingZeros(x) - (64 - kLimbBits);
 }
@@ -266,7 +266,7 @@ struct LimbDivisor {
   int shift;        // the divisor asked for is divisor >> shift
 };
 
-inline LimbDivisor MakeLimbDivisor(Limb d) {
+constexpr LimbDivisor MakeLimbDivisor(Limb d) {
   const int shift = LimbLeadingZeros(d);
   const Limb normal = static_cast<Limb>(d << shift);
   const Limb reciprocal = static_cast<Limb>(~WideLimb{0} / normal - (WideLimb{1} << kLimbBits));
@@ -382,7 +382,7 @@ void MultiplyLimbs(Limbs* out, const Limb* a, size_t n, const Limb* b, size_t m)
   out->resize(0);
   if (m == 0) return;
   if (kBase != 0 || m < kKaratsubaLimbs) {
-    const LimbDivisor base = MakeLimbDivisor(kBase != 0 ? kBase : 1);
+    constexpr LimbDivisor base = MakeLimbDivisor(kBase != 0 ? kBase : 1);
     out->resize(n + m);
     Limb* limb = out->data();
     for (size_t i = 0; i < m; ++i) {

@@ -15,17 +15,14 @@
 namespace numeric {
 
 // The chunk's base as a divisor: 10^19 has its top bit set, 10^9 is shifted.
-inline const LimbDivisor& DecimalChunkDivisor() {
-  static const LimbDivisor divisor = MakeLimbDivisor(kDecimalChunk);
-  return divisor;
-}
+constexpr LimbDivisor kDecimalChunkDivisor = MakeLimbDivisor(kDecimalChunk);
 
 // x = x * factor in chunks, factor below 2^(B - 1): each product, its chunk
 // and the carry stay below 10^c * 2^B. Example: {5 * 10^18}, factor 4 -> {0, 2}.
 template <class Chunks>
 void MultiplyChunksBy(Chunks* x, Limb factor) {
   assert(factor < (Limb{1} << (kLimbBits - 1)));
-  const LimbDivisor& d = DecimalChunkDivisor();
+  constexpr LimbDivisor d = kDecimalChunkDivisor;
   Limb carry = 0;
   const size_t n = x->size();
   Limb* chunk = x->data();
