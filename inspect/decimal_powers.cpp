@@ -116,9 +116,19 @@ void ScaleBy(int baseIndex, uint64_t k, DecimalChunks* x, DecimalChunks* scratch
 }  // namespace
 
 DecimalChunks ChunksOfBinary(const BigInt& value) {
-  std::vector<Limb> work = value.Limbs();
+  const std::vector<Limb>& limbs = value.Limbs();
   DecimalChunks chunks;
-  numeric::ToDecimalChunksSplit(&work, &chunks);
+  // A significand (at most 128 bits) is written from a copy on the stack.
+  constexpr size_t kShort = 128 / kLimbBits;
+  if (limbs.size() <= kShort) {
+    numeric::FixedLimbs<kShort> work;
+    for (Limb limb : limbs) work.push_back(limb);
+    chunks.reserve(kShort + 1);
+    numeric::ToDecimalChunks<1>(&work, &chunks);
+  } else {
+    std::vector<Limb> work = limbs;
+    numeric::ToDecimalChunksSplit(&work, &chunks);
+  }
   numeric::Trim(&chunks);
   return chunks;
 }
