@@ -15,10 +15,12 @@ using numeric::Limb;
 
 namespace {
 
-// One base's steps: the largest power that MultiplyChunksBy takes in one
-// pass (5^27 < 2^63 and 2^62; 5^13 < 2^31 and 2^30 on i686), and the table's
-// stride, kPassesPerEntry of them: entry j holds base^(stride * j).
-constexpr int kMostPerPass = kLimbBits - 2;
+// One base's steps: the largest power that a pass of MultiplyChunksBy takes
+// (a limb: 5^27 and 2^63; 5^13 and 2^31 on i686), and the table's stride,
+// kPassesPerEntry of them: entry j holds base^(stride * j). What lies below
+// the stride multiplies the short factor before the entry: one pass on
+// 64-bit limbs, where the factor then stays at two or three chunks.
+constexpr int kMostPerPass = kLimbBits - 1;
 struct Base {
   int perPass;  // exponent of the power one pass multiplies by
   Limb power[kMostPerPass + 1];  // base^0 .. base^perPass
@@ -30,11 +32,12 @@ constexpr Base MakeBase(Limb base, int perPass) {
 }
 constexpr Base kTwo = MakeBase(2, kMostPerPass);
 constexpr Base kFive = MakeBase(5, numeric::kPow5PerLimb);
-constexpr int kPassesPerEntry = 4;
+constexpr int kPassesPerEntry = kLimbBits == 64 ? 1 : 2;
 // A block of entries is built on the first exponent that reaches it; the
 // last block's last entry, 5^17280 (5^16640 on i686), lies past every
-// format's smallest subnormal, and a larger power takes it repeatedly.
-constexpr size_t kEntriesPerBlock = kLimbBits == 64 ? 16 : 32;
+// format's smallest subnormal, and a larger power takes it repeatedly. A
+// table built whole holds about 1.6 MB.
+constexpr size_t kEntriesPerBlock = 64;
 constexpr size_t kBlocks = 10;
 constexpr size_t kEntries = kEntriesPerBlock * kBlocks;
 

@@ -17,11 +17,13 @@ namespace numeric {
 // The chunk's base as a divisor: 10^19 has its top bit set, 10^9 is shifted.
 constexpr LimbDivisor kDecimalChunkDivisor = MakeLimbDivisor(kDecimalChunk);
 
-// x = x * factor in chunks, factor below 2^(B - 1): each product, its chunk
-// and the carry stay below 10^c * 2^B. Example: {5 * 10^18}, factor 4 -> {0, 2}.
+// x = x * factor in chunks, any limb factor: a chunk times it plus the
+// carry (a quotient, below 2^B) is at most (10^c - 1)(2^B - 1) + 2^B - 1,
+// below 10^c * 2^B as the division asks. The window's base-10^9 steps are
+// MultiplyAddChained's; this one divides through the reciprocal.
+// Example: {5 * 10^18}, factor 4 -> {0, 2}.
 template <class Chunks>
 void MultiplyChunksBy(Chunks* x, Limb factor) {
-  assert(factor < (Limb{1} << (kLimbBits - 1)));
   constexpr LimbDivisor d = kDecimalChunkDivisor;
   Limb carry = 0;
   const size_t n = x->size();
@@ -32,7 +34,8 @@ void MultiplyChunksBy(Chunks* x, Limb factor) {
     carry = DivideStep(static_cast<Limb>(product), d, &rest);
     chunk[i] = rest;
   }
-  if (carry != 0) x->push_back(carry);
+  // The carry out reaches past one chunk where the factor does (2^63 does not, 2^31 does).
+  for (; carry != 0; carry /= kDecimalChunk) x->push_back(carry % kDecimalChunk);
 }
 
 // Products, sums and differences of chunks are MultiplyLimbs, Add and

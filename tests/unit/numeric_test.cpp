@@ -202,8 +202,8 @@ TEST(DecimalChunksTest, AgreeWithBinaryLimbs) {
     numeric::Multiply(&binaryProduct, a, b);
     EXPECT_EQ(product, ChunksOfBinary(binaryProduct)) << c.a << " * " << c.b;
 
-    // The largest factor a pass takes, 2^(B - 1) - 1.
-    const numeric::Limb factor = (numeric::Limb{1} << (numeric::kLimbBits - 1)) - 1;
+    // The largest factor a pass takes, 2^B - 1.
+    const numeric::Limb factor = ~numeric::Limb{0};
     Limbs scaled = ChunksOf(c.a), binaryScaled = a;
     numeric::MultiplyChunksBy(&scaled, factor);
     numeric::MultiplyAdd(&binaryScaled, factor, 0);
