@@ -315,8 +315,27 @@ DigitRun CombineMagnitudes(const DigitRun& a, const DigitRun& b, bool subtract, 
   std::string digits(static_cast<size_t>(high - low + 1), '0');
   std::memcpy(&digits[static_cast<size_t>(high - TopPosition(a))], a.digits.data(), a.digits.size());
   const size_t bTop = static_cast<size_t>(high - TopPosition(b));
+  size_t end = bTop + b.digits.size();  // one past b's lowest place
   int carry = 0;
-  for (size_t i = bTop + b.digits.size(); i-- > bTop;) {
+  // b's places below a's lowest, where a holds zeros: a sum takes b's digits
+  // as they are, a difference their complement (nines, and ten for the
+  // lowest, not zero in a trimmed run) and a borrow, in plain byte loops.
+  const size_t below = a.last > b.last ? static_cast<size_t>(std::min<int64_t>(
+                                             static_cast<int64_t>(b.digits.size()), a.last - b.last))
+                                       : 0;
+  if (below > 0) {
+    const char* source = b.digits.data() + (b.digits.size() - below);
+    char* target = &digits[end - below];
+    if (subtract) {
+      for (size_t k = 0; k < below; ++k) target[k] = static_cast<char>('9' + '0' - source[k]);
+      ++target[below - 1];
+      carry = -1;
+    } else {
+      std::memcpy(target, source, below);
+    }
+    end -= below;
+  }
+  for (size_t i = end; i-- > bTop;) {
     const int other = b.digits[i - bTop] - '0';
     int digit = digits[i] - '0' + (subtract ? -other : other) + carry;
     carry = digit < 0 ? -1 : digit / 10;
