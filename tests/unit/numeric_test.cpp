@@ -212,6 +212,19 @@ TEST(DecimalChunksTest, AgreeWithBinaryLimbs) {
   }
 }
 
+// Eight digits a word: every lane's carry and its edges, then a sample.
+TEST(DecimalChunksTest, WritesEightDigits) {
+  std::vector<uint32_t> values = {0, 9, 10, 99, 100, 999, 1000, 9999, 10000, 10099, 99990000, 12345678, 99999999};
+  std::mt19937 random(18);
+  for (int i = 0; i < 10000; ++i) values.push_back(random() % 100000000);
+  for (uint32_t value : values) {
+    char expected[16], text[8];
+    std::snprintf(expected, sizeof expected, "%08u", static_cast<unsigned>(value));
+    numeric::WriteEightDigits(value, text);
+    EXPECT_EQ(std::string(text, 8), expected) << value;
+  }
+}
+
 TEST(DecimalChunksTest, WritesDigitsWithoutLeadingZeros) {
   EXPECT_EQ(TextOf({}), "0");
   EXPECT_EQ(ChunksOf("000"), Limbs{});
