@@ -76,11 +76,16 @@ const std::array<Shape, kFormatCount> kShapes = [] {
 }();
 const Shape kGeneralShape;
 
+// Whether the description is one of kFormats, at index format.id.
+inline bool IsListed(const Format& format) {
+  const int id = static_cast<int>(format.id);
+  return id >= 0 && id < kFormatCount && &format == &kFormats[id];
+}
+
 // The shape of one of kFormats; any other description gets one that sends
 // every operand and result the general way.
 inline const Shape& ShapeOf(const Format& format) {
-  const int id = static_cast<int>(format.id);
-  return id >= 0 && id < kFormatCount && &format == &kFormats[id] ? kShapes[id] : kGeneralShape;
+  return IsListed(format) ? kShapes[static_cast<int>(format.id)] : kGeneralShape;
 }
 
 // ---------------------------------------------------------------- words
@@ -490,8 +495,8 @@ UInt128 SquareRootFloor(const Scaled& n, bool* exact) { return RootByPlan(n, Pla
 
 using RootFunction = UInt128 (*)(const Scaled&, bool*);
 
-// The precisions that get their own plan: those of the formats of the
-// IEEE layout; any other precision takes SquareRootFloor.
+// The precisions of the six IEEE formats get their own plan (and so does
+// any listed format that shares one); any other takes SquareRootFloor.
 template <int... kPrecision>
 RootFunction RootFor(int precision) {
   RootFunction chosen = SquareRootFloor;
@@ -929,10 +934,7 @@ Pattern QuotientFinite(const Format& format, bool negative, UInt128 x, int64_t x
     }
     quotient = FromNative(q);
     exact = rest == 0;
-  } else
-#endif
-#if defined(__SIZEOF_INT128__)
-  if (y.high != 0) {
+  } else if (y.high != 0) {
     // x * 2^shift and y both shifted to fill y's top word, straight from x
     // (t > 0, and x * 2^t has at most precision + 3 + 128 bits).
     const int s = CountLeadingZeros(y.high), t = shift + s;
@@ -972,9 +974,7 @@ Pattern RootFinite(const Format& format, UInt128 x, int64_t exponent, Rounding r
   bool exact = false;
   UInt128 root;
 #if defined(__SIZEOF_INT128__)
-  const int id = static_cast<int>(format.id);
-  const bool listed = id >= 0 && id < kFormatCount && &format == &kFormats[id];
-  root = (listed ? kRoots[id] : SquareRootFloor)(Scaled{ToNative(x), shift}, &exact);
+  root = (IsListed(format) ? kRoots[static_cast<int>(format.id)] : SquareRootFloor)(Scaled{ToNative(x), shift}, &exact);
 #else
   root = SquareRootFloor(Lift(Widen(x), shift), &exact);
 #endif
