@@ -11,6 +11,9 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC optimize("no-tree-slp-vectorize")
+#endif
 #include "big_int.h"
 #include "binary_value.h"
 #include "inspect.h"
@@ -202,9 +205,11 @@ inline bool IsNil(Native128 x) { return x == 0; }
 inline Native128 Select(bool pick, Native128 a, Native128 b) { return b ^ ((a ^ b) & (static_cast<Native128>(0) - pick)); }
 using TwoWords = Native128;
 inline TwoWords ToTwoWords(UInt128 x) { return ToNative(x); }
+inline UInt128 FromTwoWords(TwoWords x) { return FromNative(x); }
 #else
 using TwoWords = UInt128;
 inline TwoWords ToTwoWords(UInt128 x) { return x; }
+inline UInt128 FromTwoWords(TwoWords x) { return x; }
 #endif
 
 // The full product of two 128-bit values, from four 64 x 64 products.
@@ -482,6 +487,43 @@ inline bool TakeFinite(const Shape& shape, Pattern pattern, Finite* x) {
 // tables of specials.
 inline bool TakeNonZero(const Shape& shape, Pattern pattern, Finite* x) {
   return shape.ieeeLayout && TakeFinite(shape, pattern, x) && !IsZero(x->significand);
+}
+
+// A normal operand of a format of the IEEE layout, read from its fields for
+// the sums and products: the significand, leading bit included (at bit
+// fractionBits), the biased exponent, the sign, and the pattern without its
+// sign, whose integer order is the order of the magnitudes. normal is false
+// for zeros, subnormals, infinities, NaNs and x87 unnormals, which one test
+// of the exponent field (and of x87's integer bit) sends the general way.
+template <typename Word>
+struct Normal {
+  Word significand;
+  Word magnitude;
+  int64_t biased;
+  bool negative;
+  bool normal;
+};
+
+// A format of one word (shape.oneWord).
+inline Normal<uint64_t> TakeNormal(const Shape& shape, uint64_t bits) {
+  const uint64_t magnitude = bits & ((uint64_t{1} << shape.signBit) - 1);
+  const uint32_t biased = static_cast<uint32_t>(magnitude >> shape.storedBits);
+  const uint64_t hidden = uint64_t{1} << shape.fractionBits;
+  return {(magnitude & (hidden - 1)) | hidden, magnitude, biased, ((bits >> shape.signBit) & 1) != 0,
+          biased - 1 < shape.maxBiased - 1};
+}
+
+// x87 and binary128: the sign and the exponent in the high word.
+inline Normal<TwoWords> TakeNormal(const Shape& shape, Pattern pattern) {
+  const int highStored = shape.storedBits - 64;
+  const uint64_t high = pattern.high & ((uint64_t{1} << (shape.signBit - 64)) - 1);
+  const uint32_t biased = static_cast<uint32_t>(high >> highStored);
+  const uint64_t highFraction = high & ((uint64_t{1} << highStored) - 1);
+  // x87 stores its leading bit, which a normal number has set.
+  const uint64_t leading = shape.explicitIntegerBit ? pattern.low >> 63 : 1;
+  const UInt128 significand{shape.explicitIntegerBit ? 0 : highFraction | (uint64_t{1} << highStored), pattern.low};
+  return {ToTwoWords(significand), ToTwoWords(UInt128{high, pattern.low}), biased,
+          ((pattern.high >> (shape.signBit - 64)) & 1) != 0, biased - 1 < shape.maxBiased - 1 && leading != 0};
 }
 
 // Every operand TakeFinite does not take: specials, and the formats of
@@ -811,9 +853,126 @@ Pattern RootFinite(const Format& format, UInt128 x, int64_t exponent, Rounding r
   return Finish(format, false, root, (exponent - shift) / 2, !exact, rounding, raised);
 }
 
+// Where the fast paths write their flags: straight into the caller's, cleared
+// first, or into scratch when the caller wants none. Written in place, the
+// flags are never gathered in a local and copied out, a copy whose read of
+// freshly written bytes stalls the processor.
+inline Flags* Cleared(Flags* flags, Flags* scratch) {
+  Flags* into = flags != nullptr ? flags : scratch;
+  *into = Flags();
+  return into;
+}
+
 inline Pattern Done(Pattern result, const Flags& raised, Flags* flags) {
   if (flags != nullptr) *flags = raised;
   return result;
+}
+
+// ---------------------------------------------------------------- normal operands
+
+// A normal result of a sum or a product, its leading bit at bit 63 of word
+// (one-word formats) or at bit 127 (two-word ones), rounded by the format's
+// one-word or two-word rounding: lead is the leading bit's exponent,
+// emin <= lead < emax.
+inline Pattern RoundNormal(const Format& format, bool negative, uint64_t word, bool sticky, int64_t lead,
+                           Rounding rounding, Flags* flags) {
+  return RoundNormalWord(format, negative, word, sticky, lead, rounding, flags);
+}
+inline Pattern RoundNormal(const Format& format, bool negative, UInt128 significand, bool sticky, int64_t lead,
+                           Rounding rounding, Flags* flags) {
+  return RoundNormalWide(format, negative, significand, sticky, lead, rounding, flags);
+}
+inline UInt128 ToPattern(uint64_t x) { return UInt128{0, x}; }
+#if defined(__SIZEOF_INT128__)
+inline UInt128 ToPattern(Native128 x) { return FromNative(x); }
+#else
+inline UInt128 ToPattern(UInt128 x) { return x; }
+#endif
+
+// x + y for normal operands (y's sign already turned for a difference). The
+// significands are lifted to put their leading bit at bit W - 3 of the
+// word, the smaller magnitude (by the patterns' order) shifted into place
+// with the bits it loses folded into its lowest bit, as in AddAligned. The
+// sum keeps every bit or has W - 3 bits or more, so the folded bit lies
+// below the round bit wherever the leading bit lands. Results that are not
+// normal (zeros, subnormals, the top binade) take the general rounding.
+// Example: binary64 1.5 + (-1): 2^61 * 1.5 - 2^61 = 2^60, lead -1 -> 0.5.
+template <typename Word>
+Pattern SumNormal(const Format& format, const Shape& shape, const Normal<Word>& x, const Normal<Word>& y,
+                  Rounding rounding, Flags* flags) {
+  constexpr int kBits = kWordBits<Word>;
+  const int lift = kBits - 3 - shape.fractionBits;
+  const bool swap = Less(x.magnitude, y.magnitude);
+  const Word big = Lift(Select(swap, y.significand, x.significand), lift);
+  const Word small = Lift(Select(swap, x.significand, y.significand), lift);
+  const int64_t bigBiased = Select(swap, y.biased, x.biased);
+  const int64_t apart = bigBiased - Select(swap, x.biased, y.biased);
+  const Word moved = DropJammed(small, static_cast<int>(std::min<int64_t>(apart, kBits - 1)));
+  const Word sum = Select(x.negative != y.negative, Difference(big, moved), Sum(big, moved));
+  const bool negative = swap ? y.negative : x.negative;
+  const int length = Length(sum);
+  const int64_t lead = bigBiased - shape.bias + length + 2 - kBits;  // bit W - 3 weighs 2^(bigBiased - bias)
+  if (length == 0 || lead < shape.emin || lead >= shape.emax) {
+    Flags scratch;
+    if (length == 0) return Done(PackZero(format, ZeroSumNegative(rounding)), Flags(), flags);
+    return Finish(format, negative, sum, bigBiased - shape.bias - (kBits - 3), rounding, Cleared(flags, &scratch));
+  }
+  const Word top = Lift(sum, kBits - length);
+  if constexpr (kBits == 64) return RoundNormal(format, negative, top, false, lead, rounding, flags);
+  return RoundNormal(format, negative, ToPattern(top), false, lead, rounding, flags);
+}
+
+// A product of significands each lifted to the top of its half of the word
+// (bit 31, 63 or 127): it lies in [2^(2T), 2^(2T + 2)) for that top bit T,
+// so at most one shift puts its leading bit on top, and what falls below the
+// word kept is sticky.
+struct TopProduct {
+  UInt128 top;   // the product's top 128 bits, leading bit at bit 127
+  bool sticky;   // bits below them
+  int carry;     // 1 when the product reached 2^(2T + 1)
+};
+
+inline TopProduct MultiplyToTop(UInt128 x, UInt128 y, int precision) {
+  if (precision <= 32) {
+    const uint64_t product = (x.low << (32 - precision)) * (y.low << (32 - precision));
+    const int carry = static_cast<int>(product >> 63);
+    return {UInt128{product << (1 - carry), 0}, false, carry};
+  }
+  UInt128 high, low;
+  if (precision <= 64) {
+    high = Multiply64x64(x.low << (64 - precision), y.low << (64 - precision));
+  } else {
+    const UInt256 product = MultiplyWide(ShiftLeft(x, 128 - precision), ShiftLeft(y, 128 - precision));
+    high = product.high;
+    low = product.low;
+  }
+  const uint64_t shift = 1 - (high.high >> 63);
+  const int carry = static_cast<int>(1 - shift);
+  // Shifted by shift (0 or 1) without a branch: the bit moving up is masked.
+  const UInt128 top{(high.high << shift) | ((high.low >> 63) & shift), (high.low << shift) | ((low.high >> 63) & shift)};
+  return {top, (low.high << shift | low.low) != 0, carry};
+}
+
+// x * y for normal operands; results that are not normal take the general
+// rounding. Example: binary32 1.5 * 1.5: 0xC00000 * 0xC00000 at the top of
+// 32 bits gives 2.25 * 2^62, lead 1 -> 0x40100000.
+template <typename Word>
+Pattern ProductNormal(const Format& format, const Shape& shape, const Normal<Word>& x, const Normal<Word>& y,
+                      Rounding rounding, Flags* flags) {
+  const bool negative = x.negative != y.negative;
+  const UInt128 xs = ToPattern(x.significand), ys = ToPattern(y.significand);
+  const TopProduct product = MultiplyToTop(xs, ys, format.precision);
+  const int64_t lead = x.biased + y.biased - 2 * shape.bias + product.carry;
+  if (lead < shape.emin || lead >= shape.emax) {
+    Flags scratch;
+    return ProductFinite(format, negative, xs, ys, x.biased + y.biased - 2 * (shape.bias + shape.fractionBits),
+                         rounding, Cleared(flags, &scratch));
+  }
+  if constexpr (kWordBits<Word> == 64) {
+    return RoundNormal(format, negative, product.top.high, product.sticky || product.top.low != 0, lead, rounding,
+                       flags);
+  }
+  return RoundNormal(format, negative, product.top, product.sticky, lead, rounding, flags);
 }
 
 // Everything the one entry above does not take: specials, zeros, the
@@ -845,13 +1004,17 @@ QUENVAR_NOINLINE Pattern AddSignedGeneral(const Format& format, Pattern a, Patte
 }
 
 Pattern AddSigned(const Format& format, Pattern a, Pattern b, bool subtract, Rounding rounding, Flags* flags) {
-  Flags raised;
-  Finite x, y;
   const Shape& shape = ShapeOf(format);
-  if (TakeNonZero(shape, a, &x) && TakeNonZero(shape, b, &y)) {
-    return Done(SumFinite(format, x.negative, x.significand, x.exponent, y.negative != subtract, y.significand,
-                          y.exponent, rounding, &raised),
-                raised, flags);
+  if (shape.oneWord) {
+    const Normal<uint64_t> x = TakeNormal(shape, a.low);
+    Normal<uint64_t> y = TakeNormal(shape, b.low);
+    y.negative = y.negative != subtract;
+    if (x.normal & y.normal) return SumNormal(format, shape, x, y, rounding, flags);
+  } else if (shape.ieeeLayout) {
+    const Normal<TwoWords> x = TakeNormal(shape, a);
+    Normal<TwoWords> y = TakeNormal(shape, b);
+    y.negative = y.negative != subtract;
+    if (x.normal & y.normal) return SumNormal(format, shape, x, y, rounding, flags);
   }
   return AddSignedGeneral(format, a, b, subtract, rounding, flags);
 }
@@ -888,13 +1051,13 @@ QUENVAR_NOINLINE Pattern MultiplyGeneral(const Format& format, Pattern a, Patter
 }  // namespace
 
 Pattern Multiply(const Format& format, Pattern a, Pattern b, Rounding rounding, Flags* flags) {
-  Flags raised;
-  Finite x, y;
   const Shape& shape = ShapeOf(format);
-  if (TakeNonZero(shape, a, &x) && TakeNonZero(shape, b, &y)) {
-    return Done(ProductFinite(format, x.negative != y.negative, x.significand, y.significand,
-                              x.exponent + y.exponent, rounding, &raised),
-                raised, flags);
+  if (shape.oneWord) {
+    const Normal<uint64_t> x = TakeNormal(shape, a.low), y = TakeNormal(shape, b.low);
+    if (x.normal & y.normal) return ProductNormal(format, shape, x, y, rounding, flags);
+  } else if (shape.ieeeLayout) {
+    const Normal<TwoWords> x = TakeNormal(shape, a), y = TakeNormal(shape, b);
+    if (x.normal & y.normal) return ProductNormal(format, shape, x, y, rounding, flags);
   }
   return MultiplyGeneral(format, a, b, rounding, flags);
 }
