@@ -202,7 +202,7 @@ inline bool Less(Native128 a, Native128 b) { return a < b; }
 inline Native128 Sum(Native128 a, Native128 b) { return a + b; }
 inline Native128 Difference(Native128 a, Native128 b) { return a - b; }
 inline bool IsNil(Native128 x) { return x == 0; }
-inline Native128 Select(bool pick, Native128 a, Native128 b) { return b ^ ((a ^ b) & (static_cast<Native128>(0) - pick)); }
+inline Native128 Select(bool pick, Native128 a, Native128 b) { return pick ? a : b; }
 using TwoWords = Native128;
 inline TwoWords ToTwoWords(UInt128 x) { return ToNative(x); }
 inline UInt128 FromTwoWords(TwoWords x) { return FromNative(x); }
