@@ -18,11 +18,14 @@
 #include "binary_value.h"
 #include "inspect.h"
 
-// The rare cases stay out of line, so that the common path is short.
+// The rare cases stay out of line, so that the common path is short; the
+// common path's shared steps stay in line in each of its entries.
 #if defined(__GNUC__) || defined(__clang__)
 #define QUENVAR_NOINLINE __attribute__((noinline))
+#define QUENVAR_INLINE inline __attribute__((always_inline))
 #else
 #define QUENVAR_NOINLINE
+#define QUENVAR_INLINE inline
 #endif
 
 namespace inspect {
@@ -870,18 +873,30 @@ inline Pattern Done(Pattern result, const Flags& raised, Flags* flags) {
 
 // ---------------------------------------------------------------- normal operands
 
-// A normal result of a sum or a product, its leading bit at bit 63 of word
-// (one-word formats) or at bit 127 (two-word ones), rounded by the format's
-// one-word or two-word rounding: lead is the leading bit's exponent,
-// emin <= lead < emax.
-inline Pattern RoundNormal(const Format& format, bool negative, uint64_t word, bool sticky, int64_t lead,
-                           Rounding rounding, Flags* flags) {
-  return RoundNormalWord(format, negative, word, sticky, lead, rounding, flags);
+// A normal result, its leading bit at the top of its word, lead that bit's
+// exponent (emin <= lead < emax), sticky for the bits cut off below it:
+// the one-word rounding for a format of one word, with every bit below its
+// top 64 summed up as sticky, else the two-word rounding.
+inline Pattern RoundTop(const Format& format, const Shape& shape, bool negative, UInt128 top, bool sticky,
+                        int64_t lead, Rounding rounding, Flags* flags) {
+  if (shape.oneWord) return RoundNormalWord(format, negative, top.high, sticky || top.low != 0, lead, rounding, flags);
+  return RoundNormalWide(format, negative, top, sticky, lead, rounding, flags);
 }
-inline Pattern RoundNormal(const Format& format, bool negative, UInt128 significand, bool sticky, int64_t lead,
-                           Rounding rounding, Flags* flags) {
-  return RoundNormalWide(format, negative, significand, sticky, lead, rounding, flags);
+inline Pattern RoundTop(const Format& format, const Shape&, bool negative, uint64_t top, bool sticky, int64_t lead,
+                        Rounding rounding, Flags* flags) {  // words of 64 bits serve formats of one word only
+  return RoundNormalWord(format, negative, top, sticky, lead, rounding, flags);
 }
+#if defined(__SIZEOF_INT128__)
+inline Pattern RoundTop(const Format& format, const Shape& shape, bool negative, Native128 top, bool sticky,
+                        int64_t lead, Rounding rounding, Flags* flags) {
+  return RoundTop(format, shape, negative, FromNative(top), sticky, lead, rounding, flags);
+}
+#endif
+inline Pattern RoundTop(const Format& format, const Shape& shape, bool negative, const UInt256& top, bool sticky,
+                        int64_t lead, Rounding rounding, Flags* flags) {
+  return RoundTop(format, shape, negative, top.high, sticky || !IsZero(top.low), lead, rounding, flags);
+}
+
 inline UInt128 ToPattern(uint64_t x) { return UInt128{0, x}; }
 #if defined(__SIZEOF_INT128__)
 inline UInt128 ToPattern(Native128 x) { return FromNative(x); }
@@ -889,37 +904,43 @@ inline UInt128 ToPattern(Native128 x) { return FromNative(x); }
 inline UInt128 ToPattern(UInt128 x) { return x; }
 #endif
 
-// x + y for normal operands (y's sign already turned for a difference). The
-// significands are lifted to put their leading bit at bit W - 3 of the
-// word, the smaller magnitude (by the patterns' order) shifted into place
-// with the bits it loses folded into its lowest bit, as in AddAligned. The
-// sum keeps every bit or has W - 3 bits or more, so the folded bit lies
-// below the round bit wherever the leading bit lands. Results that are not
-// normal (zeros, subnormals, the top binade) take the general rounding.
+// x + y for two values whose leading bits sit at bit W - 3 of their words,
+// weighing 2^xLead and 2^yLead; swap says that y is the larger magnitude.
+// The smaller is shifted into place with the bits it loses folded into its
+// lowest bit, as in AddAligned: the sum keeps every bit or has W - 3 bits or
+// more, so the folded bit lies below the round bit wherever the leading bit
+// lands. Results that are not normal (zeros, subnormals, the top binade)
+// take the general rounding.
 // Example: binary64 1.5 + (-1): 2^61 * 1.5 - 2^61 = 2^60, lead -1 -> 0.5.
 template <typename Word>
-Pattern SumNormal(const Format& format, const Shape& shape, const Normal<Word>& x, const Normal<Word>& y,
-                  Rounding rounding, Flags* flags) {
+QUENVAR_INLINE Pattern SumLifted(const Format& format, const Shape& shape, bool swap, bool xNegative, Word x, int64_t xLead,
+                  bool yNegative, Word y, int64_t yLead, Rounding rounding, Flags* flags) {
   constexpr int kBits = kWordBits<Word>;
-  const int lift = kBits - 3 - shape.fractionBits;
-  const bool swap = Less(x.magnitude, y.magnitude);
-  const Word big = Lift(Select(swap, y.significand, x.significand), lift);
-  const Word small = Lift(Select(swap, x.significand, y.significand), lift);
-  const int64_t bigBiased = Select(swap, y.biased, x.biased);
-  const int64_t apart = bigBiased - Select(swap, x.biased, y.biased);
-  const Word moved = DropJammed(small, static_cast<int>(std::min<int64_t>(apart, kBits - 1)));
-  const Word sum = Select(x.negative != y.negative, Difference(big, moved), Sum(big, moved));
-  const bool negative = swap ? y.negative : x.negative;
+  const Word big = Select(swap, y, x);
+  const int64_t bigLead = Select(swap, yLead, xLead);
+  const int64_t apart = bigLead - Select(swap, xLead, yLead);
+  const Word moved = DropJammed(Select(swap, x, y), static_cast<int>(std::min<int64_t>(apart, kBits - 1)));
+  const Word sum = Select(xNegative != yNegative, Difference(big, moved), Sum(big, moved));
+  const bool negative = swap ? yNegative : xNegative;
   const int length = Length(sum);
-  const int64_t lead = bigBiased - shape.bias + length + 2 - kBits;  // bit W - 3 weighs 2^(bigBiased - bias)
+  const int64_t lead = bigLead + length + 2 - kBits;
   if (length == 0 || lead < shape.emin || lead >= shape.emax) {
     Flags scratch;
     if (length == 0) return Done(PackZero(format, ZeroSumNegative(rounding)), Flags(), flags);
-    return Finish(format, negative, sum, bigBiased - shape.bias - (kBits - 3), rounding, Cleared(flags, &scratch));
+    return Finish(format, negative, sum, bigLead - (kBits - 3), rounding, Cleared(flags, &scratch));
   }
-  const Word top = Lift(sum, kBits - length);
-  if constexpr (kBits == 64) return RoundNormal(format, negative, top, false, lead, rounding, flags);
-  return RoundNormal(format, negative, ToPattern(top), false, lead, rounding, flags);
+  return RoundTop(format, shape, negative, Lift(sum, kBits - length), false, lead, rounding, flags);
+}
+
+// x + y for normal operands (y's sign already turned for a difference),
+// the larger found by the patterns' order.
+template <typename Word>
+Pattern SumNormal(const Format& format, const Shape& shape, const Normal<Word>& x, const Normal<Word>& y,
+                  Rounding rounding, Flags* flags) {
+  const int lift = kWordBits<Word> - 3 - shape.fractionBits;
+  return SumLifted(format, shape, Less(x.magnitude, y.magnitude), x.negative, Lift(x.significand, lift),
+                   x.biased - shape.bias, y.negative, Lift(y.significand, lift), y.biased - shape.bias, rounding,
+                   flags);
 }
 
 // A product of significands each lifted to the top of its half of the word
@@ -968,11 +989,37 @@ Pattern ProductNormal(const Format& format, const Shape& shape, const Normal<Wor
     return ProductFinite(format, negative, xs, ys, x.biased + y.biased - 2 * (shape.bias + shape.fractionBits),
                          rounding, Cleared(flags, &scratch));
   }
-  if constexpr (kWordBits<Word> == 64) {
-    return RoundNormal(format, negative, product.top.high, product.sticky || product.top.low != 0, lead, rounding,
-                       flags);
-  }
-  return RoundNormal(format, negative, product.top, product.sticky, lead, rounding, flags);
+  return RoundTop(format, shape, negative, product.top, product.sticky, lead, rounding, flags);
+}
+
+// A significand in the word of an fma's sum, and the exact product of two.
+inline void Place(UInt128 x, uint64_t* word) { *word = x.low; }
+inline void Place(UInt128 x, TwoWords* word) { *word = ToTwoWords(x); }
+inline void Place(UInt128 x, UInt256* word) { *word = Widen(x); }
+inline void ExactProduct(UInt128 x, UInt128 y, uint64_t* product) { *product = x.low * y.low; }
+inline void ExactProduct(UInt128 x, UInt128 y, TwoWords* product) { *product = ToTwoWords(Multiply64x64(x.low, y.low)); }
+inline void ExactProduct(UInt128 x, UInt128 y, UInt256* product) { *product = MultiplyWide(x, y); }
+
+// x * y + z for normal operands, on a word that holds the exact product
+// with two bits to spare (2 * precision <= W - 2): the product and z lifted
+// to bit W - 3 and added as SumLifted adds, with one rounding.
+// Example: binary64 (1 + 2^-52) * (1 - 2^-52) + (-1) = -2^-104 exactly.
+template <typename Word, typename Operand>
+Pattern FusedNormal(const Format& format, const Shape& shape, const Normal<Operand>& x, const Normal<Operand>& y,
+                    const Normal<Operand>& z, Rounding rounding, Flags* flags) {
+  constexpr int kBits = kWordBits<Word>;
+  Word product;
+  ExactProduct(ToPattern(x.significand), ToPattern(y.significand), &product);
+  const int length = Length(product);
+  const int64_t productLead = x.biased + y.biased - 2 * (shape.bias + shape.fractionBits) + length - 1;
+  const Word lifted = Lift(product, kBits - 2 - length);
+  Word addend;
+  Place(ToPattern(z.significand), &addend);
+  addend = Lift(addend, kBits - 3 - shape.fractionBits);
+  const int64_t addendLead = z.biased - shape.bias;
+  const bool swap = productLead < addendLead || (productLead == addendLead && Less(lifted, addend));
+  return SumLifted(format, shape, swap, x.negative != y.negative, lifted, productLead, z.negative, addend,
+                   addendLead, rounding, flags);
 }
 
 // Everything the one entry above does not take: specials, zeros, the
@@ -1139,14 +1186,16 @@ QUENVAR_NOINLINE Pattern FusedMultiplyAddGeneral(const Format& format, Pattern a
 }  // namespace
 
 Pattern FusedMultiplyAdd(const Format& format, Pattern a, Pattern b, Pattern c, Rounding rounding, Flags* flags) {
-  Flags raised;
-  Finite x, y, z;
   const Shape& shape = ShapeOf(format);
-  if (TakeNonZero(shape, a, &x) && TakeNonZero(shape, b, &y) && TakeNonZero(shape, c, &z)) {
-    return Done(FusedFinite(format, x.negative != y.negative, x.significand, y.significand,
-                            x.exponent + y.exponent, z.negative, z.significand, z.exponent, rounding,
-                            &raised),
-                raised, flags);
+  if (shape.oneWord) {
+    const Normal<uint64_t> x = TakeNormal(shape, a.low), y = TakeNormal(shape, b.low), z = TakeNormal(shape, c.low);
+    if (x.normal & y.normal & z.normal) {
+      if (format.precision <= 30) return FusedNormal<uint64_t>(format, shape, x, y, z, rounding, flags);
+      return FusedNormal<TwoWords>(format, shape, x, y, z, rounding, flags);
+    }
+  } else if (shape.ieeeLayout) {
+    const Normal<TwoWords> x = TakeNormal(shape, a), y = TakeNormal(shape, b), z = TakeNormal(shape, c);
+    if (x.normal & y.normal & z.normal) return FusedNormal<UInt256>(format, shape, x, y, z, rounding, flags);
   }
   return FusedMultiplyAddGeneral(format, a, b, c, rounding, flags);
 }
