@@ -216,7 +216,7 @@ inline UInt128 FromTwoWords(TwoWords x) { return x; }
 #endif
 
 // The full product of two 128-bit values, from four 64 x 64 products.
-UInt256 MultiplyWide(UInt128 a, UInt128 b) {
+inline UInt256 MultiplyWide(UInt128 a, UInt128 b) {
   if ((a.high | b.high) == 0) return Widen(Multiply64x64(a.low, b.low));
   const UInt128 ll = Multiply64x64(a.low, b.low), lh = Multiply64x64(a.low, b.high);
   const UInt128 hl = Multiply64x64(a.high, b.low), hh = Multiply64x64(a.high, b.high);
@@ -722,37 +722,93 @@ bool ZeroSumNegative(Rounding rounding) { return rounding == Rounding::kDown; }
 
 // ---------------------------------------------------------------- sums
 
+// Where the fast paths write their flags: straight into the caller's, cleared
+// first, or into scratch when the caller wants none. Written in place, the
+// flags are never gathered in a local and copied out, a copy whose read of
+// freshly written bytes stalls the processor.
+inline Flags* Cleared(Flags* flags, Flags* scratch) {
+  Flags* into = flags != nullptr ? flags : scratch;
+  *into = Flags();
+  return into;
+}
+
+inline Pattern Done(Pattern result, const Flags& raised, Flags* flags) {
+  if (flags != nullptr) *flags = raised;
+  return result;
+}
+
+// A normal result, its leading bit at the top of its word, lead that bit's
+// exponent (emin <= lead < emax), sticky for the bits cut off below it:
+// the one-word rounding for a format of one word, with every bit below its
+// top 64 summed up as sticky, else the two-word rounding.
+inline Pattern RoundTop(const Format& format, const Shape& shape, bool negative, UInt128 top, bool sticky,
+                        int64_t lead, Rounding rounding, Flags* flags) {
+  if (shape.oneWord) return RoundNormalWord(format, negative, top.high, sticky || top.low != 0, lead, rounding, flags);
+  return RoundNormalWide(format, negative, top, sticky, lead, rounding, flags);
+}
+inline Pattern RoundTop(const Format& format, const Shape&, bool negative, uint64_t top, bool sticky, int64_t lead,
+                        Rounding rounding, Flags* flags) {  // words of 64 bits serve formats of one word only
+  return RoundNormalWord(format, negative, top, sticky, lead, rounding, flags);
+}
+#if defined(__SIZEOF_INT128__)
+inline Pattern RoundTop(const Format& format, const Shape& shape, bool negative, Native128 top, bool sticky,
+                        int64_t lead, Rounding rounding, Flags* flags) {
+  return RoundTop(format, shape, negative, FromNative(top), sticky, lead, rounding, flags);
+}
+#endif
+inline Pattern RoundTop(const Format& format, const Shape& shape, bool negative, const UInt256& top, bool sticky,
+                        int64_t lead, Rounding rounding, Flags* flags) {
+  return RoundTop(format, shape, negative, top.high, sticky || !IsZero(top.low), lead, rounding, flags);
+}
+
+inline UInt128 ToPattern(uint64_t x) { return UInt128{0, x}; }
+#if defined(__SIZEOF_INT128__)
+inline UInt128 ToPattern(Native128 x) { return FromNative(x); }
+#else
+inline UInt128 ToPattern(UInt128 x) { return x; }
+#endif
+
+// x + y for two values whose leading bits sit at bit W - 3 of their words,
+// weighing 2^xLead and 2^yLead; swap says that y is the larger magnitude.
+// The smaller is shifted into place with the bits it loses folded into its
+// lowest bit, as in AddAligned: the sum keeps every bit or has W - 3 bits or
+// more, so the folded bit lies below the round bit wherever the leading bit
+// lands. Results that are not normal (zeros, subnormals, the top binade)
+// take the general rounding, as do the formats of other layouts.
+// Example: binary64 1.5 + (-1): 2^61 * 1.5 - 2^61 = 2^60, lead -1 -> 0.5.
+template <typename Word>
+QUENVAR_INLINE Pattern SumLifted(const Format& format, const Shape& shape, bool swap, bool xNegative, Word x, int64_t xLead,
+                  bool yNegative, Word y, int64_t yLead, Rounding rounding, Flags* flags) {
+  constexpr int kBits = kWordBits<Word>;
+  const Word big = Select(swap, y, x);
+  const int64_t bigLead = Select(swap, yLead, xLead);
+  const int64_t apart = bigLead - Select(swap, xLead, yLead);
+  const Word moved = DropJammed(Select(swap, x, y), static_cast<int>(std::min<int64_t>(apart, kBits - 1)));
+  const Word sum = Select(xNegative != yNegative, Difference(big, moved), Sum(big, moved));
+  const bool negative = swap ? yNegative : xNegative;
+  const int length = Length(sum);
+  const int64_t lead = bigLead + length + 2 - kBits;
+  if (length == 0 || !shape.ieeeLayout || lead < shape.emin || lead >= shape.emax) {
+    Flags scratch;
+    if (length == 0) return Done(PackZero(format, ZeroSumNegative(rounding)), Flags(), flags);
+    return Finish(format, negative, sum, bigLead - (kBits - 3), rounding, Cleared(flags, &scratch));
+  }
+  return RoundTop(format, shape, negative, Lift(sum, kBits - length), false, lead, rounding, flags);
+}
+
 // x + y for non-zero x and y of at most W - 3 bits, W the word's bits,
-// rounded to a precision of at most W - 5: both are lifted so that the
-// larger's top bit is bit W - 3, the smaller shifted into place with the
-// bits it loses folded into its lowest bit. A bit is lost only when the two
-// lie two places apart or more, and then the sum keeps W - 3 bits or more,
-// so that the folded bit lies below the round bit. An exact zero gets the
-// sign of the direction.
+// rounded to a precision of at most W - 5: both lifted so that their
+// leading bits sit at bit W - 3, then added by SumLifted. An exact zero
+// gets the sign of the direction.
 template <typename Word>
 Pattern AddAligned(const Format& format, bool xNegative, Word x, int64_t xExponent, bool yNegative, Word y,
                    int64_t yExponent, Rounding rounding, Flags* raised) {
-  constexpr int kLength = kWordBits<Word> - 2;
-  const int64_t xTop = xExponent + Length(x), yTop = yExponent + Length(y);
-  x = Lift(x, kLength - Length(x));
-  y = Lift(y, kLength - Length(y));
-  // The larger first, and the sum or the difference, chosen by selection
-  // rather than by branches: signs and sizes come as they come.
-  const bool swap = xTop < yTop;
-  const Word big = Select(swap, y, x);
-  const int64_t apart = Select(swap, yTop - xTop, xTop - yTop);
-  // Wholly below the larger's lowest bit, the smaller leaves only its folded bit.
-  const Word moved = DropJammed(Select(swap, x, y), static_cast<int>(std::min<int64_t>(apart, kWordBits<Word> - 1)));
-  const int64_t low = Select(swap, yTop, xTop) - kLength;  // the weight of bit 0
-  const bool opposite = xNegative != yNegative;
-  bool negative = swap ? yNegative : xNegative;
-  Word magnitude = Select(opposite, Difference(big, moved), Sum(big, moved));
-  if (opposite & Less(big, moved)) {  // the same top, and the other is larger
-    magnitude = Difference(moved, big);
-    negative = !negative;
-  }
-  if (IsNil(magnitude)) return PackZero(format, ZeroSumNegative(rounding));
-  return Finish(format, negative, magnitude, low, rounding, raised);
+  constexpr int kLead = kWordBits<Word> - 3;
+  const int64_t xLead = xExponent + Length(x) - 1, yLead = yExponent + Length(y) - 1;
+  x = Lift(x, kLead + 1 - Length(x));
+  y = Lift(y, kLead + 1 - Length(y));
+  const bool swap = xLead < yLead || (xLead == yLead && Less(x, y));
+  return SumLifted(format, ShapeOf(format), swap, xNegative, x, xLead, yNegative, y, yLead, rounding, raised);
 }
 
 // ---------------------------------------------------------------- finite operands
@@ -856,81 +912,7 @@ Pattern RootFinite(const Format& format, UInt128 x, int64_t exponent, Rounding r
   return Finish(format, false, root, (exponent - shift) / 2, !exact, rounding, raised);
 }
 
-// Where the fast paths write their flags: straight into the caller's, cleared
-// first, or into scratch when the caller wants none. Written in place, the
-// flags are never gathered in a local and copied out, a copy whose read of
-// freshly written bytes stalls the processor.
-inline Flags* Cleared(Flags* flags, Flags* scratch) {
-  Flags* into = flags != nullptr ? flags : scratch;
-  *into = Flags();
-  return into;
-}
-
-inline Pattern Done(Pattern result, const Flags& raised, Flags* flags) {
-  if (flags != nullptr) *flags = raised;
-  return result;
-}
-
 // ---------------------------------------------------------------- normal operands
-
-// A normal result, its leading bit at the top of its word, lead that bit's
-// exponent (emin <= lead < emax), sticky for the bits cut off below it:
-// the one-word rounding for a format of one word, with every bit below its
-// top 64 summed up as sticky, else the two-word rounding.
-inline Pattern RoundTop(const Format& format, const Shape& shape, bool negative, UInt128 top, bool sticky,
-                        int64_t lead, Rounding rounding, Flags* flags) {
-  if (shape.oneWord) return RoundNormalWord(format, negative, top.high, sticky || top.low != 0, lead, rounding, flags);
-  return RoundNormalWide(format, negative, top, sticky, lead, rounding, flags);
-}
-inline Pattern RoundTop(const Format& format, const Shape&, bool negative, uint64_t top, bool sticky, int64_t lead,
-                        Rounding rounding, Flags* flags) {  // words of 64 bits serve formats of one word only
-  return RoundNormalWord(format, negative, top, sticky, lead, rounding, flags);
-}
-#if defined(__SIZEOF_INT128__)
-inline Pattern RoundTop(const Format& format, const Shape& shape, bool negative, Native128 top, bool sticky,
-                        int64_t lead, Rounding rounding, Flags* flags) {
-  return RoundTop(format, shape, negative, FromNative(top), sticky, lead, rounding, flags);
-}
-#endif
-inline Pattern RoundTop(const Format& format, const Shape& shape, bool negative, const UInt256& top, bool sticky,
-                        int64_t lead, Rounding rounding, Flags* flags) {
-  return RoundTop(format, shape, negative, top.high, sticky || !IsZero(top.low), lead, rounding, flags);
-}
-
-inline UInt128 ToPattern(uint64_t x) { return UInt128{0, x}; }
-#if defined(__SIZEOF_INT128__)
-inline UInt128 ToPattern(Native128 x) { return FromNative(x); }
-#else
-inline UInt128 ToPattern(UInt128 x) { return x; }
-#endif
-
-// x + y for two values whose leading bits sit at bit W - 3 of their words,
-// weighing 2^xLead and 2^yLead; swap says that y is the larger magnitude.
-// The smaller is shifted into place with the bits it loses folded into its
-// lowest bit, as in AddAligned: the sum keeps every bit or has W - 3 bits or
-// more, so the folded bit lies below the round bit wherever the leading bit
-// lands. Results that are not normal (zeros, subnormals, the top binade)
-// take the general rounding.
-// Example: binary64 1.5 + (-1): 2^61 * 1.5 - 2^61 = 2^60, lead -1 -> 0.5.
-template <typename Word>
-QUENVAR_INLINE Pattern SumLifted(const Format& format, const Shape& shape, bool swap, bool xNegative, Word x, int64_t xLead,
-                  bool yNegative, Word y, int64_t yLead, Rounding rounding, Flags* flags) {
-  constexpr int kBits = kWordBits<Word>;
-  const Word big = Select(swap, y, x);
-  const int64_t bigLead = Select(swap, yLead, xLead);
-  const int64_t apart = bigLead - Select(swap, xLead, yLead);
-  const Word moved = DropJammed(Select(swap, x, y), static_cast<int>(std::min<int64_t>(apart, kBits - 1)));
-  const Word sum = Select(xNegative != yNegative, Difference(big, moved), Sum(big, moved));
-  const bool negative = swap ? yNegative : xNegative;
-  const int length = Length(sum);
-  const int64_t lead = bigLead + length + 2 - kBits;
-  if (length == 0 || lead < shape.emin || lead >= shape.emax) {
-    Flags scratch;
-    if (length == 0) return Done(PackZero(format, ZeroSumNegative(rounding)), Flags(), flags);
-    return Finish(format, negative, sum, bigLead - (kBits - 3), rounding, Cleared(flags, &scratch));
-  }
-  return RoundTop(format, shape, negative, Lift(sum, kBits - length), false, lead, rounding, flags);
-}
 
 // x + y for normal operands (y's sign already turned for a difference),
 // the larger found by the patterns' order.
@@ -1001,8 +983,9 @@ inline void ExactProduct(UInt128 x, UInt128 y, TwoWords* product) { *product = T
 inline void ExactProduct(UInt128 x, UInt128 y, UInt256* product) { *product = MultiplyWide(x, y); }
 
 // x * y + z for normal operands, on a word that holds the exact product
-// with two bits to spare (2 * precision <= W - 2): the product and z lifted
-// to bit W - 3 and added as SumLifted adds, with one rounding.
+// with two bits to spare (2 * precision <= W - 2): as AddAligned, with the
+// addend's length known, the product and z lifted to bit W - 3 and added by
+// SumLifted, with one rounding.
 // Example: binary64 (1 + 2^-52) * (1 - 2^-52) + (-1) = -2^-104 exactly.
 template <typename Word, typename Operand>
 Pattern FusedNormal(const Format& format, const Shape& shape, const Normal<Operand>& x, const Normal<Operand>& y,
