@@ -917,7 +917,7 @@ Pattern RootFinite(const Format& format, UInt128 x, int64_t exponent, Rounding r
 // x + y for normal operands (y's sign already turned for a difference),
 // the larger found by the patterns' order.
 template <typename Word>
-Pattern SumNormal(const Format& format, const Shape& shape, const Normal<Word>& x, const Normal<Word>& y,
+QUENVAR_INLINE Pattern SumNormal(const Format& format, const Shape& shape, const Normal<Word>& x, const Normal<Word>& y,
                   Rounding rounding, Flags* flags) {
   const int lift = kWordBits<Word> - 3 - shape.fractionBits;
   return SumLifted(format, shape, Less(x.magnitude, y.magnitude), x.negative, Lift(x.significand, lift),
@@ -1033,30 +1033,33 @@ QUENVAR_NOINLINE Pattern AddSignedGeneral(const Format& format, Pattern a, Patte
   return Done(result, raised, flags);
 }
 
-Pattern AddSigned(const Format& format, Pattern a, Pattern b, bool subtract, Rounding rounding, Flags* flags) {
+// The sum or the difference, one instance each, so that each entry has it
+// in line.
+template <bool kSubtract>
+Pattern AddSigned(const Format& format, Pattern a, Pattern b, Rounding rounding, Flags* flags) {
   const Shape& shape = ShapeOf(format);
   if (shape.oneWord) {
     const Normal<uint64_t> x = TakeNormal(shape, a.low);
     Normal<uint64_t> y = TakeNormal(shape, b.low);
-    y.negative = y.negative != subtract;
+    y.negative = y.negative != kSubtract;
     if (x.normal & y.normal) return SumNormal(format, shape, x, y, rounding, flags);
   } else if (shape.ieeeLayout) {
     const Normal<TwoWords> x = TakeNormal(shape, a);
     Normal<TwoWords> y = TakeNormal(shape, b);
-    y.negative = y.negative != subtract;
+    y.negative = y.negative != kSubtract;
     if (x.normal & y.normal) return SumNormal(format, shape, x, y, rounding, flags);
   }
-  return AddSignedGeneral(format, a, b, subtract, rounding, flags);
+  return AddSignedGeneral(format, a, b, kSubtract, rounding, flags);
 }
 
 }  // namespace
 
 Pattern Add(const Format& format, Pattern a, Pattern b, Rounding rounding, Flags* flags) {
-  return AddSigned(format, a, b, false, rounding, flags);
+  return AddSigned<false>(format, a, b, rounding, flags);
 }
 
 Pattern Subtract(const Format& format, Pattern a, Pattern b, Rounding rounding, Flags* flags) {
-  return AddSigned(format, a, b, true, rounding, flags);
+  return AddSigned<true>(format, a, b, rounding, flags);
 }
 
 namespace {
