@@ -3,14 +3,19 @@
 // four 64-bit words, as the precision needs, or, for a quotient or a root,
 // to three bits past the precision with the rest summed up as a sticky flag;
 // then the one rounding of the library makes the pattern and the flags
-// (RoundNormalWord for a normal result of a format of one word,
-// RoundBinaryValue for everything else). Specials (zeros, infinities, NaNs)
-// are settled first by the tables below.
+// (RoundNormalWord or RoundNormalWide for a normal result of a format of one
+// or two words, RoundBinaryValue for everything else). Sums, products and
+// fused multiply-adds of normal operands, nearly all of them, are read
+// straight from the fields with one test for the rest; specials (zeros,
+// infinities, NaNs) are settled by the tables below.
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
 
+// GCC would pair a pattern's two words in a vector register where paths
+// meet, through memory: two 8-byte stores read back by one 16-byte load,
+// which stalls. The operations keep them in general registers.
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC optimize("no-tree-slp-vectorize")
 #endif
@@ -508,6 +513,8 @@ struct Normal {
 };
 
 // A format of one word (shape.oneWord).
+// Example: binary32 0xBFC00000 -> significand 0xC00000, magnitude 0x3FC00000,
+// biased 127, negative, normal.
 inline Normal<uint64_t> TakeNormal(const Shape& shape, uint64_t bits) {
   const uint64_t magnitude = bits & ((uint64_t{1} << shape.signBit) - 1);
   const uint32_t biased = static_cast<uint32_t>(magnitude >> shape.storedBits);
@@ -769,12 +776,13 @@ inline UInt128 ToPattern(UInt128 x) { return x; }
 #endif
 
 // x + y for two values whose leading bits sit at bit W - 3 of their words,
-// weighing 2^xLead and 2^yLead; swap says that y is the larger magnitude.
-// The smaller is shifted into place with the bits it loses folded into its
-// lowest bit, as in AddAligned: the sum keeps every bit or has W - 3 bits or
-// more, so the folded bit lies below the round bit wherever the leading bit
-// lands. Results that are not normal (zeros, subnormals, the top binade)
-// take the general rounding, as do the formats of other layouts.
+// weighing 2^xLead and 2^yLead, for a precision of at most W - 5; swap says
+// that y is the larger magnitude. The smaller is shifted into place with the
+// bits it loses folded into its lowest bit: a bit is lost only when the two
+// lie two places apart or more, and then the sum keeps W - 3 bits or more,
+// so that the folded bit lies below the round bit; the two bits on top hold
+// the carry. Results that are not normal (zeros, subnormals, the top
+// binade) take the general rounding, as do the formats of other layouts.
 // Example: binary64 1.5 + (-1): 2^61 * 1.5 - 2^61 = 2^60, lead -1 -> 0.5.
 template <typename Word>
 QUENVAR_INLINE Pattern SumLifted(const Format& format, const Shape& shape, bool swap, bool xNegative, Word x, int64_t xLead,
