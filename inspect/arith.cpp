@@ -24,12 +24,16 @@
 #include "inspect.h"
 
 // The rare cases stay out of line, so that the common path is short; the
-// common path's shared steps stay in line in each of its entries.
+// common path's shared steps stay in line in each of its entries, except in
+// a build for size (the page's module), which leaves that to the compiler.
 #if defined(__GNUC__) || defined(__clang__)
 #define QUENVAR_NOINLINE __attribute__((noinline))
-#define QUENVAR_INLINE inline __attribute__((always_inline))
 #else
 #define QUENVAR_NOINLINE
+#endif
+#if (defined(__GNUC__) || defined(__clang__)) && !defined(__OPTIMIZE_SIZE__)
+#define QUENVAR_INLINE inline __attribute__((always_inline))
+#else
 #define QUENVAR_INLINE inline
 #endif
 
