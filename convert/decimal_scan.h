@@ -30,7 +30,6 @@ namespace {
 using numeric::BitsToDouble;
 using numeric::CountLeadingZeros;
 using numeric::DoubleToBits;
-using numeric::EightDigitsAt;
 using numeric::EightDigitsValue;
 using numeric::FloorLog2Pow5;
 using numeric::IsDigitByte;
@@ -101,28 +100,63 @@ static_assert(kPow10[kMaxExactPow10] < (uint64_t{1} << (kDoubleFractionBits + 1)
 
 inline uint32_t Pow10UpToGroup(int n) { return static_cast<uint32_t>(kPow10[n]); }
 
+// Where a text ends. The window's field is NUL-terminated; the library's
+// text is a string_view, read up to a bound, past which every byte reads as
+// 0: no number goes on over a 0, so the scan stops at the bound just as it
+// stops at a terminator (and at a NUL inside the text).
+struct TerminatedText {
+  static constexpr bool kEightAtOnce = false;
+  unsigned char At(const unsigned char* p) const { return *p; }
+  // Checked byte by byte: no byte after the terminator is read.
+  bool EightDigitsAt(const unsigned char* p) const { return numeric::EightDigitsAt(p); }
+};
+struct BoundedText {
+  // The fraction's groups of eight digits read at once: a bounded byte
+  // costs a comparison more than a terminated one.
+  static constexpr bool kEightAtOnce = true;
+  const unsigned char* end;
+  unsigned char At(const unsigned char* p) const { return p < end ? *p : 0; }
+  // All eight at once where eight bytes are left.
+  bool EightDigitsAt(const unsigned char* p) const {
+    return end - p >= kDigitGroup && numeric::EightReadableDigitsAt(p);
+  }
+};
+
+template <typename Text>
+inline bool DigitAt(const Text text, const unsigned char* p) {
+  return IsDigitByte(text.At(p));
+}
+
+// The digit at p as a number below 10, or a number of 10 or more where the
+// byte is no digit.
+template <typename Text>
+inline uint32_t DigitValueAt(const Text text, const unsigned char* p) {
+  return static_cast<uint32_t>(text.At(p)) - '0';
+}
+
 // Takes the digits at p into w while it has room for them (taken counts
 // them up to kMaxFastDigits), in parts of up to eight digits gathered in 32
 // bits, a whole group at once where eight come in a row: one 64-bit multiply
 // per part, which the i686 build builds from 32-bit ones. Returns where it
 // stopped: at a non-digit, or at the first digit w has no room for.
 // Example: "1234.5" with w = 0 -> w = 1234, at the '.'.
+template <typename Text>
 #if defined(__GNUC__)
 __attribute__((always_inline))
 #endif
-inline const unsigned char* TakeDigits(const unsigned char* p, uint64_t* w, int* taken) {
+inline const unsigned char* TakeDigits(const Text text, const unsigned char* p, uint64_t* w, int* taken) {
   uint64_t value = *w;
   int count = *taken;
   while (count < kMaxFastDigits) {
     const int room = kMaxFastDigits - count < kDigitGroup ? kMaxFastDigits - count : kDigitGroup;
     uint32_t part = 0;
     int n = 0;
-    if (room == kDigitGroup && EightDigitsAt(p)) {
+    if (room == kDigitGroup && text.EightDigitsAt(p)) {
       part = EightDigitsValue(p);
       n = kDigitGroup;
       p += kDigitGroup;
     } else {
-      for (; n < room && IsDigitByte(*p); ++n, ++p) part = part * 10 + static_cast<uint32_t>(*p - '0');
+      for (; n < room && DigitAt(text, p); ++n, ++p) part = part * 10 + static_cast<uint32_t>(*p - '0');
     }
     value = value * Pow10UpToGroup(n) + part;
     count += n;
@@ -136,19 +170,21 @@ inline const unsigned char* TakeDigits(const unsigned char* p, uint64_t* w, int*
 // TakeDigits for the start of a mantissa, whose run of digits is most often
 // short: up to eight digits one at a time first, so that a short run is read
 // once, and groups only after that.
-inline const unsigned char* TakeFirstDigits(const unsigned char* p, uint64_t* w, int* taken) {
+template <typename Text>
+inline const unsigned char* TakeFirstDigits(const Text text, const unsigned char* p, uint64_t* w, int* taken) {
   uint32_t part = 0;
   int n = 0;
-  for (; n < kDigitGroup && IsDigitByte(*p); ++n, ++p) part = part * 10 + static_cast<uint32_t>(*p - '0');
+  for (; n < kDigitGroup && DigitAt(text, p); ++n, ++p) part = part * 10 + static_cast<uint32_t>(*p - '0');
   *w = part;
   *taken = n;
-  return n == kDigitGroup ? TakeDigits(p, w, taken) : p;
+  return n == kDigitGroup ? TakeDigits(text, p, w, taken) : p;
 }
 
 // Skips the digits w has no room for, noting whether any is not zero.
-inline const unsigned char* SkipDroppedDigits(const unsigned char* p, bool* truncated) {
+template <typename Text>
+inline const unsigned char* SkipDroppedDigits(const Text text, const unsigned char* p, bool* truncated) {
   bool nonZero = *truncated;
-  for (; IsDigitByte(*p); ++p) nonZero |= *p != '0';
+  for (; DigitAt(text, p); ++p) nonZero |= *p != '0';
   *truncated = nonZero;
   return p;
 }
@@ -170,19 +206,20 @@ inline bool IsExponentLetter(unsigned char c) {
 // at kExponentCap.
 // Where no reading asks for the end (kEnd false), end is left alone.
 // Example: "e-12x" -> -12, *end at the 'x'.
-template <bool kEnd>
-inline int64_t ExponentAt(const unsigned char* p, const unsigned char** end) {
+template <bool kEnd, typename Text>
+inline int64_t ExponentAt(const Text text, const unsigned char* p, const unsigned char** end) {
   if (kEnd) *end = p;
-  if (!IsExponentLetter(*p)) return 0;
+  if (!IsExponentLetter(text.At(p))) return 0;
   const unsigned char* e = p + 1;
-  const bool negative = *e == '-';
-  e += IsSignByte(*e);
-  if (!IsDigitByte(*e)) return 0;
+  const unsigned char signByte = text.At(e);
+  const bool negative = signByte == '-';
+  e += IsSignByte(signByte);
+  if (!DigitAt(text, e)) return 0;
   int64_t value = *e++ - '0';
-  for (uint32_t d; (d = static_cast<uint32_t>(*e) - '0') < 10; ++e) {
+  for (uint32_t d; (d = DigitValueAt(text, e)) < 10; ++e) {
     value = value * 10 + d;
     if (value >= kExponentCap) {
-      while (IsDigitByte(*e)) ++e;
+      while (DigitAt(text, e)) ++e;
       break;
     }
   }
@@ -212,89 +249,119 @@ inline int64_t ExponentAt(const unsigned char* p, const unsigned char** end) {
 // mantissa (past any white space and sign): walks it again and keeps the
 // first kMaxFastDigits digits in w; the ones after that are only counted
 // (each integer digit scales w by 10) and checked for a non-zero one.
-template <typename Reading>
-inline typename Reading::Result ScanLongMantissa(const unsigned char* mantissa, uint64_t sign, Reading& reading) {
+template <typename Text, typename Reading>
+inline typename Reading::Result ScanLongMantissa(const Text text, const unsigned char* mantissa, uint64_t sign,
+                                                 Reading& reading) {
   const unsigned char* p = mantissa;
-  while (*p == '0') ++p;
+  while (text.At(p) == '0') ++p;
   uint64_t w = 0;
   int taken = 0;
-  p = TakeFirstDigits(p, &w, &taken);
+  p = TakeFirstDigits(text, p, &w, &taken);
   const unsigned char* const dropped = p;
   bool truncated = false;
-  p = SkipDroppedDigits(p, &truncated);
+  p = SkipDroppedDigits(text, p, &truncated);
   int64_t scale = CapCount(p - dropped);
-  if (*p == '.') {
+  if (text.At(p) == '.') {
     const unsigned char* const fraction = ++p;
     if (taken == 0) {
-      while (*p == '0') ++p;
+      while (text.At(p) == '0') ++p;
     }
-    p = TakeDigits(p, &w, &taken);
+    p = TakeDigits(text, p, &w, &taken);
     scale -= CapCount(p - fraction);
-    p = SkipDroppedDigits(p, &truncated);
+    p = SkipDroppedDigits(text, p, &truncated);
   }
   const unsigned char* end = p;
-  const int64_t exponent = ExponentAt<Reading::kNeedsEnd>(p, &end);
+  const int64_t exponent = ExponentAt<Reading::kNeedsEnd>(text, p, &end);
   return reading.Long(w, exponent + scale, truncated, sign, mantissa, end);
 }
 
-// The scan. Every digit goes into w and is counted, leading zeros too: a
-// text with more than 19 reads again, and zeros alone are w = 0. The integer
-// part one digit at a time, in the plainest loop: it is most often short,
-// and a long one costs one more pass.
-// Example: "  -12.5e-1x" -> Digits(125, 3, -2, sign bit, "12.5e-1x", "x").
+// The same for a NUL-terminated text.
 template <typename Reading>
+inline typename Reading::Result ScanLongMantissa(const unsigned char* mantissa, uint64_t sign, Reading& reading) {
+  return ScanLongMantissa(TerminatedText{}, mantissa, sign, reading);
+}
+
+// The scan of the text at p, which ends where text says. Every digit goes
+// into w and is counted, leading zeros too: a text with more than 19 reads
+// again, and zeros alone are w = 0. The integer part one digit at a time,
+// in the plainest loop: it is most often short, and a long one costs one
+// more pass.
+// Example: "  -12.5e-1x" -> Digits(125, 3, -2, sign bit, "12.5e-1x", "x").
+template <typename Text, typename Reading>
 #if defined(__GNUC__)
 __attribute__((always_inline))
 #endif
-inline typename Reading::Result ScanDecimalText(const char* text, Reading& reading) {
-  const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
+inline typename Reading::Result ScanDecimal(const Text text, const unsigned char* p, Reading& reading) {
   // One test for the common case: no white space lies above ' '.
-  if (*p <= ' ') {
-    while (IsSpaceByte(*p)) ++p;
+  if (text.At(p) <= ' ') {
+    while (IsSpaceByte(text.At(p))) ++p;
   }
   // Signs without a branch: whether a text has one is a coin toss.
-  const uint64_t sign = static_cast<uint64_t>(*p == '-') << kDoubleSignShift;
-  p += IsSignByte(*p);
+  const unsigned char signByte = text.At(p);
+  const uint64_t sign = static_cast<uint64_t>(signByte == '-') << kDoubleSignShift;
+  p += IsSignByte(signByte);
 
   const unsigned char* const mantissa = p;
   uint64_t w = 0;
-  for (uint32_t d; (d = static_cast<uint32_t>(*p) - '0') < 10; ++p) w = w * 10 + d;
+  for (uint32_t d; (d = DigitValueAt(text, p)) < 10; ++p) w = w * 10 + d;
   ptrdiff_t digits = p - mantissa;
   const unsigned char* end = p;
-  if (*p != '.') {
-    if (!IsExponentLetter(*p) && digits <= kMaxExactPow10) return reading.Integer(w, digits, sign, p);
-    const int64_t exponent = ExponentAt<Reading::kNeedsEnd>(p, &end);
+  if (text.At(p) != '.') {
+    if (!IsExponentLetter(text.At(p)) && digits <= kMaxExactPow10) return reading.Integer(w, digits, sign, p);
+    const int64_t exponent = ExponentAt<Reading::kNeedsEnd>(text, p, &end);
     return reading.Digits(w, digits, exponent, sign, mantissa, end);
   }
 
-  // The fraction: its first eight digits one at a time in 32 bits, the
-  // length of most fractions, kept apart from the whole part so that a
-  // reading can add it without a product of the whole part.
+  // The fraction: its first eight digits in 32 bits (one at a time, the
+  // length of most fractions, unless the text reads eight at once), kept
+  // apart from the whole part so that a reading can add it without a
+  // product of the whole part.
   ++p;
   uint32_t part = 0;
   int n = 0;
-  for (uint32_t d; n < kDigitGroup && (d = static_cast<uint32_t>(*p) - '0') < 10; ++n, ++p) part = part * 10 + d;
+  if (Text::kEightAtOnce && text.EightDigitsAt(p)) {
+    part = EightDigitsValue(p);
+    n = kDigitGroup;
+    p += kDigitGroup;
+  } else {
+    for (uint32_t d; n < kDigitGroup && (d = DigitValueAt(text, p)) < 10; ++n, ++p) part = part * 10 + d;
+  }
   if (n < kDigitGroup) {
     digits += n;
-    const int64_t exponent = ExponentAt<Reading::kNeedsEnd>(p, &end);
+    const int64_t exponent = ExponentAt<Reading::kNeedsEnd>(text, p, &end);
     // Bitwise: each of the three is a coin toss on some texts.
     if ((exponent == 0) & (digits <= kMaxExactPow10) & (w != 0)) {
       return reading.WholeAndFraction(w, part, n, sign, end);
     }
     return reading.Digits(w * Pow10UpToGroup(n) + part, digits, exponent - n, sign, mantissa, end);
   }
-  // A longer fraction: eight more one at a time, then up to four, which
+  // A longer fraction: eight more, then up to four one at a time, which
   // is as far as a text of at most 19 digits goes; the scan stops at 20,
   // and the count sends a longer run to ScanLongMantissa (w wraps past 19).
   w = w * kDigitGroupScale + part;
   part = 0;
-  for (uint32_t d; n < 2 * kDigitGroup && (d = static_cast<uint32_t>(*p) - '0') < 10; ++n, ++p) part = part * 10 + d;
+  if (Text::kEightAtOnce && text.EightDigitsAt(p)) {
+    part = EightDigitsValue(p);
+    n += kDigitGroup;
+    p += kDigitGroup;
+  } else {
+    for (uint32_t d; n < 2 * kDigitGroup && (d = DigitValueAt(text, p)) < 10; ++n, ++p) part = part * 10 + d;
+  }
   w = w * Pow10UpToGroup(n - kDigitGroup) + part;
   if (n == 2 * kDigitGroup) {
-    for (uint32_t d; n < kMaxFastDigits + 1 && (d = static_cast<uint32_t>(*p) - '0') < 10; ++n, ++p) w = w * 10 + d;
+    for (uint32_t d; n < kMaxFastDigits + 1 && (d = DigitValueAt(text, p)) < 10; ++n, ++p) w = w * 10 + d;
   }
-  const int64_t exponent = ExponentAt<Reading::kNeedsEnd>(p, &end);
+  const int64_t exponent = ExponentAt<Reading::kNeedsEnd>(text, p, &end);
   return reading.Digits(w, digits + n, exponent - n, sign, mantissa, end);
+}
+
+// The scan of a NUL-terminated text.
+template <typename Reading>
+#if defined(__GNUC__)
+__attribute__((always_inline))
+#endif
+inline typename Reading::Result ScanDecimalText(const char* text, Reading& reading) {
+  return ScanDecimal(TerminatedText{}, reinterpret_cast<const unsigned char*>(text), reading);
 }
 
 // ---------------------------------------------------------------- the product
