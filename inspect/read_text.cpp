@@ -934,33 +934,32 @@ namespace {
 #if defined(__GNUC__)
 __attribute__((noinline))
 #endif
-ValueResult ReadValueFully(std::string_view text, const Format& format, Rounding rounding, bool saturate) {
-  ValueResult result;
+void ReadValueFully(std::string_view text, const Format& format, Rounding rounding, bool saturate,
+                    ValueResult* result) {
   ReadResult full;
   ReadNumber(text, format, rounding, &full, saturate);
-  result.error = full.error;
-  result.stop = full.stop;
-  result.pattern = full.pattern;
-  result.flags = full.flags;
-  return result;
+  result->error = full.error;
+  result->stop = full.stop;
+  result->pattern = full.pattern;
+  result->flags = full.flags;
 }
 
 }  // namespace
 
+// One object returned from every branch, so that it is built in the
+// caller's place.
 ValueResult ReadValue(std::string_view text, const Format& format, Rounding rounding, bool saturate) {
   ValueResult result;
-  if (rounding == Rounding::kNearestEven && !saturate) {
-    if (format.id == FormatId::kBinary64) {
-      if (ReadNearest<Binary64Nearest>(text, &result)) return result;
-      return ReadValueFully(text, format, rounding, saturate);
-    }
-    if (format.id == FormatId::kBinary32) {
-      if (ReadNearest<Binary32Nearest>(text, &result)) return result;
-      return ReadValueFully(text, format, rounding, saturate);
-    }
+  bool read = false;
+  if (rounding == Rounding::kNearestEven && !saturate && format.id == FormatId::kBinary64) {
+    read = ReadNearest<Binary64Nearest>(text, &result);
+  } else if (rounding == Rounding::kNearestEven && !saturate && format.id == FormatId::kBinary32) {
+    read = ReadNearest<Binary32Nearest>(text, &result);
+  } else {
+    read = ReadPlainDecimal(text, format, rounding, saturate, &result);
   }
-  if (ReadPlainDecimal(text, format, rounding, saturate, &result)) return result;
-  return ReadValueFully(text, format, rounding, saturate);
+  if (!read) ReadValueFully(text, format, rounding, saturate, &result);
+  return result;
 }
 
 }  // namespace inspect
