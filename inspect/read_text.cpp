@@ -471,14 +471,33 @@ inline bool PackBinaryFraction(uint64_t quotient, int exponent, bool negative, P
 // below half the smallest subnormal (2^64 * 10^q < 2^(emin - p): 10^-344,
 // 10^-65): an infinity, or a zero.
 template <typename Layout, int kOverflowQ, int kZeroQ>
-struct NearestLayout : Layout {
+struct ReadingLayout : Layout {
   static constexpr int kOverflowMinQ = kOverflowQ;
   static constexpr int kZeroMaxQ = kZeroQ;
   // The sign bit: the exponent field's top plus one, 2^exponentBits.
   static constexpr uint64_t kSignBit = uint64_t{2 * Layout::kExponentBias + 2} << Layout::kFractionBits;
 };
-using Binary64Nearest = NearestLayout<decimal_scan::Binary64Layout, 309, -344>;
-using Binary32Nearest = NearestLayout<decimal_scan::Binary32Layout, 39, -65>;
+using Binary64Reading = ReadingLayout<decimal_scan::Binary64Layout, 309, -344>;
+using Binary32Reading = ReadingLayout<decimal_scan::Binary32Layout, 39, -65>;
+
+// A value beyond the largest finite value's binade (above) or below half
+// the smallest subnormal, rounded in direction rounding: the largest finite
+// value or zero, or one step further out (the infinity, the smallest
+// subnormal) where a round bit set above, clear below, with bits under it,
+// rounds up. flags may be nullptr.
+// Example (binary32, toward zero): above -> 0x7F7FFFFF, overflow and inexact.
+template <typename Layout>
+inline void RoundOutOfRange(bool above, Rounding rounding, bool negative, Pattern* pattern, Flags* flags) {
+  constexpr uint64_t kLargest = (uint64_t{2 * Layout::kExponentBias + 1} << Layout::kFractionBits) - 1;
+  const uint64_t bits = (above ? kLargest : 0) + numeric::RoundsUp(rounding, above, true, above, negative);
+  *pattern = Pattern{0, bits | (negative ? Layout::kSignBit : 0)};
+  if (flags != nullptr) {
+    *flags = Flags();
+    flags->inexact = true;
+    flags->overflow = above;
+    flags->underflow = !above;
+  }
+}
 
 // The engine's product for binary32 and binary64 to nearest, ties to even
 // (without saturation): a normal finite result that the product decides, an
@@ -494,13 +513,7 @@ inline bool RoundNearestByProduct(uint64_t w, int64_t q, bool truncated, bool ne
   constexpr uint64_t kInfinity = uint64_t{2 * Layout::kExponentBias + 1} << Layout::kFractionBits;
   constexpr uint64_t kSign = Layout::kSignBit;
   if (q >= Layout::kOverflowMinQ || q <= Layout::kZeroMaxQ) {
-    *pattern = Pattern{0, (q >= Layout::kOverflowMinQ ? kInfinity : 0) | (negative ? kSign : 0)};
-    if (flags != nullptr) {
-      *flags = Flags();
-      flags->inexact = true;
-      flags->overflow = q >= Layout::kOverflowMinQ;
-      flags->underflow = !flags->overflow;
-    }
+    RoundOutOfRange<Layout>(q >= Layout::kOverflowMinQ, Rounding::kNearestEven, negative, pattern, flags);
     return true;
   }
   if (q < kPow5MinExponent || q > kPow5MaxExponent) return false;
@@ -544,11 +557,11 @@ inline bool RoundScannedDecimal(uint64_t w, int64_t q, bool truncated, bool nega
                                 Rounding rounding, Pattern* pattern, Flags* flags, bool saturate) {
   if (rounding == Rounding::kNearestEven && !saturate) {
     if (format.id == FormatId::kBinary64 &&
-        RoundNearestByProduct<Binary64Nearest>(w, q, truncated, negative, pattern, flags)) {
+        RoundNearestByProduct<Binary64Reading>(w, q, truncated, negative, pattern, flags)) {
       return true;
     }
     if (format.id == FormatId::kBinary32 &&
-        RoundNearestByProduct<Binary32Nearest>(w, q, truncated, negative, pattern, flags)) {
+        RoundNearestByProduct<Binary32Reading>(w, q, truncated, negative, pattern, flags)) {
       return true;
     }
   }
@@ -684,17 +697,70 @@ inline bool ReadPlainDecimal(std::string_view text, const Format& format, Roundi
                              &result->pattern, &result->flags, saturate);
 }
 
-// The reading of the scan for binary64 or binary32 to nearest, ties to
-// even, without saturation, which rounds as soon as the scan knows the
-// shape: an integer or a binary fraction exactly, binary64's short paths
-// from the window's engine (decimal_scan.h), else the product. Each member
-// returns false where the text is no number or the product leaves it.
+// The engine's product for binary32 and binary64 in any direction: a
+// normal finite result or an overflow that the product decides, or false.
+// The value lies in the interval [Z, Z + span] of the product (see
+// IntervalSpan in decimal_scan.h), a point where the entry is exact and no
+// digit was dropped; where the interval crosses no boundary of the kept bits
+// (to nearest, no midpoint), every value in it rounds alike. A Z beyond the
+// largest finite value's binade overflows whatever the interval.
+// Example (binary32, up): w = 1, q = -1 -> 0x3DCCCCCD, inexact.
 template <typename Layout>
-struct NearestReading {
+inline bool RoundProductInDirection(uint64_t w, int q, bool truncated, Rounding rounding, bool negative,
+                                 Pattern* pattern, Flags* flags) {
+  using decimal_scan::kProductLowTopBit;
+  using decimal_scan::kWordBits;
+  constexpr uint64_t kInfinity = uint64_t{2 * Layout::kExponentBias + 1} << Layout::kFractionBits;
+  const int shift = CountLeadingZeros(w);
+  const uint64_t wn = w << shift;
+  const uint64_t m = numeric::kPow5Top64[q - kPow5MinExponent];
+  const UInt128 z = Multiply64x64(wn, m);
+  const int upper = static_cast<int>(z.high >> (kWordBits - 1));
+  const int field = decimal_scan::ProductLeadExponent(q, upper, shift) + Layout::kExponentBias - 1;
+  if (static_cast<unsigned>(field) > static_cast<unsigned>(Layout::kMaxExponent - Layout::kMinNormalExponent)) {
+    if (field < 0) return false;
+    RoundOutOfRange<Layout>(true, rounding, negative, pattern, flags);
+    return true;
+  }
+  // The round bit's place in the high word; the kept bits lie above it.
+  const int s = kProductLowTopBit - Layout::kSignificandBits - kWordBits + upper;
+  const bool exact = !truncated && static_cast<unsigned>(q) <= static_cast<unsigned>(kPow5LastExactExponent);
+  const bool nearest = rounding == Rounding::kNearestEven || rounding == Rounding::kNearestAway;
+  const int boundary = nearest ? s : s + 1;
+  if (!exact &&
+      decimal_scan::ReachesRoundBit(z, decimal_scan::IntervalSpan(wn, m, shift, truncated, false),
+                                    (uint64_t{1} << boundary) - 1)) {
+    return false;
+  }
+  const uint64_t kept = z.high >> (s + 1);
+  const bool roundBit = ((z.high >> s) & 1) != 0;
+  const bool rest = !exact || (z.high & ((uint64_t{1} << s) - 1)) != 0 || z.low != 0;
+  const uint64_t bits =
+      (static_cast<uint64_t>(field) << Layout::kFractionBits) + kept + numeric::RoundsUp(rounding, roundBit, rest, (kept & 1) != 0, negative);
+  // A carry onto the infinity: the general rounding says what overflow gives.
+  if (bits >= kInfinity) return false;
+  *pattern = Pattern{0, bits | (negative ? Layout::kSignBit : 0)};
+  *flags = Flags();
+  flags->inexact = roundBit || rest;
+  return true;
+}
+
+// The reading of the scan for binary64 or binary32 without saturation,
+// which rounds as soon as the scan knows the shape: an integer or a binary
+// fraction exactly, to nearest-even binary64's short paths from the
+// window's engine (decimal_scan.h), else the product. kNearestEven fixes the
+// direction; otherwise it is rounding. Each member returns false where the
+// text is no number or the product leaves it.
+template <typename Layout, bool kNearestEven>
+struct ProductReading {
   using Result = bool;
   static constexpr bool kNeedsEnd = true;
-  static constexpr bool kShortPaths = std::is_same<Layout, Binary64Nearest>::value;
+  // Integers below 10^15 < 2^53: exact in binary64 in every direction.
+  static constexpr bool kExactIntegers = std::is_same<Layout, Binary64Reading>::value;
+  static constexpr bool kShortPaths = kExactIntegers && kNearestEven;
   decimal_scan::BoundedText text;
+  const Format* format;
+  Rounding rounding;
   Pattern* pattern;
   Flags* flags;
   const unsigned char* end = nullptr;
@@ -704,19 +770,32 @@ struct NearestReading {
     *flags = Flags();
     return true;
   }
-  // w * 10^q, w > 0, at most 19 digits, or more than that (truncated).
+  bool Exact(uint64_t bits) {
+    *pattern = Pattern{0, bits};
+    *flags = Flags();
+    return true;
+  }
+  // w * 10^q, w > 0, at most 19 digits, or more than that (truncated);
+  // what the product leaves (subnormals, overflow, binary fractions, values
+  // near a boundary) goes to the library's other fast paths.
   bool Product(uint64_t w, int64_t q, bool truncated, uint64_t sign) {
-    return RoundNearestByProduct<Layout>(w, q, truncated, sign != 0, pattern, flags);
+    const bool negative = sign != 0;
+    if (kNearestEven && RoundNearestByProduct<Layout>(w, q, truncated, negative, pattern, flags)) return true;
+    if (q >= Layout::kOverflowMinQ || q <= Layout::kZeroMaxQ) {
+      RoundOutOfRange<Layout>(q >= Layout::kOverflowMinQ, rounding, negative, pattern, flags);
+      return true;
+    }
+    if (q >= kPow5MinExponent && q <= kPow5MaxExponent &&
+        RoundProductInDirection<Layout>(w, static_cast<int>(q), truncated, rounding, negative, pattern, flags)) {
+      return true;
+    }
+    return RoundScannedDecimal(w, q, truncated, negative, *format, rounding, pattern, flags, false);
   }
 
   bool Integer(uint64_t w, ptrdiff_t digits, uint64_t sign, const unsigned char* at) {
     end = at;
     if (digits == 0) return false;
-    if (kShortPaths) {
-      *pattern = Pattern{0, sign | decimal_scan::ExactIntegerBits(w, 0)};
-      *flags = Flags();
-      return true;
-    }
+    if (kExactIntegers) return Exact(sign | decimal_scan::ExactIntegerBits(w, 0));
     if (w == 0) return Zero(sign);
     // Exact where it fits the significand, else rounded by the product.
     return PackBinaryFraction<Layout>(w, 0, sign != 0, pattern, flags) || Product(w, 0, false, sign);
@@ -724,11 +803,10 @@ struct NearestReading {
   bool WholeAndFraction(uint64_t whole, uint32_t part, int n, uint64_t sign, const unsigned char* at) {
     end = at;
     if (!kShortPaths) return Product(whole * decimal_scan::kPow10[n] + part, -n, false, sign);
-    *pattern = Pattern{0, decimal_scan::RoundWholeAndFraction(whole, part, n, sign)};
+    Exact(decimal_scan::RoundWholeAndFraction(whole, part, n, sign));
     // whole + part / 10^n is a binary fraction when 5^n divides part, and
     // then it has at most the bits of whole * 10^n + part < 2^53.
     uint64_t quotient;
-    *flags = Flags();
     flags->inexact = !DividesByPow5(part, n, &quotient);
     return true;
   }
@@ -737,15 +815,13 @@ struct NearestReading {
     end = at;
     if (digits > kMaxFastDigits) return decimal_scan::ScanLongMantissa(text, mantissa, sign, *this);
     if (w == 0) return digits != 0 && Zero(sign);
-    if (kShortPaths) {
+    if (kExactIntegers) {
       switch (decimal_scan::ChooseShortPath(digits, q)) {
         case decimal_scan::ShortPath::kInteger:
-          *pattern = Pattern{0, sign | decimal_scan::ExactIntegerBits(w, static_cast<int>(q))};
-          *flags = Flags();
-          return true;
+          return Exact(sign | decimal_scan::ExactIntegerBits(w, static_cast<int>(q)));
         case decimal_scan::ShortPath::kQuotient:
-          *pattern = Pattern{0, sign | decimal_scan::RoundShortQuotient(w, static_cast<int>(q))};
-          *flags = Flags();
+          if (!kShortPaths) break;
+          Exact(sign | decimal_scan::RoundShortQuotient(w, static_cast<int>(q)));
           flags->inexact = !QuotientFits(w, static_cast<int>(-q), Layout::kSignificandBits);
           return true;
         case decimal_scan::ShortPath::kNone:
@@ -760,17 +836,18 @@ struct NearestReading {
   }
 };
 
-// ReadValue for binary64 or binary32 to nearest-even without saturation:
-// true with *result filled, false where ReadNumber's way must answer. The
-// scan, the reading and the rounding all inline into one body: calls
-// between them cost as much as the rounding.
-template <typename Layout>
+// ReadValue for binary64 or binary32 without saturation: true with
+// *result filled, false where ReadNumber's way must answer. The scan, the
+// reading and the rounding all inline into one body: calls between them
+// cost as much as the rounding.
+template <typename Layout, bool kNearestEven>
 #if defined(__GNUC__)
 __attribute__((flatten))
 #endif
-inline bool ReadNearest(std::string_view text, ValueResult* result) {
+inline bool ReadByProduct(std::string_view text, const Format& format, Rounding rounding, ValueResult* result) {
   const unsigned char* const begin = reinterpret_cast<const unsigned char*>(text.data());
-  NearestReading<Layout> reading{{begin + text.size()}, &result->pattern, &result->flags};
+  ProductReading<Layout, kNearestEven> reading{
+      {begin + text.size()}, &format, rounding, &result->pattern, &result->flags};
   if (!decimal_scan::ScanDecimal(reading.text, begin, reading)) return false;
   size_t stop = static_cast<size_t>(reading.end - begin);
   if (!OnlySuffixFollows(text, &stop)) return false;
@@ -951,10 +1028,13 @@ void ReadValueFully(std::string_view text, const Format& format, Rounding roundi
 ValueResult ReadValue(std::string_view text, const Format& format, Rounding rounding, bool saturate) {
   ValueResult result;
   bool read = false;
-  if (rounding == Rounding::kNearestEven && !saturate && format.id == FormatId::kBinary64) {
-    read = ReadNearest<Binary64Nearest>(text, &result);
-  } else if (rounding == Rounding::kNearestEven && !saturate && format.id == FormatId::kBinary32) {
-    read = ReadNearest<Binary32Nearest>(text, &result);
+  const bool nearestEven = rounding == Rounding::kNearestEven;
+  if (!saturate && format.id == FormatId::kBinary64) {
+    read = nearestEven ? ReadByProduct<Binary64Reading, true>(text, format, rounding, &result)
+                       : ReadByProduct<Binary64Reading, false>(text, format, rounding, &result);
+  } else if (!saturate && format.id == FormatId::kBinary32) {
+    read = nearestEven ? ReadByProduct<Binary32Reading, true>(text, format, rounding, &result)
+                       : ReadByProduct<Binary32Reading, false>(text, format, rounding, &result);
   } else {
     read = ReadPlainDecimal(text, format, rounding, saturate, &result);
   }

@@ -661,7 +661,8 @@ TEST(ReadValueTest, SameAnswerAsReadNumber) {
       "0.000000000000000000000000123456789012345678901", "1" + std::string(25, '0'), "9007199254740993",
       nines.substr(0, 20) + "e-30", nines, nines + "9", "1.5L", "2f128", "1.5e", "5d", "5d2", "1.#INF", "0x1p3",
       "inf", "nan", "", " ", ".", "-", "e5", "+-1", "1..2", "12ab", "1e5 x", std::string("1\0" "2", 3),
-      std::string("1\0", 2),
+      std::string("1\0", 2), "5e38", "-7.5e38", "1.2345678901234567e50", "2e308", "-1e309", "-1e-70", "1e-350",
+      "1.4e-45", "-7e-46",
   };
   const FormatId kFormatsToTry[] = {FormatId::kBinary16, FormatId::kBfloat16, FormatId::kBinary32,
                                     FormatId::kBinary64, FormatId::kX87, FormatId::kFloat8E4M3FN};
