@@ -2,12 +2,13 @@
 // the public interface of the one decimal reader, used by the window's
 // ParseDecimalReal and by the inspection library's readers alike.
 //
-// The scan walks a NUL-terminated text once: white space, one optional sign,
-// digits with at most one '.', and an optional exponent ('E', 'e', 'D' or
-// 'd', an optional sign, at least one digit). It gathers every digit into a
-// 64-bit w, counting them (leading zeros too), and hands what it found to a
-// reading (see ScanDecimalText) at the place where it knows the shape of the
-// number, so that each reader makes its choice as early as the scan can.
+// The scan walks a text once, up to its NUL or its bound (TerminatedText,
+// BoundedText): white space, one optional sign, digits with at most one
+// '.', and an optional exponent ('E', 'e', 'D' or 'd', an optional sign, at
+// least one digit). It gathers every digit into a 64-bit w, counting them
+// (leading zeros too), and hands what it found to a reading (see
+// ScanDecimal) at the place where it knows the shape of the number, so that
+// each reader makes its choice as early as the scan can.
 // Nothing here touches the heap, a locale or the FPU.
 #pragma once
 
@@ -227,23 +228,10 @@ inline int64_t ExponentAt(const Text text, const unsigned char* p, const unsigne
   return negative ? -value : value;
 }
 
-// What a reading gets from the scan (the numbers of the text "-12.5e-1x"):
-// sign, the binary64 sign bit of a '-' (1 << 63); mantissa, where the
-// mantissa starts ("12.5e-1x"); end, the first byte after the number ("x").
-// A reading is a class with a type Result, a constant kNeedsEnd (false
-// where it never looks at end, which then means nothing) and four members,
-// each returning Result:
-//   Integer(w, digits, sign, end): no point and no exponent, at most 15
-//     digits (w < 10^15 < 2^53); digits 0 when there is no digit at all;
-//   WholeAndFraction(whole, part, n, sign, end): a whole part of at least
-//     1, a fraction of n <= 7 digits (part), no exponent but perhaps a zero
-//     one ("1.5e0"), at most 15 digits in all;
-//   Digits(w, digits, q, sign, mantissa, end): everything else, value =
-//     w * 10^q; digits may be 0 (a lone point, "e5"), and above
-//     kMaxFastDigits w and end mean nothing: the reading then calls
-//     ScanLongMantissa, which walks the mantissa again;
-//   Long(w, q, truncated, sign, mantissa, end): from ScanLongMantissa,
-//     value = (w + less than 1 if truncated) * 10^q, w < 10^19.
+// A reading is a class with a type Result, a constant kNeedsEnd and the
+// members Integer, WholeAndFraction, Digits and Long, which the scan calls
+// where it knows the number's shape (docs/decimal-scan.md gives what each
+// receives). Example: "-12.5e-1x" -> Digits(125, 3, -2, 1 << 63, "12.5e-1x", "x").
 
 // The reading of a mantissa with more significant digits than w holds, at
 // mantissa (past any white space and sign): walks it again and keeps the
@@ -419,17 +407,12 @@ using Binary64Layout = ProductLayout<kDoubleFractionBits + 1, kDoubleExponentBia
 using Binary32Layout = ProductLayout<kSingleFractionBits + 1, kSingleExponentBias, -37, 19>;
 
 // The common case of the fast path, kept short: a normal result that the
-// product decides, to nearest with ties to even. The round bit lies at bit
-// s or s + 1 of the high word (Z's top bit is 126 or 127, the significand's
-// bits are kept): those bits from the round bit up, plus one, halved, round
-// half up, and a tie, which only an exact Z can be, goes back down where the
-// kept bits are even. No clamp: a carry out of the largest finite value
-// lands exactly on the infinity pattern. Returns false, bits untouched, for
-// everything else: results below the smallest normal or above the largest
-// finite value, and intervals that may hold a midpoint. When it returns
-// true, *inexactBelow tells whether any bit of an exact product lay below
-// the kept ones (meaningful only when the entry is exact, 0 <= q <= 27, and
-// no digit was dropped); inexactBelow may be nullptr.
+// product decides, to nearest with ties to even (docs/decimal-scan.md gives
+// the method). Returns false, bits untouched, for results below the smallest
+// normal or above the largest finite value, and for intervals that may hold
+// a midpoint. When it returns true, *inexactBelow tells whether any bit of
+// an exact product lay below the kept ones (meaningful only when the entry
+// is exact, 0 <= q <= 27, and no digit was dropped); it may be nullptr.
 // Needs 0 < w and kPow5MinExponent <= q <= kPow5MaxExponent.
 // Example (binary64): w = 1, q = -1 -> 3FB999999999999A.
 template <typename Layout>
@@ -476,23 +459,10 @@ inline ShortPath ChooseShortPath(ptrdiff_t digits, int64_t q) {
   return q >= kPow5NextMinExponent && digits <= kMaxExactPow10 ? ShortPath::kQuotient : ShortPath::kNone;
 }
 
-// The short path's quotients. A text of at most 15 digits (w < 10^15 <
-// 2^53) with -21 <= q <= -1 is w / 10^k, k = -q, and needs no check:
-// - F, 5^q to 128 bits (kPow5Top64 and kPow5Next64), falls short of 5^q by
-//   less than one unit of its last bit, so the exact product w * F falls
-//   short of the value by less than w units: under 2^-74 of a unit in the
-//   last place of the result, whose top bit lies 126 or more bits above w's;
-// - the value's distance to any midpoint M = (2c + 1) * 2^(e-1) between two
-//   doubles is at least 2^(e-1) / 10^k, 1 / (2 * 10^k) of that unit:
-//   w * 2^(1-e) - (2c + 1) * 10^k is a whole number (e <= 0 below 2^53),
-//   and not zero, as w / 10^k is never a midpoint (where 5^k divides w, the
-//   value has at most the 53 significant bits of w / 5^k);
-// - 1 / (2 * 10^k) > 2^-74 for k <= 21 (tools/gen_pow5_table.py checks it).
-// So the product's bits round right as they stand: no interval, and no
-// branch on the product, which would have to wait for it. The product is
-// taken of w as it stands and shifted after, so that finding the shift and
-// multiplying run side by side; all of it is normal. w = 0 (only zeros)
-// gives 0, without a branch.
+// The short path's quotients: a text of at most 15 digits (w < 10^15 <
+// 2^53) with -21 <= q <= -1 is w / 10^k, k = -q, and the bits of w times 5^q
+// to 128 bits round right as they stand, without a check
+// (docs/decimal-scan.md has the proof). w = 0 gives 0, without a branch.
 // Example: w = 5, q = -1 -> 0.5 = 3FE0000000000000.
 static_assert(kPow5NextMaxExponent == -1, "the quotients take every q from the table's first up to -1");
 inline uint64_t RoundShortQuotient(uint64_t w, int q) {
@@ -519,23 +489,10 @@ inline uint64_t ExactIntegerBits(uint64_t w, int q) {
 }
 
 // The short path's sums: a text such as "123.45", a whole part of at least
-// 1, a fraction of n <= 7 digits, no exponent, at most 15 digits in all
-// (whole * 10^n + part < 10^15 < 2^53), is whole + part / 10^n, and needs
-// no product of the whole part and no check:
-// - F = part * floor(2^128 / 10^n) (kFractionScale) is part / 10^n in units
-//   of 2^-128, short of it by less than part < 10^7 units, so whole + F
-//   falls short of the value by less than 2^-104;
-// - the value, w / 10^n with w below 2^53, misses every midpoint between
-//   two doubles by at least 1 / (2 * 10^n) of a unit in the last place (see
-//   RoundShortQuotient), and that unit is at least 2^-52 from 1 up: more
-//   than 2^-77, far beyond the error (tools/gen_pow5_table.py checks it).
-// So the 54 top bits of whole : F round right as they stand. F is below
-// 2^128; its high word, part times the scale's high word plus the high word
-// of part times its low word, carries nothing out. The whole part has at
-// most 50 bits (shift >= 14, both shifts below 64): its leading zeros put
-// its top bit at bit 63, and F's high word fills the bits below. The field
-// is the top bit's exponent, less one for the hidden bit, with the sign
-// already in it.
+// 1, a fraction of n <= 7 digits, no exponent, at most 15 digits in all, is
+// whole + part / 10^n; the whole part's bits joined to part times
+// 2^128 / 10^n round right as they stand, without a product of the whole
+// part and without a check (docs/decimal-scan.md has the proof).
 // Example: whole = 1, part = 5, n = 1 -> 1.5 = 3FF8000000000000.
 static_assert(kFractionScaleDigits == kDigitGroup - 1, "a scale for every fraction shorter than a group");
 inline uint64_t RoundWholeAndFraction(uint64_t whole, uint32_t part, int n, uint64_t sign) {
