@@ -677,8 +677,12 @@ struct LibraryReading {
 
 // A plain decimal text read by the engine's scan and the fast paths: true
 // with *result filled, or false where the text is anything else (a word, a
-// hex float, an error) or its value needs the exact path.
-inline bool ReadPlainDecimal(std::string_view text, const Format& format, Rounding rounding, bool saturate,
+// hex float, an error) or its value needs the exact path. Out of line:
+// ReadValue inlines everything else.
+#if defined(__GNUC__)
+__attribute__((noinline))
+#endif
+bool ReadPlainDecimal(std::string_view text, const Format& format, Rounding rounding, bool saturate,
                              ValueResult* result) {
   const unsigned char* const begin = reinterpret_cast<const unsigned char*>(text.data());
   LibraryReading reading;
@@ -837,13 +841,8 @@ struct ProductReading {
 };
 
 // ReadValue for binary64 or binary32 without saturation: true with
-// *result filled, false where ReadNumber's way must answer. The scan, the
-// reading and the rounding all inline into one body: calls between them
-// cost as much as the rounding.
+// *result filled, false where ReadNumber's way must answer.
 template <typename Layout, bool kNearestEven>
-#if defined(__GNUC__)
-__attribute__((flatten))
-#endif
 inline bool ReadByProduct(std::string_view text, const Format& format, Rounding rounding, ValueResult* result) {
   const unsigned char* const begin = reinterpret_cast<const unsigned char*>(text.data());
   ProductReading<Layout, kNearestEven> reading{
@@ -1024,7 +1023,12 @@ void ReadValueFully(std::string_view text, const Format& format, Rounding roundi
 }  // namespace
 
 // One object returned from every branch, so that it is built in the
-// caller's place.
+// caller's place. For binary64 and binary32 the scan, the reading and the
+// rounding inline into this one body: calls between them would cost as
+// much as the rounding.
+#if defined(__GNUC__)
+__attribute__((flatten))
+#endif
 ValueResult ReadValue(std::string_view text, const Format& format, Rounding rounding, bool saturate) {
   ValueResult result;
   bool read = false;
