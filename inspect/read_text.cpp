@@ -701,6 +701,15 @@ bool ReadPlainDecimal(std::string_view text, const Format& format, Rounding roun
                              &result->pattern, &result->flags, saturate);
 }
 
+// ReadValue inlines the binary64 and binary32 reading whole; clang's
+// flatten stops at the first level of calls, so its parts say it too (for
+// g++, whose flatten goes all the way, that would only cost registers).
+#if defined(__clang__)
+#define QUENVAR_READ_INLINE __attribute__((always_inline)) inline
+#else
+#define QUENVAR_READ_INLINE inline
+#endif
+
 // The engine's product for binary32 and binary64 in any direction: a
 // normal finite result or an overflow that the product decides, or false.
 // The value lies in the interval [Z, Z + span] of the product (see
@@ -710,7 +719,7 @@ bool ReadPlainDecimal(std::string_view text, const Format& format, Rounding roun
 // largest finite value's binade overflows whatever the interval.
 // Example (binary32, up): w = 1, q = -1 -> 0x3DCCCCCD, inexact.
 template <typename Layout>
-inline bool RoundProductInDirection(uint64_t w, int q, bool truncated, Rounding rounding, bool negative,
+QUENVAR_READ_INLINE bool RoundProductInDirection(uint64_t w, int q, bool truncated, Rounding rounding, bool negative,
                                  Pattern* pattern, Flags* flags) {
   using decimal_scan::kProductLowTopBit;
   using decimal_scan::kWordBits;
@@ -769,12 +778,12 @@ struct ProductReading {
   Flags* flags;
   const unsigned char* end = nullptr;
 
-  bool Zero(uint64_t sign) {
+  QUENVAR_READ_INLINE bool Zero(uint64_t sign) {
     *pattern = Pattern{0, sign != 0 ? Layout::kSignBit : 0};
     *flags = Flags();
     return true;
   }
-  bool Exact(uint64_t bits) {
+  QUENVAR_READ_INLINE bool Exact(uint64_t bits) {
     *pattern = Pattern{0, bits};
     *flags = Flags();
     return true;
@@ -782,7 +791,7 @@ struct ProductReading {
   // w * 10^q, w > 0, at most 19 digits, or more than that (truncated);
   // what the product leaves (subnormals, overflow, binary fractions, values
   // near a boundary) goes to the library's other fast paths.
-  bool Product(uint64_t w, int64_t q, bool truncated, uint64_t sign) {
+  QUENVAR_READ_INLINE bool Product(uint64_t w, int64_t q, bool truncated, uint64_t sign) {
     const bool negative = sign != 0;
     if (kNearestEven && RoundNearestByProduct<Layout>(w, q, truncated, negative, pattern, flags)) return true;
     if (q >= Layout::kOverflowMinQ || q <= Layout::kZeroMaxQ) {
@@ -796,7 +805,7 @@ struct ProductReading {
     return RoundScannedDecimal(w, q, truncated, negative, *format, rounding, pattern, flags, false);
   }
 
-  bool Integer(uint64_t w, ptrdiff_t digits, uint64_t sign, const unsigned char* at) {
+  QUENVAR_READ_INLINE bool Integer(uint64_t w, ptrdiff_t digits, uint64_t sign, const unsigned char* at) {
     end = at;
     if (digits == 0) return false;
     if (kExactIntegers) return Exact(sign | decimal_scan::ExactIntegerBits(w, 0));
@@ -804,7 +813,7 @@ struct ProductReading {
     // Exact where it fits the significand, else rounded by the product.
     return PackBinaryFraction<Layout>(w, 0, sign != 0, pattern, flags) || Product(w, 0, false, sign);
   }
-  bool WholeAndFraction(uint64_t whole, uint32_t part, int n, uint64_t sign, const unsigned char* at) {
+  QUENVAR_READ_INLINE bool WholeAndFraction(uint64_t whole, uint32_t part, int n, uint64_t sign, const unsigned char* at) {
     end = at;
     if (!kShortPaths) return Product(whole * decimal_scan::kPow10[n] + part, -n, false, sign);
     Exact(decimal_scan::RoundWholeAndFraction(whole, part, n, sign));
@@ -814,7 +823,7 @@ struct ProductReading {
     flags->inexact = !DividesByPow5(part, n, &quotient);
     return true;
   }
-  bool Digits(uint64_t w, ptrdiff_t digits, int64_t q, uint64_t sign, const unsigned char* mantissa,
+  QUENVAR_READ_INLINE bool Digits(uint64_t w, ptrdiff_t digits, int64_t q, uint64_t sign, const unsigned char* mantissa,
               const unsigned char* at) {
     end = at;
     if (digits > kMaxFastDigits) return decimal_scan::ScanLongMantissa(text, mantissa, sign, *this);
@@ -834,7 +843,7 @@ struct ProductReading {
     }
     return Product(w, q, false, sign);
   }
-  bool Long(uint64_t w, int64_t q, bool truncated, uint64_t sign, const unsigned char*, const unsigned char* at) {
+  QUENVAR_READ_INLINE bool Long(uint64_t w, int64_t q, bool truncated, uint64_t sign, const unsigned char*, const unsigned char* at) {
     end = at;
     return w == 0 ? Zero(sign) : Product(w, q, truncated, sign);
   }
