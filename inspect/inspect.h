@@ -259,9 +259,9 @@ void ReadNumber(std::string_view text, const Format& format, Rounding rounding, 
 // ReadNumber's answer without what the text says: the error, stop, pattern
 // and flags, the same as ReadNumber's for every text. No NumberText is
 // built: a plain decimal (white space, a sign, digits with one '.', an
-// exponent, a C suffix; up to 128 bytes) goes straight from the engine's
-// scan to the rounding, without the heap; any other text takes ReadNumber's
-// way. The entry point for a loop that needs only the values.
+// exponent, a C suffix) goes straight from the engine's scan of the text's
+// own bytes to the rounding, without the heap; any other text takes
+// ReadNumber's way. The entry point for a loop that needs only the values.
 // Example: "0.1" as binary32, nearest-even -> kNone, stop 3, 0x3DCCCCCD, inexact.
 struct ValueResult {
   ReadError error = ReadError::kNone;
@@ -399,6 +399,11 @@ constexpr size_t kShortestScientificCapacity = 64;
 // Example: binary64 0x3FB999999999999A -> "1e-01", 5.
 size_t ShortestScientific(const Format& format, Pattern pattern, char (&text)[kShortestScientificCapacity]);
 std::string ToPlain(const Decimal& decimal);
+// The same two texts appended to out, which grows once: a long exact value
+// is written without a copy of its digits in between.
+// Example: AppendPlain({false,"15",2}, &out) appends "150".
+void AppendScientific(const Decimal& decimal, std::string* out);
+void AppendPlain(const Decimal& decimal, std::string* out);
 
 // The C99 hex-float text of a pattern: "0x1.99999ap-4", "-0x0p+0",
 // subnormals as "0x0.fffffep-126" in the format's emin; "inf", "-inf",
