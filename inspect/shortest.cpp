@@ -13,9 +13,18 @@
 #include "binary_value.h"
 #include "inspect.h"
 #include "logarithms.h"
+#include "pow5_table.h"
 #include "shortest.h"
 
 namespace inspect {
+
+// The one-word path's steps are inlined into one body for each format; the
+// page's module keeps them apart, for its size.
+#if defined(QUENVAR_SHORTEST_BY_EXACT_INTEGERS)
+#define QUENVAR_STEP inline
+#else
+#define QUENVAR_STEP __attribute__((always_inline)) inline
+#endif
 
 namespace {
 
@@ -232,7 +241,7 @@ uint64_t BitsAt(const uint64_t (&x)[kWords], int from) {
 // [computed, computed + slack * 2^-64); where that range holds a decision
 // point the point is undecided: false.
 template <typename Int>
-bool CutPoint(uint64_t fraction, uint64_t slack, bool isInteger, bool isHalf, bool wantCut, Int* integer, bool* exact,
+QUENVAR_STEP bool CutPoint(uint64_t fraction, uint64_t slack, bool isInteger, bool isHalf, bool wantCut, Int* integer, bool* exact,
               Cut* cut) {
   *exact = isInteger;
   *cut = Cut::kNone;
@@ -338,73 +347,114 @@ bool ScaleWith(UInt128 m, int64_t e, bool narrowBelow, int64_t scale, ScaledInte
                   &out->value, &valueExact, &out->valueCut);
 }
 
-// Significands below 2^56 (every format up to binary64): each point c of
-// the interval fits a word, so does its quotient (below 2^64 at 10^(s-1)),
-// and the slack of the 128-bit power is at most 2^(64 + 64 - 126) + 1 = 5.
-constexpr int kOneWordBits = 56;
+// ---------------------------------------------------------------- one-word significands
 
-// Inlined into the one-word Scale: the step of every binary32 and binary64.
-__attribute__((always_inline)) inline bool ScaleOneWord(uint64_t m, int64_t e, bool narrowBelow, int64_t scale,
-                                                        ScaledIntervalOf<uint64_t>* out) {
-  const PowersOfFive::NearPower& power = Powers().Near(-scale);
-  const int shift = static_cast<int>(-(power.exponent + e - 2 - scale));
-  if (shift < 64 || shift > 190) return false;
-  constexpr uint64_t kSlack = 5;
-  // c * power for c = 4m - 2 (or 4m - 1), 4m, 4m + 2: one product m * power,
-  // then the multiples of the power added or taken off.
+// Significands below 2^55 (every format up to binary64): each point c of
+// the interval fits a word, so does its integer part at 10^s and 10^(s-1),
+// the two scales the writer asks for. Below 2^24 (binary32 and narrower) a
+// power of 64 bits from the reader's table serves, else 128 bits from the
+// cache above; docs/shortest.md bounds the slack of each.
+constexpr int kOneWordBits = 55;
+constexpr int kShortPowerBits = 24;
+
+// 5^q ~ (g[1] * 2^64 + g[0]) * 2^exponent (kWords 2) or g[0] * 2^exponent,
+// cut toward zero, the top bit set: false where q is out of reach.
+template <int kWords>
+bool WordPowerOfFive(int64_t q, uint64_t (&g)[kWords], int64_t* exponent);
+
+template <>
+QUENVAR_STEP bool WordPowerOfFive<1>(int64_t q, uint64_t (&g)[1], int64_t* exponent) {
+  if (q < numeric::kPow5MinExponent || q > numeric::kPow5MaxExponent) return false;
+  g[0] = numeric::kPow5Top64[q - numeric::kPow5MinExponent];
+  *exponent = numeric::FloorLog2Pow5(static_cast<int>(q)) - 63;
+  return true;
+}
+
+template <>
+QUENVAR_STEP bool WordPowerOfFive<2>(int64_t q, uint64_t (&g)[2], int64_t* exponent) {
+  if (q < -PowersOfFive::kNearPowers || q > PowersOfFive::kNearPowers) return false;
+  const PowersOfFive::NearPower& power = Powers().Near(q);
+  g[0] = power.low;
+  g[1] = power.high;
+  *exponent = power.exponent;
+  return true;
+}
+
+// n words, the lowest first: out = a + b, out = a - b (a >= b).
+template <int n>
+QUENVAR_STEP void AddWords(const uint64_t (&a)[n], const uint64_t (&b)[n], uint64_t (&out)[n]) {
+  uint64_t carry = 0;
+  for (int i = 0; i < n; ++i) {
+    const uint64_t sum = a[i] + b[i];
+    const uint64_t total = sum + carry;
+    carry = (sum < a[i] ? 1 : 0) | (total < sum ? 1 : 0);
+    out[i] = total;
+  }
+}
+
+template <int n>
+QUENVAR_STEP void SubtractWords(const uint64_t (&a)[n], const uint64_t (&b)[n], uint64_t (&out)[n]) {
+  uint64_t borrow = 0;
+  for (int i = 0; i < n; ++i) {
+    const uint64_t difference = a[i] - b[i];
+    out[i] = difference - borrow;
+    borrow = (a[i] < b[i] ? 1 : 0) | (difference < borrow ? 1 : 0);
+  }
+}
+
+// The interval of m * 2^e at 10^scale with a power of kWords words. The
+// three points c * g share one product, 4m * g, and differ by multiples of
+// g; each is shifted (by j, with c) so that its binary point falls one bit
+// above the last word, whatever e: the integer part is then the top word
+// shifted once and the fraction the 64 bits below.
+template <int kWords, int kPrecision>
+QUENVAR_STEP bool ScaleWord(uint64_t m, int64_t e, bool narrowBelow, int64_t scale, ScaledIntervalOf<uint64_t>* out) {
+  static_assert(kPrecision <= (kWords == 1 ? kShortPowerBits : kOneWordBits), "the points must fit their words");
+  uint64_t g[kWords];
+  int64_t powerExponent;
+  if (!WordPowerOfFive<kWords>(-scale, g, &powerExponent)) return false;
+  // c * g * 2^(powerExponent + e - 2 - scale): the binary point at bit
+  // `point` of c * g, within 7 bits below 64 * kWords + 1 at 10^s and 10^(s-1).
+  const int64_t point = -(powerExponent + e - 2 - scale);
+  const int64_t j = 64 * kWords + 1 - point;
+  if (j < 0 || j > 7) return false;
+  const int shift = static_cast<int>(j);
+  const uint64_t four[1] = {(4 * m) << shift};
+  uint64_t value[kWords + 1], step[kWords + 1];  // 4m * g and g, shifted by j
+  MultiplyWords(four, 1, g, kWords, value);
+  step[kWords] = shift == 0 ? 0 : g[kWords - 1] >> (64 - shift);
+  for (int i = kWords - 1; i > 0; --i) step[i] = shift == 0 ? g[i] : (g[i] << shift) | (g[i - 1] >> (64 - shift));
+  step[0] = g[0] << shift;
+  uint64_t twice[kWords + 1];
+  AddWords(step, step, twice);
+  uint64_t low[kWords + 1], high[kWords + 1];
+  SubtractWords(value, narrowBelow ? step : twice, low);
+  AddWords(value, twice, high);
+  // The powers' errors (docs/shortest.md): the true point lies in
+  // [computed, computed + kSlack * 2^-64) with an integer part below
+  // 2^(kPrecision + 8), the power good to 63 (one word) or 126 bits.
+  constexpr int kExcess = kPrecision + 8 + 64 - (kWords == 1 ? 63 : 126);
+  constexpr uint64_t kSlack = (kExcess > 0 ? uint64_t{1} << kExcess : 1) + 1;
   const uint64_t c[3] = {4 * m - (narrowBelow ? 1 : 2), 4 * m, 4 * m + 2};
-  const UInt128 productLow = Multiply64x64(m, power.low);
-  const UInt128 productHigh = Add(Multiply64x64(m, power.high), UInt128{0, productLow.high});
-  // 4 * m * power in three words (m < 2^56 keeps it within them).
-  const uint64_t v0 = productLow.low << 2;
-  const uint64_t v1 = (productHigh.low << 2) | (productLow.low >> 62);
-  const uint64_t v2 = (productHigh.high << 2) | (productHigh.low >> 62);
-  const uint64_t power0 = power.low, power1 = power.high;
-  const uint64_t below0 = narrowBelow ? power0 : power0 << 1;
-  const uint64_t below1 = narrowBelow ? power1 : (power1 << 1) | (power0 >> 63);
-  const uint64_t below2 = narrowBelow ? 0 : power1 >> 63;
-  const uint64_t above0 = power0 << 1, above1 = (power1 << 1) | (power0 >> 63), above2 = power1 >> 63;
-  uint64_t words[3][3];
-  // low = value - below, high = value + above, word by word with the borrow and the carry
-  {
-    const uint64_t b0 = v0 < below0 ? 1 : 0;
-    words[0][0] = v0 - below0;
-    const uint64_t t1 = v1 - below1;
-    const uint64_t b1 = (v1 < below1 || t1 < b0) ? 1 : 0;
-    words[0][1] = t1 - b0;
-    words[0][2] = v2 - below2 - b1;
-  }
-  words[1][0] = v0;
-  words[1][1] = v1;
-  words[1][2] = v2;
-  {
-    const uint64_t s0 = v0 + above0;
-    const uint64_t c0 = s0 < v0 ? 1 : 0;
-    const uint64_t t1 = v1 + above1;
-    const uint64_t s1 = t1 + c0;
-    const uint64_t c1 = (t1 < v1 || s1 < t1) ? 1 : 0;
-    words[2][0] = s0;
-    words[2][1] = s1;
-    words[2][2] = v2 + above2 + c1;
-  }
+  const uint64_t* const points[3] = {low, value, high};
   uint64_t integer[3], fraction[3];
   for (int i = 0; i < 3; ++i) {
-    integer[i] = BitsAt(words[i], shift);
-    fraction[i] = BitsAt(words[i], shift - 64);
+    integer[i] = points[i][kWords] >> 1;
+    fraction[i] = (points[i][kWords] << 63) | (points[i][kWords - 1] >> 1);
   }
-  Cut unused;
-  bool valueExact;
   out->low = integer[0];
   out->value = integer[1];
   out->high = integer[2];
-  // The true point lies in [computed, computed + slack): an integer shows
-  // a fraction word of 0 or within the slack below 2^64, a half one within
-  // the slack at or below 2^63. Elsewhere the twos and fives need no look.
+  // An integer shows a fraction word of 0 or within the slack below 2^64,
+  // a half one within the slack at or below 2^63. Elsewhere the twos and
+  // fives need no look.
   constexpr uint64_t kHalfWord = uint64_t{1} << 63;
   auto isInteger = [&](int i) {
     return (fraction[i] == 0 || fraction[i] > ~uint64_t{0} - kSlack) && ScaledIsInteger(c[i], e, scale, 0);
   };
   const bool isHalf = fraction[1] > kHalfWord - kSlack && fraction[1] <= kHalfWord && ScaledIsInteger(c[1], e, scale, 1);
+  Cut unused;
+  bool valueExact;
   return CutPoint(fraction[0], kSlack, isInteger(0), false, false, &out->low, &out->lowExact, &unused) &&
          CutPoint(fraction[2], kSlack, isInteger(2), false, false, &out->high, &out->highExact, &unused) &&
          CutPoint(fraction[1], kSlack, isInteger(1), isHalf, true, &out->value, &valueExact, &out->valueCut);
@@ -421,13 +471,18 @@ bool ScaleByPowersOfFive(UInt128 m, int64_t e, bool narrowBelow, int64_t scale, 
   (void)m, (void)e, (void)narrowBelow, (void)scale, (void)out;
   return false;
 #else
-  if (m.high == 0 && (m.low >> kOneWordBits) == 0 && scale >= -PowersOfFive::kNearPowers &&
-      scale <= PowersOfFive::kNearPowers) {
+  if (m.high == 0 && (m.low >> kOneWordBits) == 0) {
     ScaledIntervalOf<uint64_t> word;
-    if (!ScaleOneWord(m.low, e, narrowBelow, scale, &word)) return false;
-    *out = ScaledInterval{UInt128{0, word.low}, UInt128{0, word.value}, UInt128{0, word.high},
-                          word.lowExact, word.highExact, word.valueCut};
-    return true;
+    const bool decided = (m.low >> kShortPowerBits) == 0
+                             ? ScaleWord<1, kShortPowerBits>(m.low, e, narrowBelow, scale, &word)
+                             : ScaleWord<2, kOneWordBits>(m.low, e, narrowBelow, scale, &word);
+    if (decided) {
+      *out = ScaledInterval{UInt128{0, word.low}, UInt128{0, word.value}, UInt128{0, word.high},
+                            word.lowExact, word.highExact, word.valueCut};
+      return true;
+    }
+    // Out of the word path's reach (10^(s+1), or the exponents of wider
+    // formats) or undecided there: the general way may still decide.
   }
   return m.high == 0 ? ScaleWith<1, 2>(m, e, narrowBelow, scale, out) : ScaleWith<2, 3>(m, e, narrowBelow, scale, out);
 #endif
@@ -478,10 +533,10 @@ ScaledInterval Scale(UInt128 m, int64_t e, bool narrowBelow, int64_t scale) {
 
 #if !defined(QUENVAR_SHORTEST_BY_EXACT_INTEGERS)
 // The same on the one-word path: every integer of its intervals fits a word.
-__attribute__((always_inline)) inline ScaledIntervalOf<uint64_t> Scale(uint64_t m, int64_t e, bool narrowBelow,
-                                                                       int64_t scale) {
+template <int kWords, int kPrecision>
+QUENVAR_STEP ScaledIntervalOf<uint64_t> ScaleInWord(uint64_t m, int64_t e, bool narrowBelow, int64_t scale) {
   ScaledIntervalOf<uint64_t> out;
-  if (ScaleOneWord(m, e, narrowBelow, scale, &out)) return out;
+  if (ScaleWord<kWords, kPrecision>(m, e, narrowBelow, scale, &out)) return out;
   const ScaledInterval exact = ScaleExactly(UInt128{0, m}, e, narrowBelow, scale);
   return {exact.low.low, exact.value.low, exact.high.low, exact.lowExact, exact.highExact, exact.valueCut};
 }
@@ -490,7 +545,7 @@ __attribute__((always_inline)) inline ScaledIntervalOf<uint64_t> Scale(uint64_t 
 // Whether the integer n lies in the scaled interval: both bounds belong to
 // it when it is closed (the significand even: ties-to-even reads them back).
 template <typename Int>
-bool Holds(const ScaledIntervalOf<Int>& x, Int n, bool closed) {
+QUENVAR_STEP bool Holds(const ScaledIntervalOf<Int>& x, Int n, bool closed) {
   const bool aboveLow = x.low < n || (closed && x.lowExact && n == x.low);
   const bool belowHigh = n < x.high || (n == x.high && (closed || !x.highExact));
   return aboveLow && belowHigh;
@@ -500,7 +555,7 @@ bool Holds(const ScaledIntervalOf<Int>& x, Int n, bool closed) {
 // two equally near), else the other of the two around the value: false
 // when neither lies in it.
 template <typename Int>
-bool NearestInside(const ScaledIntervalOf<Int>& x, bool closed, Int* n) {
+QUENVAR_STEP bool NearestInside(const ScaledIntervalOf<Int>& x, bool closed, Int* n) {
   const bool up = x.valueCut == Cut::kAboveHalf || (x.valueCut == Cut::kHalf && IsOdd(x.value));
   const Int next = Plus(x.value, 1);
   const Int first = up ? next : x.value, second = up ? x.value : next;
@@ -516,9 +571,12 @@ bool NearestInside(const ScaledIntervalOf<Int>& x, bool closed, Int* n) {
 }
 
 #if !defined(QUENVAR_SHORTEST_BY_EXACT_INTEGERS)
-uint64_t DivideByTen(uint64_t n, int* digit) {
-  *digit = static_cast<int>(n % 10);
-  return n / 10;
+// floor(n / 10) as floor(n * ceil(2^67 / 10) / 2^67), exact for every
+// word; a product, not a division, on 32-bit machines too.
+QUENVAR_STEP uint64_t DivideByTen(uint64_t n, int* digit) {
+  const uint64_t quotient = Multiply64x64(n, 0xCCCCCCCCCCCCCCCDull).high >> 3;
+  *digit = static_cast<int>(n - 10 * quotient);
+  return quotient;
 }
 #endif
 
@@ -540,9 +598,10 @@ UInt128 DivideByTen(UInt128 n, int* digit) {
 // (only when it is 10^(s+1) itself can a one-digit integer at 10^s rival it,
 // as 9 * 10^s lies in the same interval; the nearer wins), else the integer
 // nearest the value. Returns the digits as an integer, *scale their unit.
-template <typename Int>
-Int Choose(Int m, int64_t e, bool narrowBelow, bool closed, int64_t s, int64_t* scale) {
-  const ScaledIntervalOf<Int> fine = Scale(m, e, narrowBelow, s);
+// scaleAt(t) gives the interval at 10^t.
+template <typename Int, typename ScaleAt>
+QUENVAR_STEP Int Choose(const ScaleAt& scaleAt, bool closed, int64_t s, int64_t* scale) {
+  const ScaledIntervalOf<Int> fine = scaleAt(s);
   const Int one = Plus(Int{}, 1), ten = Plus(Int{}, 10);
   int digit;
   const Int lowCoarse = DivideByTen(fine.low, &digit);
@@ -563,7 +622,7 @@ Int Choose(Int m, int64_t e, bool narrowBelow, bool closed, int64_t s, int64_t* 
     // the interval (3/4 of 2^e) too narrow to hold one; at 10^(s-1) it is
     // at least 7.5 units wide.
     *scale = s - 1;
-    const ScaledIntervalOf<Int> finer = Scale(m, e, narrowBelow, *scale);
+    const ScaledIntervalOf<Int> finer = scaleAt(*scale);
     n = finer.value;
     NearestInside(finer, closed, &n);
   }
@@ -582,15 +641,18 @@ char* WriteDecimal(UInt128 n, char* end) {
   return end;
 }
 #else
-__attribute__((always_inline)) inline char* WriteDecimal(uint64_t n, char* end) {
+QUENVAR_STEP char* WriteDecimal(uint64_t n, char* end) {
   static constexpr char kDigitPairs[] =
       "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
       "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
       "8081828384858687888990919293949596979899";
-  // Eight digits a 64-bit division, then two a step in 32 bits.
-  while (n >= 100000000) {
-    uint32_t block = static_cast<uint32_t>(n % 100000000);
-    n /= 100000000;
+  // Eight digits at a time while n needs more than 32 bits, the quotient
+  // by 10^8 as floor(n * ceil(2^90 / 10^8) / 2^90), exact for every word;
+  // then two a step in 32 bits.
+  while (n > 0xFFFFFFFFu) {
+    const uint64_t quotient = Multiply64x64(n, 0xABCC77118461CEFDull).high >> 26;
+    uint32_t block = static_cast<uint32_t>(n - quotient * 100000000);
+    n = quotient;
     for (int i = 0; i < 4; ++i) {
       end -= 2;
       std::memcpy(end, kDigitPairs + 2 * (block % 100), 2);
@@ -598,7 +660,14 @@ __attribute__((always_inline)) inline char* WriteDecimal(uint64_t n, char* end) 
     }
   }
   uint32_t low = static_cast<uint32_t>(n);
-  while (low >= 100) {
+  while (low >= 10000) {
+    const uint32_t four = low % 10000;
+    low /= 10000;
+    end -= 4;
+    std::memcpy(end, kDigitPairs + 2 * (four / 100), 2);
+    std::memcpy(end + 2, kDigitPairs + 2 * (four % 100), 2);
+  }
+  if (low >= 100) {
     end -= 2;
     std::memcpy(end, kDigitPairs + 2 * (low % 100), 2);
     low /= 100;
@@ -624,6 +693,88 @@ char* WriteDecimal(UInt128 n, char* end) {
 
 }  // namespace
 
+namespace {
+
+// The digits of n (> 0) times 10^scale written to end at the back of the
+// buffer, trailing zeros dropped: the tail of FindShortest.
+template <typename Int>
+QUENVAR_STEP void PresentDigits(Int n, int64_t scale, char* end, const char** digits, size_t* count, int64_t* exponent) {
+  const char* begin = WriteDecimal(n, end);
+  const char* last = end;
+  while (last[-1] == '0') --last;
+  *digits = begin;
+  *count = static_cast<size_t>(last - begin);
+  *exponent = scale + (end - begin) - 1;
+}
+
+void PresentZero(char* end, const char** digits, size_t* count, int64_t* exponent) {
+  end[-1] = '0';
+  *digits = end - 1;
+  *count = 1;
+  *exponent = 0;
+}
+
+#if !defined(QUENVAR_SHORTEST_BY_EXACT_INTEGERS)
+// The steps below for a format of IEEE's kind (an implicit leading bit,
+// subnormals, the top exponent field for infinities and NaNs, a sign bit
+// above it, no padding) whose significand fits a word: the same algorithm
+// with the layout known when compiled, one code for each such format.
+template <int kPrecision, int kExponentBits>
+bool FindShortestInWord(uint64_t bits, char* end, bool* negative, const char** digits, size_t* count,
+                        int64_t* exponent) {
+  constexpr int kFractionBits = kPrecision - 1;
+  constexpr uint64_t kLeadingBit = uint64_t{1} << kFractionBits;
+  constexpr uint32_t kTopBiased = (uint32_t{1} << kExponentBits) - 1;
+  constexpr int kBias = (1 << (kExponentBits - 1)) - 1;
+  constexpr int kWords = kPrecision <= kShortPowerBits ? 1 : 2;
+  // Step 1, as below.
+  const uint32_t biased = static_cast<uint32_t>(bits >> kFractionBits) & kTopBiased;
+  if (biased == kTopBiased) return false;
+  *negative = ((bits >> (kFractionBits + kExponentBits)) & 1) != 0;
+  uint64_t m = bits & (kLeadingBit - 1);
+  if (biased == 0 && m == 0) {
+    PresentZero(end, digits, count, exponent);
+    return true;
+  }
+  if (biased != 0) m |= kLeadingBit;
+  const int e = static_cast<int>(biased == 0 ? 1 : biased) - kBias - kFractionBits;
+  const bool narrowBelow = m == kLeadingBit && biased > 1;
+  const bool closed = (m & 1) == 0;
+  // Steps 2 and 3.
+  const int64_t s = numeric::FloorLog10Pow2(e);
+  int64_t scale = s;
+  const auto scaleAt = [&](int64_t at) { return ScaleInWord<kWords, kPrecision>(m, e, narrowBelow, at); };
+  const uint64_t n = Choose<uint64_t>(scaleAt, closed, s, &scale);
+  PresentDigits(n, scale, end, digits, count, exponent);
+  return true;
+}
+
+// The formats that take the path above, by their widths.
+struct WordFormat {
+  int precision, exponentBits;
+  bool (*find)(uint64_t bits, char* end, bool* negative, const char** digits, size_t* count, int64_t* exponent);
+};
+constexpr WordFormat kWordFormats[] = {
+    {24, 8, FindShortestInWord<24, 8>},   // binary32
+    {53, 11, FindShortestInWord<53, 11>},  // binary64
+    {11, 5, FindShortestInWord<11, 5>},   // binary16
+    {8, 8, FindShortestInWord<8, 8>},     // bfloat16
+};
+
+const WordFormat* FindWordFormat(const Format& format) {
+  if (format.explicitIntegerBit || format.padBits != 0 || format.nan != NaNEncoding::kIeee || !format.hasInfinity ||
+      !format.hasSign || !format.hasSubnormals || format.bias != (1 << (format.exponentBits - 1)) - 1) {
+    return nullptr;
+  }
+  for (const WordFormat& word : kWordFormats) {
+    if (word.precision == format.precision && word.exponentBits == format.exponentBits) return &word;
+  }
+  return nullptr;
+}
+#endif
+
+}  // namespace
+
 #if defined(QUENVAR_SHORTEST_BY_EXACT_INTEGERS)
 // The page's module calls it only from ShortestValue: inlined there, the
 // module stays as small as it was.
@@ -633,18 +784,20 @@ char* WriteDecimal(UInt128 n, char* end) {
 #endif
 QUENVAR_SHORTEST_INLINE bool FindShortest(const Format& format, Pattern pattern, char (&buffer)[kShortestDigitsCapacity], bool* negative,
                   const char** digits, size_t* count, int64_t* exponent) {
+  char* const end = buffer + kShortestDigitsCapacity;
+#if !defined(QUENVAR_SHORTEST_BY_EXACT_INTEGERS)
+  if (const WordFormat* word = FindWordFormat(format)) {
+    return word->find(pattern.low, end, negative, digits, count, exponent);
+  }
+#endif
   // Step 1: the canonical value (x87 unnormals and pseudo-denormals spell
   // values whose canonical pattern has its leading bit at the top) and its
   // interval: half the gap to each neighbour, closed for an even significand.
   BinaryValue value;
   if (!DecodeFinite(format, pattern, &value)) return false;
   *negative = value.negative;
-  char* const end = buffer + kShortestDigitsCapacity;
   if (IsZero(value.significand)) {
-    end[-1] = '0';
-    *digits = end - 1;
-    *count = 1;
-    *exponent = 0;
+    PresentZero(end, digits, count, exponent);
     return true;
   }
   UInt128 m = value.significand;
@@ -662,21 +815,9 @@ QUENVAR_SHORTEST_INLINE bool FindShortest(const Format& format, Pattern pattern,
   // it holds at most one multiple of 10^(s+1). Step 3 picks the digits.
   const int64_t s = numeric::FloorLog10Pow2(static_cast<int>(e));
   int64_t scale = s;
-  const char* begin;
-#if !defined(QUENVAR_SHORTEST_BY_EXACT_INTEGERS)
-  if (m.high == 0 && (m.low >> kOneWordBits) == 0 && s - 1 >= -PowersOfFive::kNearPowers &&
-      s + 1 <= PowersOfFive::kNearPowers) {
-    begin = WriteDecimal(Choose(m.low, e, narrowBelow, closed, s, &scale), end);
-  } else
-#endif
-  {
-    begin = WriteDecimal(Choose(m, e, narrowBelow, closed, s, &scale), end);
-  }
-  const char* last = end;
-  while (last[-1] == '0') --last;
-  *digits = begin;
-  *count = static_cast<size_t>(last - begin);
-  *exponent = scale + (end - begin) - 1;
+  const auto scaleAt = [&](int64_t at) { return Scale(m, e, narrowBelow, at); };
+  const UInt128 n = Choose<UInt128>(scaleAt, closed, s, &scale);
+  PresentDigits(n, scale, end, digits, count, exponent);
   return true;
 }
 
