@@ -187,6 +187,19 @@ Decimal RoundedValue(const Format& format, Pattern pattern, int significantDigit
 
 namespace {
 
+// "e+XX" (at least two digits) written at out; returns its end.
+// Example: -7 -> "e-07".
+char* WriteExponent(int64_t exponent, char* out) {
+  *out++ = 'e';
+  *out++ = exponent < 0 ? '-' : '+';
+  const uint64_t magnitude = exponent < 0 ? 0 - static_cast<uint64_t>(exponent) : static_cast<uint64_t>(exponent);
+  if (magnitude >= 100) return std::to_chars(out, out + 20, magnitude).ptr;
+  const unsigned two = static_cast<unsigned>(magnitude);
+  out[0] = static_cast<char>('0' + two / 10);
+  out[1] = static_cast<char>('0' + two % 10);
+  return out + 2;
+}
+
 // The text "d.ddde+XX" of the count digits times 10^exponent, written at
 // out, which has room for a sign, the digits, the point, "e", a sign and 20
 // exponent digits; returns its length.
@@ -200,12 +213,7 @@ size_t WriteScientific(bool negative, const char* digits, size_t count, int64_t 
     std::memcpy(out, digits + 1, count - 1);
     out += count - 1;
   }
-  *out++ = 'e';
-  *out++ = exponent < 0 ? '-' : '+';
-  const uint64_t magnitude = exponent < 0 ? 0 - static_cast<uint64_t>(exponent) : static_cast<uint64_t>(exponent);
-  if (magnitude < 10) *out++ = '0';
-  out = std::to_chars(out, out + 20, magnitude).ptr;
-  return static_cast<size_t>(out - start);
+  return static_cast<size_t>(WriteExponent(exponent, out) - start);
 }
 
 }  // namespace
@@ -220,14 +228,19 @@ std::string ToScientific(const Decimal& decimal) {
   return text;
 }
 
+// FindShortest leaves a free byte before the digits: the first digit moves
+// there and the point takes its place, the rest stay where they are.
 size_t ShortestScientific(const Format& format, Pattern pattern, char (&text)[kShortestScientificCapacity]) {
-  char buffer[kShortestDigitsCapacity];
+  static_assert(kShortestScientificCapacity >= kShortestTextCapacity, "room for what FindShortest writes");
   bool negative;
-  const char* digits;
   size_t count;
   int64_t exponent;
-  if (!FindShortest(format, pattern, buffer, &negative, &digits, &count, &exponent)) return 0;
-  return WriteScientific(negative, digits, count, exponent, text);
+  if (!FindShortest(format, pattern, text, &negative, &count, &exponent)) return 0;
+  char* const first = text + (negative ? 1 : 0);
+  first[0] = first[1];
+  first[1] = '.';
+  char* const end = count > 1 ? first + 1 + count : first + 1;
+  return static_cast<size_t>(WriteExponent(exponent, end) - text);
 }
 
 std::string ToPlain(const Decimal& decimal) {

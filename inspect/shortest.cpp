@@ -695,33 +695,97 @@ char* WriteDecimal(UInt128 n, char* end) {
 
 namespace {
 
-// The digits of n (> 0) times 10^scale written to end at the back of the
-// buffer, trailing zeros dropped: the tail of FindShortest.
-template <typename Int>
-QUENVAR_STEP void PresentDigits(Int n, int64_t scale, char* end, const char** digits, size_t* count, int64_t* exponent) {
+// ---------------------------------------------------------------- presenting the digits
+
+// What FindShortest writes at text: the sign, a free byte, the digits.
+struct Placed {
+  char* digits;
+  bool negative;
+};
+
+QUENVAR_STEP Placed Place(char* text, bool negative) {
+  if (negative) *text++ = '-';
+  return Placed{text + 1, negative};
+}
+
+#if !defined(QUENVAR_SHORTEST_BY_EXACT_INTEGERS)
+// The number of decimal digits of n (> 0): the estimate from its bit length
+// is the exact count or one short.
+QUENVAR_STEP int DecimalLength(uint64_t n) {
+  static constexpr uint64_t kPowersOfTen[20] = {1u,
+                                                10u,
+                                                100u,
+                                                1000u,
+                                                10000u,
+                                                100000u,
+                                                1000000u,
+                                                10000000u,
+                                                100000000u,
+                                                1000000000u,
+                                                10000000000u,
+                                                100000000000u,
+                                                1000000000000u,
+                                                10000000000000u,
+                                                100000000000000u,
+                                                1000000000000000u,
+                                                10000000000000000u,
+                                                100000000000000000u,
+                                                1000000000000000000u,
+                                                10000000000000000000u};
+  const int estimate = ((64 - CountLeadingZeros(n)) * 1233) >> 12;  // 1233 / 2^12 just below log10(2)
+  return estimate + (n >= kPowersOfTen[estimate] ? 1 : 0);
+}
+
+// The digits of n times 10^scale written at digits, trailing zeros
+// dropped: the tail of FindShortest.
+QUENVAR_STEP void PresentDigits(uint64_t n, int64_t scale, char* digits, size_t* count, int64_t* exponent) {
+  const int length = DecimalLength(n);
+  WriteDecimal(n, digits + length);
+  int kept = length;
+  while (digits[kept - 1] == '0') --kept;  // n > 0: the first digit is not 0
+  *count = static_cast<size_t>(kept);
+  *exponent = scale + length - 1;
+}
+#endif
+
+void PresentDigits(UInt128 n, int64_t scale, char* digits, size_t* count, int64_t* exponent) {
+#if !defined(QUENVAR_SHORTEST_BY_EXACT_INTEGERS)
+  if (n.high == 0) return PresentDigits(n.low, scale, digits, count, exponent);
+#endif
+  char buffer[kShortestDigitsCapacity];
+  char* const end = buffer + kShortestDigitsCapacity;
   const char* begin = WriteDecimal(n, end);
   const char* last = end;
   while (last[-1] == '0') --last;
-  *digits = begin;
+  std::memcpy(digits, begin, static_cast<size_t>(last - begin));
   *count = static_cast<size_t>(last - begin);
   *exponent = scale + (end - begin) - 1;
 }
 
-void PresentZero(char* end, const char** digits, size_t* count, int64_t* exponent) {
-  end[-1] = '0';
-  *digits = end - 1;
+QUENVAR_STEP void PresentZero(char* digits, size_t* count, int64_t* exponent) {
+  digits[0] = '0';
   *count = 1;
   *exponent = 0;
 }
 
 #if !defined(QUENVAR_SHORTEST_BY_EXACT_INTEGERS)
+// The interval at 10^t of the one-word path, for Choose.
+template <int kWords, int kPrecision>
+struct WordScaler {
+  uint64_t m;
+  int64_t e;
+  bool narrowBelow;
+  QUENVAR_STEP ScaledIntervalOf<uint64_t> operator()(int64_t t) const {
+    return ScaleInWord<kWords, kPrecision>(m, e, narrowBelow, t);
+  }
+};
+
 // The steps below for a format of IEEE's kind (an implicit leading bit,
 // subnormals, the top exponent field for infinities and NaNs, a sign bit
 // above it, no padding) whose significand fits a word: the same algorithm
 // with the layout known when compiled, one code for each such format.
 template <int kPrecision, int kExponentBits>
-bool FindShortestInWord(uint64_t bits, char* end, bool* negative, const char** digits, size_t* count,
-                        int64_t* exponent) {
+bool FindShortestInWord(uint64_t bits, char* text, bool* negative, size_t* count, int64_t* exponent) {
   constexpr int kFractionBits = kPrecision - 1;
   constexpr uint64_t kLeadingBit = uint64_t{1} << kFractionBits;
   constexpr uint32_t kTopBiased = (uint32_t{1} << kExponentBits) - 1;
@@ -730,10 +794,11 @@ bool FindShortestInWord(uint64_t bits, char* end, bool* negative, const char** d
   // Step 1, as below.
   const uint32_t biased = static_cast<uint32_t>(bits >> kFractionBits) & kTopBiased;
   if (biased == kTopBiased) return false;
-  *negative = ((bits >> (kFractionBits + kExponentBits)) & 1) != 0;
+  const Placed placed = Place(text, ((bits >> (kFractionBits + kExponentBits)) & 1) != 0);
+  *negative = placed.negative;
   uint64_t m = bits & (kLeadingBit - 1);
   if (biased == 0 && m == 0) {
-    PresentZero(end, digits, count, exponent);
+    PresentZero(placed.digits, count, exponent);
     return true;
   }
   if (biased != 0) m |= kLeadingBit;
@@ -743,16 +808,15 @@ bool FindShortestInWord(uint64_t bits, char* end, bool* negative, const char** d
   // Steps 2 and 3.
   const int64_t s = numeric::FloorLog10Pow2(e);
   int64_t scale = s;
-  const auto scaleAt = [&](int64_t at) { return ScaleInWord<kWords, kPrecision>(m, e, narrowBelow, at); };
-  const uint64_t n = Choose<uint64_t>(scaleAt, closed, s, &scale);
-  PresentDigits(n, scale, end, digits, count, exponent);
+  const uint64_t n = Choose<uint64_t>(WordScaler<kWords, kPrecision>{m, e, narrowBelow}, closed, s, &scale);
+  PresentDigits(n, scale, placed.digits, count, exponent);
   return true;
 }
 
 // The formats that take the path above, by their widths.
 struct WordFormat {
   int precision, exponentBits;
-  bool (*find)(uint64_t bits, char* end, bool* negative, const char** digits, size_t* count, int64_t* exponent);
+  bool (*find)(uint64_t bits, char* text, bool* negative, size_t* count, int64_t* exponent);
 };
 constexpr WordFormat kWordFormats[] = {
     {24, 8, FindShortestInWord<24, 8>},   // binary32
@@ -762,42 +826,37 @@ constexpr WordFormat kWordFormats[] = {
 };
 
 const WordFormat* FindWordFormat(const Format& format) {
-  if (format.explicitIntegerBit || format.padBits != 0 || format.nan != NaNEncoding::kIeee || !format.hasInfinity ||
-      !format.hasSign || !format.hasSubnormals || format.bias != (1 << (format.exponentBits - 1)) - 1) {
-    return nullptr;
-  }
   for (const WordFormat& word : kWordFormats) {
-    if (word.precision == format.precision && word.exponentBits == format.exponentBits) return &word;
+    if (word.precision != format.precision || word.exponentBits != format.exponentBits) continue;
+    const bool ieeeKind = !format.explicitIntegerBit && format.padBits == 0 && format.nan == NaNEncoding::kIeee &&
+                          format.hasInfinity && format.hasSign && format.hasSubnormals &&
+                          format.bias == (1 << (format.exponentBits - 1)) - 1;
+    return ieeeKind ? &word : nullptr;
   }
   return nullptr;
 }
 #endif
 
-}  // namespace
-
+// Every other format (and every format in the page's module).
 #if defined(QUENVAR_SHORTEST_BY_EXACT_INTEGERS)
 // The page's module calls it only from ShortestValue: inlined there, the
 // module stays as small as it was.
-#define QUENVAR_SHORTEST_INLINE __attribute__((always_inline))
+__attribute__((always_inline)) inline
 #else
-#define QUENVAR_SHORTEST_INLINE
+__attribute__((noinline))
 #endif
-QUENVAR_SHORTEST_INLINE bool FindShortest(const Format& format, Pattern pattern, char (&buffer)[kShortestDigitsCapacity], bool* negative,
-                  const char** digits, size_t* count, int64_t* exponent) {
-  char* const end = buffer + kShortestDigitsCapacity;
-#if !defined(QUENVAR_SHORTEST_BY_EXACT_INTEGERS)
-  if (const WordFormat* word = FindWordFormat(format)) {
-    return word->find(pattern.low, end, negative, digits, count, exponent);
-  }
-#endif
+bool FindShortestOfAnyFormat(const Format& format, Pattern pattern, char* text, bool* negative, size_t* count,
+                             int64_t* exponent) {
   // Step 1: the canonical value (x87 unnormals and pseudo-denormals spell
   // values whose canonical pattern has its leading bit at the top) and its
   // interval: half the gap to each neighbour, closed for an even significand.
   BinaryValue value;
   if (!DecodeFinite(format, pattern, &value)) return false;
-  *negative = value.negative;
+  const Placed placed = Place(text, value.negative);
+  *negative = placed.negative;
+  char* const digits = placed.digits;
   if (IsZero(value.significand)) {
-    PresentZero(end, digits, count, exponent);
+    PresentZero(digits, count, exponent);
     return true;
   }
   UInt128 m = value.significand;
@@ -817,19 +876,31 @@ QUENVAR_SHORTEST_INLINE bool FindShortest(const Format& format, Pattern pattern,
   int64_t scale = s;
   const auto scaleAt = [&](int64_t at) { return Scale(m, e, narrowBelow, at); };
   const UInt128 n = Choose<UInt128>(scaleAt, closed, s, &scale);
-  PresentDigits(n, scale, end, digits, count, exponent);
+  PresentDigits(n, scale, digits, count, exponent);
   return true;
 }
 
+}  // namespace
+
+#if defined(QUENVAR_SHORTEST_BY_EXACT_INTEGERS)
+__attribute__((always_inline))
+#endif
+bool FindShortest(const Format& format, Pattern pattern, char* text, bool* negative, size_t* count,
+                  int64_t* exponent) {
+#if !defined(QUENVAR_SHORTEST_BY_EXACT_INTEGERS)
+  if (const WordFormat* word = FindWordFormat(format)) return word->find(pattern.low, text, negative, count, exponent);
+#endif
+  return FindShortestOfAnyFormat(format, pattern, text, negative, count, exponent);
+}
+
 Decimal ShortestValue(const Format& format, Pattern pattern) {
-  char buffer[kShortestDigitsCapacity];
+  char text[kShortestTextCapacity];
   Decimal decimal;
-  const char* digits;
   size_t count;
-  if (!FindShortest(format, pattern, buffer, &decimal.negative, &digits, &count, &decimal.exponent)) {
+  if (!FindShortest(format, pattern, text, &decimal.negative, &count, &decimal.exponent)) {
     return Decimal{false, "", 0};
   }
-  decimal.digits.assign(digits, count);
+  decimal.digits.assign(text + (decimal.negative ? 2 : 1), count);
   return decimal;
 }
 

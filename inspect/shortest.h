@@ -42,15 +42,19 @@ bool ScaleByPowersOfFive(UInt128 m, int64_t e, bool narrowBelow, int64_t scale, 
 // The same by exact integers: always decided, many times slower.
 ScaledInterval ScaleExactly(UInt128 m, int64_t e, bool narrowBelow, int64_t scale);
 
-// Room for the digits of any format's shortest value: binary128 needs 36.
+// Room for the digits of any format's shortest value: binary128 needs 36;
+// and for what FindShortest writes before them.
 constexpr int kShortestDigitsCapacity = 48;
+constexpr int kShortestTextCapacity = kShortestDigitsCapacity + 2;
 
-// The shortest value of a finite pattern as digits written into buffer
-// (trailing zeros dropped, *count of them from *digits) and the decimal
-// exponent of the first digit; false (nothing written) for an infinity or a
-// NaN. ShortestValue and ShortestScientific present it.
-// Example: binary32 0x3DCCCCCD -> "1", count 1, exponent -1.
-bool FindShortest(const Format& format, Pattern pattern, char (&buffer)[kShortestDigitsCapacity], bool* negative,
-                  const char** digits, size_t* count, int64_t* exponent);
+// The shortest value of a finite pattern written at text (room for
+// kShortestTextCapacity bytes): '-' for a negative value, one byte left
+// free, then its *count digits (trailing zeros dropped); *exponent is the
+// decimal exponent of the first digit. The free byte lets a caller put the
+// first digit before a point without moving the rest. False (nothing
+// written) for an infinity or a NaN. ShortestValue and ShortestScientific
+// present it.
+// Example: binary32 0xBDCCCCCD -> "-?1" (? free), count 1, exponent -1.
+bool FindShortest(const Format& format, Pattern pattern, char* text, bool* negative, size_t* count, int64_t* exponent);
 
 }  // namespace inspect
