@@ -232,15 +232,13 @@ std::string ToScientific(const Decimal& decimal) {
 // there and the point takes its place, the rest stay where they are.
 size_t ShortestScientific(const Format& format, Pattern pattern, char (&text)[kShortestScientificCapacity]) {
   static_assert(kShortestScientificCapacity >= kShortestTextCapacity, "room for what FindShortest writes");
-  bool negative;
-  size_t count;
-  int64_t exponent;
-  if (!FindShortest(format, pattern, text, &negative, &count, &exponent)) return 0;
-  char* const first = text + (negative ? 1 : 0);
+  ShortestDigits shortest;
+  if (!FindShortest(format, pattern, text, &shortest)) return 0;
+  char* const first = text + (shortest.negative ? 1 : 0);
   first[0] = first[1];
   first[1] = '.';
-  char* const end = count > 1 ? first + 1 + count : first + 1;
-  return static_cast<size_t>(WriteExponent(exponent, end) - text);
+  char* const end = shortest.count > 1 ? first + 1 + shortest.count : first + 1;
+  return static_cast<size_t>(WriteExponent(shortest.exponent, end) - text);
 }
 
 std::string ToPlain(const Decimal& decimal) {

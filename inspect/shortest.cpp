@@ -738,19 +738,19 @@ QUENVAR_STEP int DecimalLength(uint64_t n) {
 
 // The digits of n times 10^scale written at digits, trailing zeros
 // dropped: the tail of FindShortest.
-QUENVAR_STEP void PresentDigits(uint64_t n, int64_t scale, char* digits, size_t* count, int64_t* exponent) {
+QUENVAR_STEP void PresentDigits(uint64_t n, int64_t scale, char* digits, ShortestDigits* out) {
   const int length = DecimalLength(n);
   WriteDecimal(n, digits + length);
   int kept = length;
   while (digits[kept - 1] == '0') --kept;  // n > 0: the first digit is not 0
-  *count = static_cast<size_t>(kept);
-  *exponent = scale + length - 1;
+  out->count = static_cast<size_t>(kept);
+  out->exponent = scale + length - 1;
 }
 #endif
 
-void PresentDigits(UInt128 n, int64_t scale, char* digits, size_t* count, int64_t* exponent) {
+void PresentDigits(UInt128 n, int64_t scale, char* digits, ShortestDigits* out) {
 #if !defined(QUENVAR_SHORTEST_BY_EXACT_INTEGERS)
-  if (n.high == 0) return PresentDigits(n.low, scale, digits, count, exponent);
+  if (n.high == 0) return PresentDigits(n.low, scale, digits, out);
 #endif
   char buffer[kShortestDigitsCapacity];
   char* const end = buffer + kShortestDigitsCapacity;
@@ -758,14 +758,14 @@ void PresentDigits(UInt128 n, int64_t scale, char* digits, size_t* count, int64_
   const char* last = end;
   while (last[-1] == '0') --last;
   std::memcpy(digits, begin, static_cast<size_t>(last - begin));
-  *count = static_cast<size_t>(last - begin);
-  *exponent = scale + (end - begin) - 1;
+  out->count = static_cast<size_t>(last - begin);
+  out->exponent = scale + (end - begin) - 1;
 }
 
-QUENVAR_STEP void PresentZero(char* digits, size_t* count, int64_t* exponent) {
+QUENVAR_STEP void PresentZero(char* digits, ShortestDigits* out) {
   digits[0] = '0';
-  *count = 1;
-  *exponent = 0;
+  out->count = 1;
+  out->exponent = 0;
 }
 
 #if !defined(QUENVAR_SHORTEST_BY_EXACT_INTEGERS)
@@ -785,7 +785,7 @@ struct WordScaler {
 // above it, no padding) whose significand fits a word: the same algorithm
 // with the layout known when compiled, one code for each such format.
 template <int kPrecision, int kExponentBits>
-bool FindShortestInWord(uint64_t bits, char* text, bool* negative, size_t* count, int64_t* exponent) {
+bool FindShortestInWord(uint64_t bits, char* text, ShortestDigits* out) {
   constexpr int kFractionBits = kPrecision - 1;
   constexpr uint64_t kLeadingBit = uint64_t{1} << kFractionBits;
   constexpr uint32_t kTopBiased = (uint32_t{1} << kExponentBits) - 1;
@@ -795,10 +795,10 @@ bool FindShortestInWord(uint64_t bits, char* text, bool* negative, size_t* count
   const uint32_t biased = static_cast<uint32_t>(bits >> kFractionBits) & kTopBiased;
   if (biased == kTopBiased) return false;
   const Placed placed = Place(text, ((bits >> (kFractionBits + kExponentBits)) & 1) != 0);
-  *negative = placed.negative;
+  out->negative = placed.negative;
   uint64_t m = bits & (kLeadingBit - 1);
   if (biased == 0 && m == 0) {
-    PresentZero(placed.digits, count, exponent);
+    PresentZero(placed.digits, out);
     return true;
   }
   if (biased != 0) m |= kLeadingBit;
@@ -809,14 +809,15 @@ bool FindShortestInWord(uint64_t bits, char* text, bool* negative, size_t* count
   const int64_t s = numeric::FloorLog10Pow2(e);
   int64_t scale = s;
   const uint64_t n = Choose<uint64_t>(WordScaler<kWords, kPrecision>{m, e, narrowBelow}, closed, s, &scale);
-  PresentDigits(n, scale, placed.digits, count, exponent);
+  PresentDigits(n, scale, placed.digits, out);
   return true;
 }
 
 // The formats that take the path above, by their widths.
+using WordFinder = bool (*)(uint64_t bits, char* text, ShortestDigits* out);
 struct WordFormat {
   int precision, exponentBits;
-  bool (*find)(uint64_t bits, char* text, bool* negative, size_t* count, int64_t* exponent);
+  WordFinder find;
 };
 constexpr WordFormat kWordFormats[] = {
     {24, 8, FindShortestInWord<24, 8>},   // binary32
@@ -825,15 +826,30 @@ constexpr WordFormat kWordFormats[] = {
     {8, 8, FindShortestInWord<8, 8>},     // bfloat16
 };
 
-const WordFormat* FindWordFormat(const Format& format) {
+__attribute__((noinline)) WordFinder FindWordFormat(const Format& format) {
   for (const WordFormat& word : kWordFormats) {
     if (word.precision != format.precision || word.exponentBits != format.exponentBits) continue;
     const bool ieeeKind = !format.explicitIntegerBit && format.padBits == 0 && format.nan == NaNEncoding::kIeee &&
                           format.hasInfinity && format.hasSign && format.hasSubnormals &&
                           format.bias == (1 << (format.exponentBits - 1)) - 1;
-    return ieeeKind ? &word : nullptr;
+    return ieeeKind ? word.find : nullptr;
   }
   return nullptr;
+}
+
+// FindWordFormat of each of kFormats, looked up once when the program
+// starts (kFormats holds constants, ready before any code runs).
+struct WordFinders {
+  WordFinder finder[kFormatCount];
+  WordFinders() {
+    for (int i = 0; i < kFormatCount; ++i) finder[i] = FindWordFormat(kFormats[i]);
+  }
+};
+const WordFinders kWordFinders;
+
+WordFinder WordFinderOf(const Format& format) {
+  const int id = static_cast<int>(format.id);
+  return &format == &kFormats[id] ? kWordFinders.finder[id] : FindWordFormat(format);
 }
 #endif
 
@@ -845,18 +861,17 @@ __attribute__((always_inline)) inline
 #else
 __attribute__((noinline))
 #endif
-bool FindShortestOfAnyFormat(const Format& format, Pattern pattern, char* text, bool* negative, size_t* count,
-                             int64_t* exponent) {
+bool FindShortestOfAnyFormat(const Format& format, Pattern pattern, char* text, ShortestDigits* out) {
   // Step 1: the canonical value (x87 unnormals and pseudo-denormals spell
   // values whose canonical pattern has its leading bit at the top) and its
   // interval: half the gap to each neighbour, closed for an even significand.
   BinaryValue value;
   if (!DecodeFinite(format, pattern, &value)) return false;
   const Placed placed = Place(text, value.negative);
-  *negative = placed.negative;
+  out->negative = placed.negative;
   char* const digits = placed.digits;
   if (IsZero(value.significand)) {
-    PresentZero(digits, count, exponent);
+    PresentZero(digits, out);
     return true;
   }
   UInt128 m = value.significand;
@@ -876,7 +891,7 @@ bool FindShortestOfAnyFormat(const Format& format, Pattern pattern, char* text, 
   int64_t scale = s;
   const auto scaleAt = [&](int64_t at) { return Scale(m, e, narrowBelow, at); };
   const UInt128 n = Choose<UInt128>(scaleAt, closed, s, &scale);
-  PresentDigits(n, scale, digits, count, exponent);
+  PresentDigits(n, scale, digits, out);
   return true;
 }
 
@@ -885,23 +900,18 @@ bool FindShortestOfAnyFormat(const Format& format, Pattern pattern, char* text, 
 #if defined(QUENVAR_SHORTEST_BY_EXACT_INTEGERS)
 __attribute__((always_inline))
 #endif
-bool FindShortest(const Format& format, Pattern pattern, char* text, bool* negative, size_t* count,
-                  int64_t* exponent) {
+bool FindShortest(const Format& format, Pattern pattern, char* text, ShortestDigits* out) {
 #if !defined(QUENVAR_SHORTEST_BY_EXACT_INTEGERS)
-  if (const WordFormat* word = FindWordFormat(format)) return word->find(pattern.low, text, negative, count, exponent);
+  if (const WordFinder find = WordFinderOf(format)) return find(pattern.low, text, out);
 #endif
-  return FindShortestOfAnyFormat(format, pattern, text, negative, count, exponent);
+  return FindShortestOfAnyFormat(format, pattern, text, out);
 }
 
 Decimal ShortestValue(const Format& format, Pattern pattern) {
   char text[kShortestTextCapacity];
-  Decimal decimal;
-  size_t count;
-  if (!FindShortest(format, pattern, text, &decimal.negative, &count, &decimal.exponent)) {
-    return Decimal{false, "", 0};
-  }
-  decimal.digits.assign(text + (decimal.negative ? 2 : 1), count);
-  return decimal;
+  ShortestDigits shortest;
+  if (!FindShortest(format, pattern, text, &shortest)) return Decimal{false, "", 0};
+  return Decimal{shortest.negative, std::string(text + (shortest.negative ? 2 : 1), shortest.count), shortest.exponent};
 }
 
 }  // namespace inspect

@@ -47,14 +47,20 @@ ScaledInterval ScaleExactly(UInt128 m, int64_t e, bool narrowBelow, int64_t scal
 constexpr int kShortestDigitsCapacity = 48;
 constexpr int kShortestTextCapacity = kShortestDigitsCapacity + 2;
 
+// What FindShortest found besides the digits it wrote.
+struct ShortestDigits {
+  bool negative = false;
+  size_t count = 0;      // digits, trailing zeros dropped
+  int64_t exponent = 0;  // the decimal exponent of the first digit
+};
+
 // The shortest value of a finite pattern written at text (room for
 // kShortestTextCapacity bytes): '-' for a negative value, one byte left
-// free, then its *count digits (trailing zeros dropped); *exponent is the
-// decimal exponent of the first digit. The free byte lets a caller put the
+// free, then its out->count digits. The free byte lets a caller put the
 // first digit before a point without moving the rest. False (nothing
 // written) for an infinity or a NaN. ShortestValue and ShortestScientific
 // present it.
 // Example: binary32 0xBDCCCCCD -> "-?1" (? free), count 1, exponent -1.
-bool FindShortest(const Format& format, Pattern pattern, char* text, bool* negative, size_t* count, int64_t* exponent);
+bool FindShortest(const Format& format, Pattern pattern, char* text, ShortestDigits* out);
 
 }  // namespace inspect
