@@ -8,6 +8,7 @@
 //           one fits); else the integer nearest the value at 10^s.
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 
 #include "big_int.h"
 #include "binary_value.h"
@@ -39,6 +40,10 @@ uint64_t Plus(uint64_t x, uint64_t k) { return x + k; }
 uint64_t Minus(uint64_t x, uint64_t k) { return x - k; }
 bool IsNought(uint64_t x) { return x == 0; }
 bool IsOdd(uint64_t x) { return (x & 1) != 0; }
+uint32_t Plus(uint32_t x, uint64_t k) { return static_cast<uint32_t>(x + k); }
+uint32_t Minus(uint32_t x, uint64_t k) { return static_cast<uint32_t>(x - k); }
+bool IsNought(uint32_t x) { return x == 0; }
+bool IsOdd(uint32_t x) { return (x & 1) != 0; }
 #endif
 
 #if !defined(QUENVAR_SHORTEST_BY_EXACT_INTEGERS)
@@ -402,13 +407,21 @@ QUENVAR_STEP void SubtractWords(const uint64_t (&a)[n], const uint64_t (&b)[n], 
   }
 }
 
+// The integers of the one-word path's intervals: below 2^(kPrecision + 8),
+// so 32 bits do for binary32 and narrower (no 64-bit arithmetic then on
+// 32-bit machines).
+template <int kPrecision>
+using WordInteger = typename std::conditional<kPrecision + 8 <= 32, uint32_t, uint64_t>::type;
+
 // The interval of m * 2^e at 10^scale with a power of kWords words. The
 // three points c * g share one product, 4m * g, and differ by multiples of
 // g; each is shifted (by j, with c) so that its binary point falls one bit
 // above the last word, whatever e: the integer part is then the top word
 // shifted once and the fraction the 64 bits below.
 template <int kWords, int kPrecision>
-QUENVAR_STEP bool ScaleWord(uint64_t m, int64_t e, bool narrowBelow, int64_t scale, ScaledIntervalOf<uint64_t>* out) {
+QUENVAR_STEP bool ScaleWord(uint64_t m, int64_t e, bool narrowBelow, int64_t scale,
+                            ScaledIntervalOf<WordInteger<kPrecision>>* out) {
+  using Int = WordInteger<kPrecision>;
   static_assert(kPrecision <= (kWords == 1 ? kShortPowerBits : kOneWordBits), "the points must fit their words");
   uint64_t g[kWords];
   int64_t powerExponent;
@@ -437,9 +450,10 @@ QUENVAR_STEP bool ScaleWord(uint64_t m, int64_t e, bool narrowBelow, int64_t sca
   constexpr uint64_t kSlack = (kExcess > 0 ? uint64_t{1} << kExcess : 1) + 1;
   const uint64_t c[3] = {4 * m - (narrowBelow ? 1 : 2), 4 * m, 4 * m + 2};
   const uint64_t* const points[3] = {low, value, high};
-  uint64_t integer[3], fraction[3];
+  Int integer[3];
+  uint64_t fraction[3];
   for (int i = 0; i < 3; ++i) {
-    integer[i] = points[i][kWords] >> 1;
+    integer[i] = static_cast<Int>(points[i][kWords] >> 1);
     fraction[i] = (points[i][kWords] << 63) | (points[i][kWords - 1] >> 1);
   }
   out->low = integer[0];
@@ -472,11 +486,14 @@ bool ScaleByPowersOfFive(UInt128 m, int64_t e, bool narrowBelow, int64_t scale, 
   return false;
 #else
   if (m.high == 0 && (m.low >> kOneWordBits) == 0) {
-    ScaledIntervalOf<uint64_t> word;
-    const bool decided = (m.low >> kShortPowerBits) == 0
-                             ? ScaleWord<1, kShortPowerBits>(m.low, e, narrowBelow, scale, &word)
-                             : ScaleWord<2, kOneWordBits>(m.low, e, narrowBelow, scale, &word);
-    if (decided) {
+    ScaledIntervalOf<WordInteger<kShortPowerBits>> narrow;
+    ScaledIntervalOf<WordInteger<kOneWordBits>> word;
+    if ((m.low >> kShortPowerBits) == 0 && ScaleWord<1, kShortPowerBits>(m.low, e, narrowBelow, scale, &narrow)) {
+      *out = ScaledInterval{UInt128{0, narrow.low}, UInt128{0, narrow.value}, UInt128{0, narrow.high},
+                            narrow.lowExact, narrow.highExact, narrow.valueCut};
+      return true;
+    }
+    if ((m.low >> kShortPowerBits) != 0 && ScaleWord<2, kOneWordBits>(m.low, e, narrowBelow, scale, &word)) {
       *out = ScaledInterval{UInt128{0, word.low}, UInt128{0, word.value}, UInt128{0, word.high},
                             word.lowExact, word.highExact, word.valueCut};
       return true;
@@ -534,11 +551,14 @@ ScaledInterval Scale(UInt128 m, int64_t e, bool narrowBelow, int64_t scale) {
 #if !defined(QUENVAR_SHORTEST_BY_EXACT_INTEGERS)
 // The same on the one-word path: every integer of its intervals fits a word.
 template <int kWords, int kPrecision>
-QUENVAR_STEP ScaledIntervalOf<uint64_t> ScaleInWord(uint64_t m, int64_t e, bool narrowBelow, int64_t scale) {
-  ScaledIntervalOf<uint64_t> out;
+QUENVAR_STEP ScaledIntervalOf<WordInteger<kPrecision>> ScaleInWord(uint64_t m, int64_t e, bool narrowBelow,
+                                                                    int64_t scale) {
+  using Int = WordInteger<kPrecision>;
+  ScaledIntervalOf<Int> out;
   if (ScaleWord<kWords, kPrecision>(m, e, narrowBelow, scale, &out)) return out;
   const ScaledInterval exact = ScaleExactly(UInt128{0, m}, e, narrowBelow, scale);
-  return {exact.low.low, exact.value.low, exact.high.low, exact.lowExact, exact.highExact, exact.valueCut};
+  return {static_cast<Int>(exact.low.low), static_cast<Int>(exact.value.low), static_cast<Int>(exact.high.low),
+          exact.lowExact, exact.highExact, exact.valueCut};
 }
 #endif
 
@@ -575,6 +595,13 @@ QUENVAR_STEP bool NearestInside(const ScaledIntervalOf<Int>& x, bool closed, Int
 // word; a product, not a division, on 32-bit machines too.
 QUENVAR_STEP uint64_t DivideByTen(uint64_t n, int* digit) {
   const uint64_t quotient = Multiply64x64(n, 0xCCCCCCCCCCCCCCCDull).high >> 3;
+  *digit = static_cast<int>(n - 10 * quotient);
+  return quotient;
+}
+
+// The same in 32 bits: floor(n * ceil(2^35 / 10) / 2^35).
+QUENVAR_STEP uint32_t DivideByTen(uint32_t n, int* digit) {
+  const uint32_t quotient = static_cast<uint32_t>((uint64_t{n} * 0xCCCCCCCDu) >> 35);
   *digit = static_cast<int>(n - 10 * quotient);
   return quotient;
 }
@@ -775,7 +802,7 @@ struct WordScaler {
   uint64_t m;
   int64_t e;
   bool narrowBelow;
-  QUENVAR_STEP ScaledIntervalOf<uint64_t> operator()(int64_t t) const {
+  QUENVAR_STEP ScaledIntervalOf<WordInteger<kPrecision>> operator()(int64_t t) const {
     return ScaleInWord<kWords, kPrecision>(m, e, narrowBelow, t);
   }
 };
@@ -808,7 +835,8 @@ bool FindShortestInWord(uint64_t bits, char* text, ShortestDigits* out) {
   // Steps 2 and 3.
   const int64_t s = numeric::FloorLog10Pow2(e);
   int64_t scale = s;
-  const uint64_t n = Choose<uint64_t>(WordScaler<kWords, kPrecision>{m, e, narrowBelow}, closed, s, &scale);
+  const WordInteger<kPrecision> n =
+      Choose<WordInteger<kPrecision>>(WordScaler<kWords, kPrecision>{m, e, narrowBelow}, closed, s, &scale);
   PresentDigits(n, scale, placed.digits, out);
   return true;
 }
