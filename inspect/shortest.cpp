@@ -407,6 +407,14 @@ QUENVAR_STEP void SubtractWords(const uint64_t (&a)[n], const uint64_t (&b)[n], 
   }
 }
 
+// The slack of ScaleWord in units of 2^-64: with one word, under 4 units
+// of 2^-fixedFraction (the power good to 63 bits, and the cuts); with two,
+// 2^(precision + 8 + 64 - 126) + 1 (the power good to 126 bits).
+constexpr uint64_t WordSlack(int words, int precision, int fixedFraction) {
+  return words == 1 ? (uint64_t{1} << (66 - fixedFraction)) + 1
+                    : (precision + 8 + 64 - 126 > 0 ? uint64_t{1} << (precision + 8 + 64 - 126) : 1) + 1;
+}
+
 // The integers of the one-word path's intervals: below 2^(kPrecision + 8),
 // so 32 bits do for binary32 and narrower (no 64-bit arithmetic then on
 // 32-bit machines).
@@ -431,31 +439,49 @@ QUENVAR_STEP bool ScaleWord(uint64_t m, int64_t e, bool narrowBelow, int64_t sca
   const int64_t point = -(powerExponent + e - 2 - scale);
   const int64_t j = 64 * kWords + 1 - point;
   if (j < 0 || j > 7) return false;
-  const int shift = static_cast<int>(j);
-  const uint64_t four[1] = {(4 * m) << shift};
-  uint64_t value[kWords + 1], step[kWords + 1];  // 4m * g and g, shifted by j
-  MultiplyWords(four, 1, g, kWords, value);
-  step[kWords] = shift == 0 ? 0 : g[kWords - 1] >> (64 - shift);
-  for (int i = kWords - 1; i > 0; --i) step[i] = shift == 0 ? g[i] : (g[i] << shift) | (g[i - 1] >> (64 - shift));
-  step[0] = g[0] << shift;
-  uint64_t twice[kWords + 1];
-  AddWords(step, step, twice);
-  uint64_t low[kWords + 1], high[kWords + 1];
-  SubtractWords(value, narrowBelow ? step : twice, low);
-  AddWords(value, twice, high);
-  // The powers' errors (docs/shortest.md): the true point lies in
-  // [computed, computed + kSlack * 2^-64) with an integer part below
-  // 2^(kPrecision + 8), the power good to 63 (one word) or 126 bits.
-  constexpr int kExcess = kPrecision + 8 + 64 - (kWords == 1 ? 63 : 126);
-  constexpr uint64_t kSlack = (kExcess > 0 ? uint64_t{1} << kExcess : 1) + 1;
-  const uint64_t c[3] = {4 * m - (narrowBelow ? 1 : 2), 4 * m, 4 * m + 2};
-  const uint64_t* const points[3] = {low, value, high};
+  // The powers' errors and the cuts (docs/shortest.md): the true point lies
+  // in [computed, computed + kSlack * 2^-64), its integer part below
+  // 2^(kPrecision + 8).
+  constexpr int kFixedFraction = 63 - (kPrecision + 8);
+  constexpr uint64_t kSlack = WordSlack(kWords, kPrecision, kFixedFraction);
   Int integer[3];
   uint64_t fraction[3];
-  for (int i = 0; i < 3; ++i) {
-    integer[i] = static_cast<Int>(points[i][kWords] >> 1);
-    fraction[i] = (points[i][kWords] << 63) | (points[i][kWords - 1] >> 1);
+  if constexpr (kWords == 1) {
+    // Each point as one fixed-point word, kFixedFraction bits below the
+    // point: 4m * g shifted down, and the multiples of g cut the same way
+    // (one more taken off for the low point, so that no point lands above
+    // its place).
+    const int down = static_cast<int>(point) - kFixedFraction;
+    const UInt128 product = Multiply64x64(4 * m, g[0]);
+    const uint64_t value = (product.high << (64 - down)) | (product.low >> down);
+    const uint64_t step = g[0] >> down;
+    const uint64_t fixed[3] = {value - (narrowBelow ? 1 : 2) * (step + 1), value, value + 2 * step};
+    for (int i = 0; i < 3; ++i) {
+      integer[i] = static_cast<Int>(fixed[i] >> kFixedFraction);
+      fraction[i] = fixed[i] << (64 - kFixedFraction);
+    }
+  } else {
+    // Each point in kWords + 1 words, shifted by j (with c) so that its
+    // binary point falls one bit above the last word.
+    const int shift = static_cast<int>(j);
+    const uint64_t four[1] = {(4 * m) << shift};
+    uint64_t value[kWords + 1], step[kWords + 1];  // 4m * g and g, shifted by j
+    MultiplyWords(four, 1, g, kWords, value);
+    step[kWords] = shift == 0 ? 0 : g[kWords - 1] >> (64 - shift);
+    for (int i = kWords - 1; i > 0; --i) step[i] = shift == 0 ? g[i] : (g[i] << shift) | (g[i - 1] >> (64 - shift));
+    step[0] = g[0] << shift;
+    uint64_t twice[kWords + 1];
+    AddWords(step, step, twice);
+    uint64_t low[kWords + 1], high[kWords + 1];
+    SubtractWords(value, narrowBelow ? step : twice, low);
+    AddWords(value, twice, high);
+    const uint64_t* const points[3] = {low, value, high};
+    for (int i = 0; i < 3; ++i) {
+      integer[i] = static_cast<Int>(points[i][kWords] >> 1);
+      fraction[i] = (points[i][kWords] << 63) | (points[i][kWords - 1] >> 1);
+    }
   }
+  const uint64_t c[3] = {4 * m - (narrowBelow ? 1 : 2), 4 * m, 4 * m + 2};
   out->low = integer[0];
   out->value = integer[1];
   out->high = integer[2];
