@@ -193,10 +193,14 @@ char* WriteExponent(int64_t exponent, char* out) {
   *out++ = 'e';
   *out++ = exponent < 0 ? '-' : '+';
   const uint64_t magnitude = exponent < 0 ? 0 - static_cast<uint64_t>(exponent) : static_cast<uint64_t>(exponent);
-  if (magnitude >= 100) return std::to_chars(out, out + 20, magnitude).ptr;
-  const unsigned two = static_cast<unsigned>(magnitude);
-  out[0] = static_cast<char>('0' + two / 10);
-  out[1] = static_cast<char>('0' + two % 10);
+  if (magnitude >= 1000) return std::to_chars(out, out + 20, magnitude).ptr;
+  unsigned rest = static_cast<unsigned>(magnitude);
+  if (rest >= 100) {
+    *out++ = static_cast<char>('0' + rest / 100);
+    rest %= 100;
+  }
+  out[0] = static_cast<char>('0' + rest / 10);
+  out[1] = static_cast<char>('0' + rest % 10);
   return out + 2;
 }
 

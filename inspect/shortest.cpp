@@ -354,12 +354,12 @@ bool ScaleWith(UInt128 m, int64_t e, bool narrowBelow, int64_t scale, ScaledInte
 
 // ---------------------------------------------------------------- one-word significands
 
-// Significands below 2^55 (every format up to binary64): each point c of
+// Significands below 2^53 (every format up to binary64): each point c of
 // the interval fits a word, so does its integer part at 10^s and 10^(s-1),
 // the two scales the writer asks for. Below 2^24 (binary32 and narrower) a
 // power of 64 bits from the reader's table serves, else 128 bits from the
 // cache above; docs/shortest.md bounds the slack of each.
-constexpr int kOneWordBits = 55;
+constexpr int kOneWordBits = 53;
 constexpr int kShortPowerBits = 24;
 
 // 5^q ~ (g[1] * 2^64 + g[0]) * 2^exponent (kWords 2) or g[0] * 2^exponent,
@@ -407,12 +407,13 @@ QUENVAR_STEP void SubtractWords(const uint64_t (&a)[n], const uint64_t (&b)[n], 
   }
 }
 
-// The slack of ScaleWord in units of 2^-64: with one word, under 4 units
-// of 2^-fixedFraction (the power good to 63 bits, and the cuts); with two,
-// 2^(precision + 8 + 64 - 126) + 1 (the power good to 126 bits).
-constexpr uint64_t WordSlack(int words, int precision, int fixedFraction) {
-  return words == 1 ? (uint64_t{1} << (66 - fixedFraction)) + 1
-                    : (precision + 8 + 64 - 126 > 0 ? uint64_t{1} << (precision + 8 + 64 - 126) : 1) + 1;
+// The slack of ScaleWord in units of 2^-64: the power (good to 63 bits in
+// one word, 126 in two) is off by under 2^(64 words - 1 - 63 or 126) units
+// of 2^-fixedFraction, the cuts by under 3 more; the fraction word drops
+// one unit more where it cuts bits off.
+constexpr uint64_t WordSlack(int words, int fixedFraction) {
+  return fixedFraction <= 64 ? (((uint64_t{1} << (64 * words - 1 - (words == 1 ? 63 : 126))) + 3) << (64 - fixedFraction)) + 1
+                             : (((uint64_t{1} << (64 * words - 1 - (words == 1 ? 63 : 126))) + 3) >> (fixedFraction - 64)) + 2;
 }
 
 // The integers of the one-word path's intervals: below 2^(kPrecision + 8),
@@ -441,45 +442,38 @@ QUENVAR_STEP bool ScaleWord(uint64_t m, int64_t e, bool narrowBelow, int64_t sca
   if (j < 0 || j > 7) return false;
   // The powers' errors and the cuts (docs/shortest.md): the true point lies
   // in [computed, computed + kSlack * 2^-64), its integer part below
-  // 2^(kPrecision + 8).
-  constexpr int kFixedFraction = 63 - (kPrecision + 8);
-  constexpr uint64_t kSlack = WordSlack(kWords, kPrecision, kFixedFraction);
+  // 2^(kPrecision + 8), one bit to spare at the top.
+  constexpr int kFixedFraction = 64 * kWords - 1 - (kPrecision + 8);
+  constexpr uint64_t kSlack = WordSlack(kWords, kFixedFraction);
+  // Each point as a fixed-point number of kWords words, kFixedFraction
+  // bits below the point: 4m * g shifted down, and the multiples of g cut
+  // the same way (one more taken off for the low point, so that no point
+  // lands above its place).
+  const int down = static_cast<int>(point) - kFixedFraction;
+  const uint64_t four[1] = {4 * m};
+  uint64_t product[kWords + 1], value[kWords], step[kWords], stepUp[kWords], twice[kWords], twiceUp[kWords];
+  MultiplyWords(four, 1, g, kWords, product);
+  const uint64_t one[kWords] = {1};
+  for (int i = 0; i < kWords; ++i) {
+    value[i] = (product[i] >> down) | (product[i + 1] << (64 - down));
+    step[i] = (g[i] >> down) | (i + 1 < kWords ? g[i + 1] << (64 - down) : 0);
+  }
+  AddWords(step, one, stepUp);
+  AddWords(step, step, twice);
+  AddWords(stepUp, stepUp, twiceUp);
+  uint64_t low[kWords], high[kWords];
+  SubtractWords(value, narrowBelow ? stepUp : twiceUp, low);
+  AddWords(value, twice, high);
+  // The integer part is the top word's high bits, the fraction word the
+  // 64 bits below them.
+  constexpr int kIntegerShift = kFixedFraction - 64 * (kWords - 1);
+  const uint64_t* const points[3] = {low, value, high};
   Int integer[3];
   uint64_t fraction[3];
-  if constexpr (kWords == 1) {
-    // Each point as one fixed-point word, kFixedFraction bits below the
-    // point: 4m * g shifted down, and the multiples of g cut the same way
-    // (one more taken off for the low point, so that no point lands above
-    // its place).
-    const int down = static_cast<int>(point) - kFixedFraction;
-    const UInt128 product = Multiply64x64(4 * m, g[0]);
-    const uint64_t value = (product.high << (64 - down)) | (product.low >> down);
-    const uint64_t step = g[0] >> down;
-    const uint64_t fixed[3] = {value - (narrowBelow ? 1 : 2) * (step + 1), value, value + 2 * step};
-    for (int i = 0; i < 3; ++i) {
-      integer[i] = static_cast<Int>(fixed[i] >> kFixedFraction);
-      fraction[i] = fixed[i] << (64 - kFixedFraction);
-    }
-  } else {
-    // Each point in kWords + 1 words, shifted by j (with c) so that its
-    // binary point falls one bit above the last word.
-    const int shift = static_cast<int>(j);
-    const uint64_t four[1] = {(4 * m) << shift};
-    uint64_t value[kWords + 1], step[kWords + 1];  // 4m * g and g, shifted by j
-    MultiplyWords(four, 1, g, kWords, value);
-    step[kWords] = shift == 0 ? 0 : g[kWords - 1] >> (64 - shift);
-    for (int i = kWords - 1; i > 0; --i) step[i] = shift == 0 ? g[i] : (g[i] << shift) | (g[i - 1] >> (64 - shift));
-    step[0] = g[0] << shift;
-    uint64_t twice[kWords + 1];
-    AddWords(step, step, twice);
-    uint64_t low[kWords + 1], high[kWords + 1];
-    SubtractWords(value, narrowBelow ? step : twice, low);
-    AddWords(value, twice, high);
-    const uint64_t* const points[3] = {low, value, high};
-    for (int i = 0; i < 3; ++i) {
-      integer[i] = static_cast<Int>(points[i][kWords] >> 1);
-      fraction[i] = (points[i][kWords] << 63) | (points[i][kWords - 1] >> 1);
-    }
+  for (int i = 0; i < 3; ++i) {
+    const uint64_t top = points[i][kWords - 1];
+    integer[i] = static_cast<Int>(top >> kIntegerShift);
+    fraction[i] = (top << (64 - kIntegerShift)) | (kWords > 1 ? points[i][kWords > 1 ? kWords - 2 : 0] >> kIntegerShift : 0);
   }
   const uint64_t c[3] = {4 * m - (narrowBelow ? 1 : 2), 4 * m, 4 * m + 2};
   out->low = integer[0];
@@ -694,31 +688,35 @@ char* WriteDecimal(UInt128 n, char* end) {
   return end;
 }
 #else
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// The four digits of four (< 10^4) written at out.
+QUENVAR_STEP void WriteFourDigits(uint32_t four, char* out) {
+  std::memcpy(out, kDigitPairs + 2 * (four / 100), 2);
+  std::memcpy(out + 2, kDigitPairs + 2 * (four % 100), 2);
+}
+
 QUENVAR_STEP char* WriteDecimal(uint64_t n, char* end) {
-  static constexpr char kDigitPairs[] =
-      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-      "8081828384858687888990919293949596979899";
   // Eight digits at a time while n needs more than 32 bits, the quotient
   // by 10^8 as floor(n * ceil(2^90 / 10^8) / 2^90), exact for every word;
-  // then two a step in 32 bits.
+  // then four and two at a time in 32 bits.
   while (n > 0xFFFFFFFFu) {
     const uint64_t quotient = Multiply64x64(n, 0xABCC77118461CEFDull).high >> 26;
-    uint32_t block = static_cast<uint32_t>(n - quotient * 100000000);
+    const uint32_t block = static_cast<uint32_t>(n - quotient * 100000000);
     n = quotient;
-    for (int i = 0; i < 4; ++i) {
-      end -= 2;
-      std::memcpy(end, kDigitPairs + 2 * (block % 100), 2);
-      block /= 100;
-    }
+    end -= 8;
+    WriteFourDigits(block / 10000, end);
+    WriteFourDigits(block % 10000, end + 4);
   }
   uint32_t low = static_cast<uint32_t>(n);
   while (low >= 10000) {
     const uint32_t four = low % 10000;
     low /= 10000;
     end -= 4;
-    std::memcpy(end, kDigitPairs + 2 * (four / 100), 2);
-    std::memcpy(end + 2, kDigitPairs + 2 * (four % 100), 2);
+    WriteFourDigits(four, end);
   }
   if (low >= 100) {
     end -= 2;
