@@ -189,19 +189,12 @@ namespace {
 
 // "e+XX" (at least two digits) written at out; returns its end.
 // Example: -7 -> "e-07".
-char* WriteExponent(int64_t exponent, char* out) {
+__attribute__((always_inline)) inline char* WriteExponent(int64_t exponent, char* out) {
   *out++ = 'e';
   *out++ = exponent < 0 ? '-' : '+';
   const uint64_t magnitude = exponent < 0 ? 0 - static_cast<uint64_t>(exponent) : static_cast<uint64_t>(exponent);
-  if (magnitude >= 1000) return std::to_chars(out, out + 20, magnitude).ptr;
-  unsigned rest = static_cast<unsigned>(magnitude);
-  if (rest >= 100) {
-    *out++ = static_cast<char>('0' + rest / 100);
-    rest %= 100;
-  }
-  out[0] = static_cast<char>('0' + rest / 10);
-  out[1] = static_cast<char>('0' + rest % 10);
-  return out + 2;
+  if (magnitude < 10) *out++ = '0';
+  return std::to_chars(out, out + 20, magnitude).ptr;
 }
 
 // The text "d.ddde+XX" of the count digits times 10^exponent, written at
@@ -232,12 +225,14 @@ std::string ToScientific(const Decimal& decimal) {
   return text;
 }
 
-// FindShortest leaves a free byte before the digits: the first digit moves
-// there and the point takes its place, the rest stay where they are.
+// FindShortest leaves a byte for the sign and a free one before the digits:
+// the first digit moves into the free one and the point takes its place,
+// the rest stay where they are.
 size_t ShortestScientific(const Format& format, Pattern pattern, char (&text)[kShortestScientificCapacity]) {
   static_assert(kShortestScientificCapacity >= kShortestTextCapacity, "room for what FindShortest writes");
   ShortestDigits shortest;
   if (!FindShortest(format, pattern, text, &shortest)) return 0;
+  text[0] = '-';  // kept only for a negative value
   char* const first = text + (shortest.negative ? 1 : 0);
   first[0] = first[1];
   first[1] = '.';

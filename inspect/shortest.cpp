@@ -748,16 +748,14 @@ namespace {
 
 // ---------------------------------------------------------------- presenting the digits
 
-// What FindShortest writes at text: the sign, a free byte, the digits.
+// Where FindShortest writes the digits: after a byte for the sign of a
+// negative value and a free one.
 struct Placed {
   char* digits;
   bool negative;
 };
 
-QUENVAR_STEP Placed Place(char* text, bool negative) {
-  if (negative) *text++ = '-';
-  return Placed{text + 1, negative};
-}
+QUENVAR_STEP Placed Place(char* text, bool negative) { return Placed{text + (negative ? 2 : 1), negative}; }
 
 #if !defined(QUENVAR_SHORTEST_BY_EXACT_INTEGERS)
 // The number of decimal digits of n (> 0): the estimate from its bit length
@@ -905,6 +903,14 @@ WordFinder WordFinderOf(const Format& format) {
 }
 #endif
 
+// The interval at 10^t of the general path, for Choose.
+struct Scaler {
+  UInt128 m;
+  int64_t e;
+  bool narrowBelow;
+  __attribute__((always_inline)) ScaledInterval operator()(int64_t t) const { return Scale(m, e, narrowBelow, t); }
+};
+
 // Every other format (and every format in the page's module).
 #if defined(QUENVAR_SHORTEST_BY_EXACT_INTEGERS)
 // The page's module calls it only from ShortestValue: inlined there, the
@@ -941,8 +947,7 @@ bool FindShortestOfAnyFormat(const Format& format, Pattern pattern, char* text, 
   // it holds at most one multiple of 10^(s+1). Step 3 picks the digits.
   const int64_t s = numeric::FloorLog10Pow2(static_cast<int>(e));
   int64_t scale = s;
-  const auto scaleAt = [&](int64_t at) { return Scale(m, e, narrowBelow, at); };
-  const UInt128 n = Choose<UInt128>(scaleAt, closed, s, &scale);
+  const UInt128 n = Choose<UInt128>(Scaler{m, e, narrowBelow}, closed, s, &scale);
   PresentDigits(n, scale, digits, out);
   return true;
 }
@@ -962,8 +967,13 @@ bool FindShortest(const Format& format, Pattern pattern, char* text, ShortestDig
 Decimal ShortestValue(const Format& format, Pattern pattern) {
   char text[kShortestTextCapacity];
   ShortestDigits shortest;
-  if (!FindShortest(format, pattern, text, &shortest)) return Decimal{false, "", 0};
-  return Decimal{shortest.negative, std::string(text + (shortest.negative ? 2 : 1), shortest.count), shortest.exponent};
+  Decimal decimal;  // no digits: an infinity or a NaN
+  if (FindShortest(format, pattern, text, &shortest)) {
+    decimal.negative = shortest.negative;
+    decimal.digits.assign(text + 1 + (shortest.negative ? 1 : 0), shortest.count);
+    decimal.exponent = shortest.exponent;
+  }
+  return decimal;
 }
 
 }  // namespace inspect

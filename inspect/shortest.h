@@ -49,18 +49,20 @@ constexpr int kShortestTextCapacity = kShortestDigitsCapacity + 2;
 
 // What FindShortest found besides the digits it wrote.
 struct ShortestDigits {
-  bool negative = false;
-  size_t count = 0;      // digits, trailing zeros dropped
-  int64_t exponent = 0;  // the decimal exponent of the first digit
+  bool negative;
+  size_t count;      // digits, trailing zeros dropped
+  int64_t exponent;  // the decimal exponent of the first digit
 };
 
-// The shortest value of a finite pattern written at text (room for
-// kShortestTextCapacity bytes): '-' for a negative value, one byte left
-// free, then its out->count digits. The free byte lets a caller put the
+// The digits of the shortest value of a finite pattern written into text
+// (room for kShortestTextCapacity bytes) after one byte left for the sign
+// of a negative value and one left free: out->count digits at text + 2
+// for a negative value, text + 1 else. The free byte lets a caller put the
 // first digit before a point without moving the rest. False (nothing
 // written) for an infinity or a NaN. ShortestValue and ShortestScientific
 // present it.
-// Example: binary32 0xBDCCCCCD -> "-?1" (? free), count 1, exponent -1.
+// Example: binary32 0xBDCCCCCD -> "??1" (? not written), negative, count 1,
+// exponent -1.
 bool FindShortest(const Format& format, Pattern pattern, char* text, ShortestDigits* out);
 
 }  // namespace inspect
