@@ -483,10 +483,9 @@ QUENVAR_STEP bool ScaleWord(uint64_t m, int64_t e, bool narrowBelow, int64_t sca
   // a half one within the slack at or below 2^63. Elsewhere the twos and
   // fives need no look.
   constexpr uint64_t kHalfWord = uint64_t{1} << 63;
-  auto isInteger = [&](int i) {
-    return (fraction[i] == 0 || fraction[i] > ~uint64_t{0} - kSlack) && ScaledIsInteger(c[i], e, scale, 0);
-  };
-  const bool isHalf = fraction[1] > kHalfWord - kSlack && fraction[1] <= kHalfWord && ScaledIsInteger(c[1], e, scale, 1);
+  // (Each range test is one sum and one comparison, the sum wrapping.)
+  auto isInteger = [&](int i) { return fraction[i] + kSlack <= kSlack && ScaledIsInteger(c[i], e, scale, 0); };
+  const bool isHalf = fraction[1] - (kHalfWord - kSlack + 1) < kSlack && ScaledIsInteger(c[1], e, scale, 1);
   Cut unused;
   bool valueExact;
   return CutPoint(fraction[0], kSlack, isInteger(0), false, false, &out->low, &out->lowExact, &unused) &&
