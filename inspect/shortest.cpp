@@ -12,6 +12,7 @@
 
 #include "big_int.h"
 #include "binary_value.h"
+#include "decimal_wide.h"
 #include "inspect.h"
 #include "logarithms.h"
 #include "pow5_table.h"
@@ -86,55 +87,36 @@ WidePower TimesWord(const WidePower& a, uint64_t b) {
   return TopWords(product, 4, a.exponent);
 }
 
-WidePower TimesWide(const WidePower& a, const WidePower& b) {
-  uint64_t product[6] = {};
-  for (int i = 0; i < 3; ++i) {
-    uint64_t carry = 0;
-    for (int k = 0; k < 3; ++k) {
-      const UInt128 part = Add(Add(Multiply64x64(a.word[i], b.word[k]), UInt128{0, product[i + k]}), UInt128{0, carry});
-      product[i + k] = part.low;
-      carry = part.high;
-    }
-    product[i + 3] = carry;
+// 5^q from the wide reader's powers, which lie within 2^-186 of it either
+// way, lowered where they are not exact by 64 units of the last of their
+// 192 bits (at least 2^-186 of them): never above 5^q, and below it by less
+// than 2^-184 of it (docs/shortest.md).
+WidePower PowerAtMost(int q) {
+  const Pow5Wide wide = PowerOfFiveWide(q);
+  uint64_t words[3] = {wide.words[2], wide.words[1], wide.words[0]};  // the lowest first
+  if (q < 0 || q > kPow5WideLastExact) {
+    const uint64_t low = words[0];
+    words[0] = low - 64;
+    if (low < 64 && words[1]-- == 0) --words[2];
   }
-  return TopWords(product, 6, a.exponent + b.exponent);
+  return TopWords(words, 3, wide.exponent);
 }
 
 // 5^q for |q| <= kPowerStep * kPowerSteps, which covers every format's
-// scales: 5^(27 i) built once by repeated products (27 is the largest step
-// whose power fits a word), then one product by 5^r, 0 <= r < 27. Each cut
-// loses under 2^-191 of the value; at most 2 * 186 + 1 of them stay under
-// 2^-181, the bound the callers rely on.
+// scales: 5^(27 i) taken once from the wide reader's powers (27 is the
+// largest step whose power fits a word), then one product by 5^r,
+// 0 <= r < 27, whose cut loses under 2^-191 more: under 2^-183 in all,
+// within the 2^-181 the callers rely on.
 constexpr int kPowerStep = 27;
 constexpr int kPowerSteps = 186;
+static_assert(kPowerStep * kPowerSteps < (1 << kPow5WideCount), "the wide reader's powers reach every step");
 
 class PowersOfFive {
  public:
   PowersOfFive() {
     small_[0] = 1;
     for (int r = 1; r < kPowerStep; ++r) small_[r] = small_[r - 1] * 5;
-    const uint64_t step = small_[kPowerStep - 1] * 5;
-    steps_[kPowerSteps] = WidePower{{0, 0, uint64_t{1} << 63}, -191};
-    // 2^(191 + z) / 5^27 by long division, bit by bit: 5^27 < 2^63, so
-    // twice the remainder stays within a word.
-    uint64_t remainder = 1;
-    int z = 0;
-    while (remainder < step) {
-      remainder <<= 1;
-      ++z;
-    }
-    WidePower reciprocal{{0, 0, 0}, -191 - z};
-    for (int bit = 191; bit >= 0; --bit) {
-      if (remainder >= step) {
-        reciprocal.word[bit / 64] |= uint64_t{1} << (bit % 64);
-        remainder -= step;
-      }
-      remainder <<= 1;
-    }
-    for (int i = 1; i <= kPowerSteps; ++i) {
-      steps_[kPowerSteps + i] = TimesWord(steps_[kPowerSteps + i - 1], step);
-      steps_[kPowerSteps - i] = i == 1 ? reciprocal : TimesWide(steps_[kPowerSteps - i + 1], reciprocal);
-    }
+    for (int i = -kPowerSteps; i <= kPowerSteps; ++i) steps_[kPowerSteps + i] = PowerAtMost(kPowerStep * i);
     for (int q = -kNearPowers; q <= kNearPowers; ++q) {
       const WidePower power = Get(q);
       near_[q + kNearPowers] = NearPower{power.word[2], power.word[1], power.exponent + 64};
