@@ -674,6 +674,10 @@ constexpr char kDigitPairs[] =
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
+// floor(n / 10^8) as floor(n * ceil(2^90 / 10^8) / 2^90), exact for every
+// word: a product, not a division, on 32-bit machines too.
+QUENVAR_STEP uint64_t DivideByTenToTheEight(uint64_t n) { return Multiply64x64(n, 0xABCC77118461CEFDull).high >> 26; }
+
 // The four digits of four (< 10^4) written at out.
 QUENVAR_STEP void WriteFourDigits(uint32_t four, char* out) {
   std::memcpy(out, kDigitPairs + 2 * (four / 100), 2);
@@ -681,11 +685,10 @@ QUENVAR_STEP void WriteFourDigits(uint32_t four, char* out) {
 }
 
 QUENVAR_STEP char* WriteDecimal(uint64_t n, char* end) {
-  // Eight digits at a time while n needs more than 32 bits, the quotient
-  // by 10^8 as floor(n * ceil(2^90 / 10^8) / 2^90), exact for every word;
-  // then four and two at a time in 32 bits.
+  // Eight digits at a time while n needs more than 32 bits, then four and
+  // two at a time in 32 bits.
   while (n > 0xFFFFFFFFu) {
-    const uint64_t quotient = Multiply64x64(n, 0xABCC77118461CEFDull).high >> 26;
+    const uint64_t quotient = DivideByTenToTheEight(n);
     const uint32_t block = static_cast<uint32_t>(n - quotient * 100000000);
     n = quotient;
     end -= 8;
@@ -714,10 +717,19 @@ QUENVAR_STEP char* WriteDecimal(uint64_t n, char* end) {
 }
 
 char* WriteDecimal(UInt128 n, char* end) {
+  // Eight digits at a time, n divided by 10^8 in three steps of long
+  // division (each remainder below 10^8 keeps the next dividend below 2^59).
   while (n.high != 0) {
-    int digit;
-    n = DivideByTen(n, &digit);
-    *--end = static_cast<char>('0' + digit);
+    const uint64_t high = DivideByTenToTheEight(n.high);
+    const uint64_t middle = ((n.high - high * 100000000) << 32) | (n.low >> 32);
+    const uint64_t middleQuotient = DivideByTenToTheEight(middle);
+    const uint64_t low = ((middle - middleQuotient * 100000000) << 32) | (n.low & 0xFFFFFFFFu);
+    const uint64_t lowQuotient = DivideByTenToTheEight(low);
+    const uint32_t block = static_cast<uint32_t>(low - lowQuotient * 100000000);
+    n = UInt128{high, (middleQuotient << 32) | lowQuotient};
+    end -= 8;
+    WriteFourDigits(block / 10000, end);
+    WriteFourDigits(block % 10000, end + 4);
   }
   return WriteDecimal(n.low, end);
 }
