@@ -367,6 +367,18 @@ QUENVAR_STEP bool WordPowerOfFive<2>(int64_t q, uint64_t (&g)[2], int64_t* expon
   return true;
 }
 
+// a * b for a below 2^32: where the machine has no 64x64 product, two
+// 32x32 ones instead of four.
+QUENVAR_STEP UInt128 MultiplyShort(uint32_t a, uint64_t b) {
+#if defined(__SIZEOF_INT128__)
+  return Multiply64x64(a, b);
+#else
+  const uint64_t low = uint64_t{a} * static_cast<uint32_t>(b);
+  const uint64_t high = uint64_t{a} * (b >> 32) + (low >> 32);
+  return UInt128{high >> 32, (high << 32) | static_cast<uint32_t>(low)};
+#endif
+}
+
 // n words, the lowest first: out = a + b, out = a - b (a >= b).
 template <int n>
 QUENVAR_STEP void AddWords(const uint64_t (&a)[n], const uint64_t (&b)[n], uint64_t (&out)[n]) {
@@ -434,7 +446,13 @@ QUENVAR_STEP bool ScaleWord(uint64_t m, int64_t e, bool narrowBelow, int64_t sca
   const int down = static_cast<int>(point) - kFixedFraction;
   const uint64_t four[1] = {4 * m};
   uint64_t product[kWords + 1], value[kWords], step[kWords], stepUp[kWords], twice[kWords], twiceUp[kWords];
-  MultiplyWords(four, 1, g, kWords, product);
+  if constexpr (kWords == 1 && kPrecision + 2 <= 32) {
+    const UInt128 shortProduct = MultiplyShort(static_cast<uint32_t>(4 * m), g[0]);
+    product[0] = shortProduct.low;
+    product[1] = shortProduct.high;
+  } else {
+    MultiplyWords(four, 1, g, kWords, product);
+  }
   const uint64_t one[kWords] = {1};
   for (int i = 0; i < kWords; ++i) {
     value[i] = (product[i] >> down) | (product[i + 1] << (64 - down));
@@ -684,18 +702,8 @@ QUENVAR_STEP void WriteFourDigits(uint32_t four, char* out) {
   std::memcpy(out + 2, kDigitPairs + 2 * (four % 100), 2);
 }
 
-QUENVAR_STEP char* WriteDecimal(uint64_t n, char* end) {
-  // Eight digits at a time while n needs more than 32 bits, then four and
-  // two at a time in 32 bits.
-  while (n > 0xFFFFFFFFu) {
-    const uint64_t quotient = DivideByTenToTheEight(n);
-    const uint32_t block = static_cast<uint32_t>(n - quotient * 100000000);
-    n = quotient;
-    end -= 8;
-    WriteFourDigits(block / 10000, end);
-    WriteFourDigits(block % 10000, end + 4);
-  }
-  uint32_t low = static_cast<uint32_t>(n);
+QUENVAR_STEP char* WriteDecimal(uint32_t low, char* end) {
+  // Four digits at a time, then two.
   while (low >= 10000) {
     const uint32_t four = low % 10000;
     low /= 10000;
@@ -714,6 +722,19 @@ QUENVAR_STEP char* WriteDecimal(uint64_t n, char* end) {
     *--end = static_cast<char>('0' + low);
   }
   return end;
+}
+
+QUENVAR_STEP char* WriteDecimal(uint64_t n, char* end) {
+  // Eight digits at a time while n needs more than 32 bits, then in 32 bits.
+  while (n > 0xFFFFFFFFu) {
+    const uint64_t quotient = DivideByTenToTheEight(n);
+    const uint32_t block = static_cast<uint32_t>(n - quotient * 100000000);
+    n = quotient;
+    end -= 8;
+    WriteFourDigits(block / 10000, end);
+    WriteFourDigits(block % 10000, end + 4);
+  }
+  return WriteDecimal(static_cast<uint32_t>(n), end);
 }
 
 char* WriteDecimal(UInt128 n, char* end) {
@@ -778,9 +799,18 @@ QUENVAR_STEP int DecimalLength(uint64_t n) {
   return estimate + (n >= kPowersOfTen[estimate] ? 1 : 0);
 }
 
+// The same in 32 bits.
+QUENVAR_STEP int DecimalLength(uint32_t n) {
+  static constexpr uint32_t kPowersOfTen[10] = {1u,      10u,      100u,      1000u,      10000u,
+                                                100000u, 1000000u, 10000000u, 100000000u, 1000000000u};
+  const int estimate = ((64 - CountLeadingZeros(uint64_t{n})) * 1233) >> 12;
+  return estimate + (n >= kPowersOfTen[estimate] ? 1 : 0);
+}
+
 // The digits of n times 10^scale written at digits, trailing zeros
-// dropped: the tail of FindShortest.
-QUENVAR_STEP void PresentDigits(uint64_t n, int64_t scale, char* digits, ShortestDigits* out) {
+// dropped: the tail of FindShortest. Word is uint32_t or uint64_t.
+template <typename Word>
+QUENVAR_STEP void PresentDigits(Word n, int64_t scale, char* digits, ShortestDigits* out) {
   const int length = DecimalLength(n);
   WriteDecimal(n, digits + length);
   int kept = length;
@@ -869,7 +899,7 @@ constexpr WordFormat kWordFormats[] = {
     {8, 8, FindShortestInWord<8, 8>},     // bfloat16
 };
 
-__attribute__((noinline)) WordFinder FindWordFormat(const Format& format) {
+WordFinder FindWordFormat(const Format& format) {
   for (const WordFormat& word : kWordFormats) {
     if (word.precision != format.precision || word.exponentBits != format.exponentBits) continue;
     const bool ieeeKind = !format.explicitIntegerBit && format.padBits == 0 && format.nan == NaNEncoding::kIeee &&
@@ -890,9 +920,12 @@ struct WordFinders {
 };
 const WordFinders kWordFinders;
 
-WordFinder WordFinderOf(const Format& format) {
+// kWordFinders' entry for a format of kFormats, else nullptr with
+// *listed false.
+WordFinder ListedWordFinder(const Format& format, bool* listed) {
   const int id = static_cast<int>(format.id);
-  return &format == &kFormats[id] ? kWordFinders.finder[id] : FindWordFormat(format);
+  *listed = &format == &kFormats[id];
+  return *listed ? kWordFinders.finder[id] : nullptr;
 }
 #endif
 
@@ -950,9 +983,25 @@ bool FindShortestOfAnyFormat(const Format& format, Pattern pattern, char* text, 
 #if defined(QUENVAR_SHORTEST_BY_EXACT_INTEGERS)
 __attribute__((always_inline))
 #endif
+#if !defined(QUENVAR_SHORTEST_BY_EXACT_INTEGERS)
+namespace {
+
+// A format built by hand, not one of kFormats: its widths looked up now.
+__attribute__((noinline)) bool FindShortestOfUnlistedFormat(const Format& format, Pattern pattern, char* text,
+                                                            ShortestDigits* out) {
+  if (const WordFinder find = FindWordFormat(format)) return find(pattern.low, text, out);
+  return FindShortestOfAnyFormat(format, pattern, text, out);
+}
+
+}  // namespace
+#endif
+
 bool FindShortest(const Format& format, Pattern pattern, char* text, ShortestDigits* out) {
 #if !defined(QUENVAR_SHORTEST_BY_EXACT_INTEGERS)
-  if (const WordFinder find = WordFinderOf(format)) return find(pattern.low, text, out);
+  // Only jumps on the way to the format's code.
+  bool listed;
+  if (const WordFinder find = ListedWordFinder(format, &listed)) return find(pattern.low, text, out);
+  if (!listed) return FindShortestOfUnlistedFormat(format, pattern, text, out);
 #endif
   return FindShortestOfAnyFormat(format, pattern, text, out);
 }
