@@ -402,12 +402,12 @@ QUENVAR_STEP void SubtractWords(const uint64_t (&a)[n], const uint64_t (&b)[n], 
 }
 
 // The slack of ScaleWord in units of 2^-64: the power (good to 63 bits in
-// one word, 126 in two) is off by under 2^(64 words - 1 - 63 or 126) units
+// one word, 126 in two) is off by under 2^(64 words - 63 or 126) units
 // of 2^-fixedFraction, the cuts by under 3 more; the fraction word drops
 // one unit more where it cuts bits off.
 constexpr uint64_t WordSlack(int words, int fixedFraction) {
-  return fixedFraction <= 64 ? (((uint64_t{1} << (64 * words - 1 - (words == 1 ? 63 : 126))) + 3) << (64 - fixedFraction)) + 1
-                             : (((uint64_t{1} << (64 * words - 1 - (words == 1 ? 63 : 126))) + 3) >> (fixedFraction - 64)) + 2;
+  return fixedFraction <= 64 ? (((uint64_t{1} << (64 * words - (words == 1 ? 63 : 126))) + 3) << (64 - fixedFraction)) + 1
+                             : (((uint64_t{1} << (64 * words - (words == 1 ? 63 : 126))) + 3) >> (fixedFraction - 64)) + 2;
 }
 
 // The integers of the one-word path's intervals: below 2^(kPrecision + 8),
@@ -436,8 +436,11 @@ QUENVAR_STEP bool ScaleWord(uint64_t m, int64_t e, bool narrowBelow, int64_t sca
   if (j < 0 || j > 7) return false;
   // The powers' errors and the cuts (docs/shortest.md): the true point lies
   // in [computed, computed + kSlack * 2^-64), its integer part below
-  // 2^(kPrecision + 8), one bit to spare at the top.
-  constexpr int kFixedFraction = 64 * kWords - 1 - (kPrecision + 8);
+  // 2^(kPrecision + 8): with one word its high half holds it, with two the
+  // top kPrecision + 8 bits.
+  constexpr int kIntegerBits = kWords == 1 ? 32 : kPrecision + 8;
+  static_assert(kPrecision + 8 <= kIntegerBits, "the integer part fits its bits");
+  constexpr int kFixedFraction = 64 * kWords - kIntegerBits;
   constexpr uint64_t kSlack = WordSlack(kWords, kFixedFraction);
   // Each point as a fixed-point number of kWords words, kFixedFraction
   // bits below the point: 4m * g shifted down, and the multiples of g cut
