@@ -9,24 +9,16 @@
 #include "digit_scan.h"
 
 // The most significant digits the exact stage reads; any non-zero digit past
-// them only makes the text larger than its cut. Enough because a midpoint
-// between two doubles has at most 768 significant digits ((2^54 - 1) *
-// 2^-1075 has 768): the cut text D' and the midpoint M are then both whole
-// multiples of the unit u of the cut's last digit (M's first digit stands at
-// most one place above D''s), so D' < M gives D < D' + u <= M, and D' = M
-// with a dropped non-zero digit gives D > M. 800 leaves a margin.
+// them only makes the text larger than its cut. A midpoint between two
+// doubles has at most 768 (docs/engine.md derives why that is enough).
 constexpr int kMaxExactDigits = 800;
 // The range of q the exact stage takes: the fast path's power table's.
 constexpr int kMinExactQ = -342;
 constexpr int kMaxExactQ = 308;
 
-// Sizes. E = q + min(digits, 19) - digits read >= kMinExactQ + 19 -
-// kMaxExactDigits. Where E < 0 the larger side is odd * 5^-E < 2^54 * 5^1123
-// < 2^2672 (log2 5 < 2.33); N itself is below 10^800 < 2^2658 (log2 10 <
-// 3.33). D and M lie within a factor 1 +- 2^-59 of each other (M is inside
-// the fast path's interval around D), so once the powers of two are in place
-// the two sides differ in length by at most a bit. Where E >= 0 both stay
-// near D < 2^1024 times 2^54. One limb of margin for the top carry.
+// Sizes: the sides stay below 2^54 * 5^-E (E >= kMinExactQ + 19 -
+// kMaxExactDigits) or, for E >= 0, near 2^(1024 + 54), plus a limb for the
+// top carry (docs/engine.md, "The exact stage's sizes").
 constexpr int kMaxNegativeE = kMaxExactDigits - numeric::kMaxFastDigits - kMinExactQ;
 constexpr int kMaxExactBits = 54 + (kMaxNegativeE * 233 + 99) / 100 + 1;
 static_assert((kMaxExactDigits * 333 + 99) / 100 <= kMaxExactBits, "N fits");

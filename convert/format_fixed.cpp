@@ -55,18 +55,15 @@ constexpr uint64_t kPowersOf10[] = {
 constexpr int kMaxDecimalLength = sizeof kPowersOf10 / sizeof kPowersOf10[0];
 constexpr uint64_t kSeventeenDigitLimit = kPowersOf10[kSignificantDigits];
 
-// 5^q for the scalings 10^q of the fast path: q = 16 - floor(log10 v) reaches
-// 24 at v = 2^-24; 5^24 < 2^56, so m * 5^q < 2^109 fits the 128-bit product.
-// The shared table holds 5^q exactly up to q = 27, its top bit moved to bit 63.
+// 5^q for the scalings 10^q of the fast path, q at most 24, from the shared
+// table (exact up to q = 27); the bounds: docs/engine.md.
 constexpr int kLargestPowerOf5 = 24;
 static_assert(kLargestPowerOf5 <= kPow5LastExactExponent, "the table holds these powers exactly");
 constexpr uint64_t PowerOf5(int q) { return kPow5Top64[q - kPow5MinExponent] >> (63 - FloorLog2Pow5(q)); }
 static_assert(PowerOf5(kLargestPowerOf5) < (uint64_t{1} << 56), "m * 5^q < 2^(53 + 56) fits 128 bits");
 
 // Exact integers of [10^17, 2^1024) in decimal chunks of nine digits, least
-// significant first, in the exact stage's storage: 2^1024 < 1.8 * 10^308 has
-// at most 309 digits, 35 chunks. Doubling them in base 10^9 keeps the digits
-// at hand for the few passes a value below 2^128 needs.
+// significant first, in the exact stage's storage: at most 309 digits.
 constexpr uint32_t kChunkBase = 1000000000;
 constexpr int kChunkDigits = 9;
 static_assert((309 + kChunkDigits - 1) / kChunkDigits <= kExactLimbs, "the chunks fit");

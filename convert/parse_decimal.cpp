@@ -1,30 +1,11 @@
 // The decimal reader: text to the nearest binary64, ties to even.
 //
-// The scan (decimal_scan.h, shared with the inspection library) walks the
-// text once, checks the grammar and gathers every digit into a 64-bit
-// integer w, counting them (leading zeros too); a text with more than w
-// holds (19) is read again by ReadLongText, which keeps the first 19
-// significant digits and notes whether any digit after them is non-zero.
-// Then, by how the scan ended, not by the digits' value, so that the choice
-// is made early:
-//   - up to 15 digits, a whole part of at least 1, a fraction of up to
-//     seven digits and no exponent: the whole part plus the fraction scaled
-//     to 128 bits, which rounds right without a check (RoundWholeAndFraction);
-//     the whole part and the fraction are gathered apart for it;
-//   - up to 15 digits and a power of ten from 10^-21 to 10^15: an integer of
-//     at most 53 bits (exact as it stands) or a quotient that a product of
-//     192 bits rounds right without a check (RoundShortQuotient);
-//   - otherwise the product of w and a 64-bit power of five, rounded as 128
-//     bits, which decides all but about one text in a thousand. What it
-//     cannot decide lies next to the midpoint between two doubles; the exact
-//     stage (decimal_exact.cpp) compares the text's digits with that
-//     midpoint in big-integer arithmetic.
-//
-// Every rounding decision is made in integer arithmetic: the result is built
-// as a bit pattern, so it does not depend on the FPU (the i686 build runs on
-// x87 with 80-bit registers, where w * 10^e in doubles would round twice).
-// The one conversion done in floating point is of an integer below 2^53,
-// which every mode and precision take exactly.
+// The scan (decimal_scan.h) gathers the digits; short texts take a short
+// path, the rest the product of their digits and a power of five, and the
+// few texts next to a midpoint the exact stage (decimal_exact.cpp). Every
+// rounding decision is made in integer arithmetic, never by the FPU (the
+// i686 build's x87 would round twice). Why each path rounds right:
+// docs/engine.md.
 #include <cassert>
 #include <climits>
 #include <cstddef>
@@ -80,18 +61,11 @@ struct FastResult {
 inline FastResult Decided(uint64_t bits) { return FastResult{bits, false, 0, 0}; }
 
 // The fast path: w * 10^q (plus less than one unit of w when dropped digits
-// are non-zero), rounded to nearest, ties to even.
+// are non-zero), rounded to nearest, ties to even, from the 128-bit product
+// Z of w and the table's 64-bit power of five. Undecided when a midpoint
+// between two doubles lies in the product's interval (about one text in a
+// thousand; docs/engine.md, "The product's interval").
 // Needs 0 < w < 2^64 and kPow5MinExponent <= q <= kPow5MaxExponent.
-//
-// The table holds m = floor(5^q / 2^(f - 63)), f = floor(log2 5^q). With wn =
-// w shifted up to its top bit, the value is X * 2^e0 with X in [Z, Z + width):
-// Z = wn * m, the 128-bit product, and width = 0 when the entry is exact
-// (0 <= q <= 27), wn when it is not (m is short of the true factor by less
-// than 1), and (wn + 2^shift) * (m + 1) - Z when dropped digits add up to
-// less than one more unit of w. Rounding is monotonic, so Z decides unless
-// a midpoint between two doubles lies in (Z, Z + width). Neighbouring
-// midpoints are 2^74 or more apart in Z's units and width < 2^69, so that
-// happens about once in a thousand for up to 19 digits.
 // Example: w = 1, q = -1: Z = 2^63 * 0xCCCCCCCCCCCCCCCC, rounded up -> 3FB999999999999A.
 FastResult RoundScaledProduct(uint64_t w, int q, bool truncated) {
   assert(w != 0 && q >= kPow5MinExponent && q <= kPow5MaxExponent);

@@ -45,8 +45,7 @@ Pattern RoundBinaryValue(const Format& format, const BinaryValue& value, Roundin
 // to a normal number with no underflow and, carry or not, no overflow.
 // value = (word + f) * 2^(lead + 1 - BitLength(word)), f as for BinaryValue;
 // word needs precision + 2 bits or more (the round bit and one below it).
-// Adding the kept bits, leading one included, to (biased exponent - 1) at the
-// fraction's place lets a carry out of the significand step the exponent.
+// A carry out of the significand steps the exponent (docs/numeric.md).
 // Example: binary64, word 0x8000000000000400, lead 0, no sticky,
 // nearest-even -> 0x3FF0000000000000 (a tie, kept even), inexact.
 inline Pattern RoundNormalWord(const Format& format, bool negative, uint64_t word, bool sticky, int64_t lead,
@@ -69,9 +68,7 @@ inline Pattern RoundNormalWord(const Format& format, bool negative, uint64_t wor
 // IEEE NaNs and an exponent in the high word (x87, binary128): value =
 // (significand + f) * 2^(lead - 127), f as for BinaryValue, the
 // significand's top bit at bit 127, emin <= lead < emax. The kept bits (64
-// for x87, 113 for binary128) are added to (biased exponent - 1) at the
-// fraction's place as there; x87 keeps its integer bit, a carry out of its
-// word steps the exponent.
+// for x87, 113 for binary128) are packed as there; x87 keeps its integer bit.
 // Example: x87, significand 2^127 + 2^63 (a tie), lead 0, nearest-even ->
 // 3FFF 8000000000000000, inexact.
 inline Pattern RoundNormalWide(const Format& format, bool negative, UInt128 significand, bool sticky, int64_t lead,

@@ -101,10 +101,9 @@ int Compare(const A& a, const B& b) {
 // do not wait on each other (four suit the library's long values; the
 // window takes one, the smallest code). Limbs are digits of base 2^B, or of
 // kBase where it is not 0 (the window's writer keeps decimal chunks of 10^9
-// and doubles them): with one chain, a factor and an addend at most kBase
-// and kBase within 32 bits, a product and its carry fit 64 bits and the
-// carry out one limb. Example: 12, factor 10, addend 3 -> 123 with one
-// chain, 12003 with three.
+// and doubles them): then one chain, a factor at most kBase and an addend
+// below it, kBase within 32 bits (why that fits: docs/numeric.md).
+// Example: 12, factor 10, addend 3 -> 123 with one chain, 12003 with three.
 template <int kChains, uint64_t kBase = 0, class Limbs>
 void MultiplyAddChained(Limbs* x, Limb factor, Limb addend) {
   static_assert(kBase <= 0xFFFFFFFFu && (kBase == 0 || kChains == 1), "a product in base kBase fits 64 bits");
@@ -426,10 +425,9 @@ void Multiply(Limbs* out, const A& a, const B& b) {
 
 // quotient = floor(a / b), remainder = a - quotient * b, b not zero; either
 // may be nullptr; a scratch copy of a and b in the storage Limbs. Long
-// division of normalised limbs, one quotient limb a step: the estimate from
-// the top two limbs of the remainder over the top limb of the divisor is at
-// most two too large once the divisor's top bit is set, and the test against
-// the second limb leaves at most one correction for the add-back.
+// division of normalised limbs, one quotient limb a step: an estimate from
+// the top limbs, lowered by a test against the divisor's second limb, then
+// at most one add-back (why: docs/numeric.md).
 // Example: 100 / 7 -> 14, remainder 2.
 template <class Limbs>
 void Divide(const Limbs& a, const Limbs& b, Limbs* quotient, Limbs* remainder) {

@@ -68,10 +68,9 @@ inline Rounded<UInt128> RoundAt(UInt128 significand, bool sticky, int64_t drop, 
 // The pattern of a rounded magnitude, for a layout of fractionBits stored
 // fraction bits and an implicit leading bit. significand holds the kept bits,
 // the hidden bit included for a normal value (normal set, 2^leadExponent its
-// weight), or the subnormal's fraction. The hidden bit lands on the exponent
-// field's lowest bit, hence the -1; a rounding carry out of the significand
-// then moves into the exponent (or turns the largest subnormal into the
-// smallest normal) by itself.
+// weight), or the subnormal's fraction. The hidden bit adds one to the
+// exponent field, hence the -1, and a rounding carry steps the exponent by
+// itself (docs/numeric.md).
 // Example (binary64): normal, 2^0, significand 2^52 -> 3FF0000000000000.
 template <typename Bits>
 constexpr Bits JoinMagnitude(bool normal, int leadExponent, int exponentBias, int fractionBits, Bits significand) {
