@@ -222,23 +222,24 @@ uint64_t BitsAt(const uint64_t (&x)[kWords], int from) {
   return offset == 0 ? low : (low >> offset) | (high << (64 - offset));
 }
 
-// One point of the interval: its integer part and the 64 bits below it as
-// computed, and whether it is exactly an integer or a half (decided from
-// c's twos and fives). The error of the power puts the true value within
-// [computed, computed + slack * 2^-64); where that range holds a decision
-// point the point is undecided: false.
-template <typename Int>
-QUENVAR_STEP bool CutPoint(uint64_t fraction, uint64_t slack, bool isInteger, bool isHalf, bool wantCut, Int* integer, bool* exact,
-              Cut* cut) {
+// One point of the interval: its integer part and the fraction word below
+// it as computed (64 bits, or 32 on the one-word path's shortest powers),
+// and whether it is exactly an integer or a half (decided from c's twos and
+// fives). The error of the power puts the true value within
+// [computed, computed + slack units of the fraction word); where that range
+// holds a decision point the point is undecided: false.
+template <typename Int, typename Fraction>
+QUENVAR_STEP bool CutPoint(Fraction fraction, Fraction slack, bool isInteger, bool isHalf, bool wantCut, Int* integer,
+                           bool* exact, Cut* cut) {
   *exact = isInteger;
   *cut = Cut::kNone;
   if (isInteger) {
     if (fraction != 0) *integer = Plus(*integer, 1);
     return true;
   }
-  if (fraction > ~uint64_t{0} - slack) return false;  // the floor itself is open
+  if (fraction > static_cast<Fraction>(~Fraction{0} - slack)) return false;  // the floor itself is open
   if (!wantCut) return true;
-  constexpr uint64_t kHalfWord = uint64_t{1} << 63;
+  constexpr Fraction kHalfWord = Fraction{1} << (8 * sizeof(Fraction) - 1);
   if (isHalf) {
     *cut = Cut::kHalf;
   } else if (fraction + slack <= kHalfWord) {
@@ -401,13 +402,13 @@ QUENVAR_STEP void SubtractWords(const uint64_t (&a)[n], const uint64_t (&b)[n], 
   }
 }
 
-// The slack of ScaleWord in units of 2^-64: the power (good to 63 bits in
-// one word, 126 in two) is off by under 2^(64 words - 63 or 126) units
-// of 2^-fixedFraction, the cuts by under 3 more; the fraction word drops
-// one unit more where it cuts bits off.
+// The slack of ScaleWord in units of its fraction word: the power (good to
+// 63 bits in one word, 126 in two) is off by under 2^(64 words - 63 or 126)
+// units of 2^-fixedFraction, the cuts by under 3 more. One word keeps all
+// 32 fraction bits; two keep 64 of 67 and drop one unit more.
 constexpr uint64_t WordSlack(int words, int fixedFraction) {
-  return fixedFraction <= 64 ? (((uint64_t{1} << (64 * words - (words == 1 ? 63 : 126))) + 3) << (64 - fixedFraction)) + 1
-                             : (((uint64_t{1} << (64 * words - (words == 1 ? 63 : 126))) + 3) >> (fixedFraction - 64)) + 2;
+  return words == 1 ? (uint64_t{1} << (64 - 63)) + 3 + 1
+                    : (((uint64_t{1} << (128 - 126)) + 3) >> (fixedFraction - 64)) + 2;
 }
 
 // The integers of the one-word path's intervals: below 2^(kPrecision + 8),
@@ -468,32 +469,40 @@ QUENVAR_STEP bool ScaleWord(uint64_t m, int64_t e, bool narrowBelow, int64_t sca
   SubtractWords(value, narrowBelow ? stepUp : twiceUp, low);
   AddWords(value, twice, high);
   // The integer part is the top word's high bits, the fraction word the
-  // 64 bits below them.
+  // bits below them: the low half of the word with one word, 64 bits with two.
+  using Fraction = typename std::conditional<kWords == 1, uint32_t, uint64_t>::type;
+  static_assert(kWords > 1 || kFixedFraction == 32, "one word: the fraction is its low half");
   constexpr int kIntegerShift = kFixedFraction - 64 * (kWords - 1);
   const uint64_t* const points[3] = {low, value, high};
   Int integer[3];
-  uint64_t fraction[3];
+  Fraction fraction[3];
   for (int i = 0; i < 3; ++i) {
     const uint64_t top = points[i][kWords - 1];
     integer[i] = static_cast<Int>(top >> kIntegerShift);
-    fraction[i] = (top << (64 - kIntegerShift)) | (kWords > 1 ? points[i][kWords > 1 ? kWords - 2 : 0] >> kIntegerShift : 0);
+    fraction[i] = kWords == 1 ? static_cast<Fraction>(top)
+                              : static_cast<Fraction>((top << (64 - kIntegerShift)) |
+                                                      (points[i][kWords > 1 ? kWords - 2 : 0] >> kIntegerShift));
   }
   const uint64_t c[3] = {4 * m - (narrowBelow ? 1 : 2), 4 * m, 4 * m + 2};
   out->low = integer[0];
   out->value = integer[1];
   out->high = integer[2];
-  // An integer shows a fraction word of 0 or within the slack below 2^64,
-  // a half one within the slack at or below 2^63. Elsewhere the twos and
-  // fives need no look.
-  constexpr uint64_t kHalfWord = uint64_t{1} << 63;
+  // An integer shows a fraction word of 0 or within the slack below its
+  // top, a half one within the slack at or below its half. Elsewhere the
+  // twos and fives need no look.
+  constexpr Fraction kSlackUnits = static_cast<Fraction>(kSlack);
+  constexpr Fraction kHalfWord = Fraction{1} << (8 * sizeof(Fraction) - 1);
   // (Each range test is one sum and one comparison, the sum wrapping.)
-  auto isInteger = [&](int i) { return fraction[i] + kSlack <= kSlack && ScaledIsInteger(c[i], e, scale, 0); };
-  const bool isHalf = fraction[1] - (kHalfWord - kSlack + 1) < kSlack && ScaledIsInteger(c[1], e, scale, 1);
+  auto isInteger = [&](int i) {
+    return static_cast<Fraction>(fraction[i] + kSlackUnits) <= kSlackUnits && ScaledIsInteger(c[i], e, scale, 0);
+  };
+  const bool isHalf = static_cast<Fraction>(fraction[1] - (kHalfWord - kSlackUnits + 1)) < kSlackUnits &&
+                      ScaledIsInteger(c[1], e, scale, 1);
   Cut unused;
   bool valueExact;
-  return CutPoint(fraction[0], kSlack, isInteger(0), false, false, &out->low, &out->lowExact, &unused) &&
-         CutPoint(fraction[2], kSlack, isInteger(2), false, false, &out->high, &out->highExact, &unused) &&
-         CutPoint(fraction[1], kSlack, isInteger(1), isHalf, true, &out->value, &valueExact, &out->valueCut);
+  return CutPoint(fraction[0], kSlackUnits, isInteger(0), false, false, &out->low, &out->lowExact, &unused) &&
+         CutPoint(fraction[2], kSlackUnits, isInteger(2), false, false, &out->high, &out->highExact, &unused) &&
+         CutPoint(fraction[1], kSlackUnits, isInteger(1), isHalf, true, &out->value, &valueExact, &out->valueCut);
 }
 
 #endif  // !QUENVAR_SHORTEST_BY_EXACT_INTEGERS
