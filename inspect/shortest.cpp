@@ -419,9 +419,8 @@ using WordInteger = typename std::conditional<kPrecision + 8 <= 32, uint32_t, ui
 
 // The interval of m * 2^e at 10^scale with a power of kWords words. The
 // three points c * g share one product, 4m * g, and differ by multiples of
-// g; each is shifted (by j, with c) so that its binary point falls one bit
-// above the last word, whatever e: the integer part is then the top word
-// shifted once and the fraction the 64 bits below.
+// g; each becomes a fixed-point number of kWords words, whatever e, whose
+// top bits are its integer part and the rest its fraction.
 template <int kWords, int kPrecision>
 QUENVAR_STEP bool ScaleWord(uint64_t m, int64_t e, bool narrowBelow, int64_t scale,
                             ScaledIntervalOf<WordInteger<kPrecision>>* out) {
@@ -436,9 +435,9 @@ QUENVAR_STEP bool ScaleWord(uint64_t m, int64_t e, bool narrowBelow, int64_t sca
   const int64_t j = 64 * kWords + 1 - point;
   if (j < 0 || j > 7) return false;
   // The powers' errors and the cuts (docs/shortest.md): the true point lies
-  // in [computed, computed + kSlack * 2^-64), its integer part below
-  // 2^(kPrecision + 8): with one word its high half holds it, with two the
-  // top kPrecision + 8 bits.
+  // in [computed, computed + kSlack units of the fraction word), its
+  // integer part below 2^(kPrecision + 8): with one word the high half
+  // holds it, with two the top kPrecision + 8 bits.
   constexpr int kIntegerBits = kWords == 1 ? 32 : kPrecision + 8;
   static_assert(kPrecision + 8 <= kIntegerBits, "the integer part fits its bits");
   constexpr int kFixedFraction = 64 * kWords - kIntegerBits;

@@ -24,8 +24,9 @@ enum class Cut { kNone, kBelowHalf, kHalf, kAboveHalf };
 // whether they are integers; for the value what was cut.
 // Example: m = 1, e = 0 (the value 1), scale 0 -> low 0 (0.5, not exact),
 // value 1 (no cut), high 1 (1.5, not exact).
-// Int is UInt128, or uint64_t on the one-word path (significands below
-// 2^56, every format up to binary64, whose integers all fit a word).
+// Int is UInt128, or on the one-word path (significands below 2^53, every
+// format up to binary64, whose integers all fit a word) uint64_t, or
+// uint32_t for binary32 and narrower.
 template <typename Int>
 struct ScaledIntervalOf {
   Int low{}, value{}, high{};
