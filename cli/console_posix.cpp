@@ -68,9 +68,11 @@ bool NeedsGb18030() {
 // Writes text in the locale's character set. The machine formats are ASCII
 // and go through as they are, as does any other text without a UTF-8 byte.
 bool WriteText(int fd, Text stream, std::string_view text) {
+  // The bytes are looked at only where the locale asks for a conversion.
+  if (!NeedsGb18030()) return WriteAll(fd, stream, text);
   bool ascii = true;
   for (char c : text) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
-  if (ascii || !NeedsGb18030()) return WriteAll(fd, stream, text);
+  if (ascii) return WriteAll(fd, stream, text);
   return WriteAll(fd, stream, Utf8ToGb18030(text));
 }
 

@@ -715,8 +715,9 @@ class Pipeline {
   }
 
   void Recycle(std::unique_ptr<Batch> batch) {
-    // A batch that held a long line gives its memory back instead.
-    if (batch->bytes.capacity() > 4 * kBatchBytes || batch->out.capacity() > 64 * kBatchBytes) return;
+    // A batch that held a long line gives its memory back instead; records
+    // of every field of the six formats (about 5 KB a line) are kept.
+    if (batch->bytes.capacity() > 4 * kBatchBytes || batch->out.capacity() > kBatchLines * kBatchBytes) return;
     std::lock_guard<std::mutex> lock(mutex_);
     Guarded([&] { spare_.push_back(std::move(batch)); });
   }

@@ -109,18 +109,29 @@ void AppendJsonString(std::string_view text, std::string* out) {
 
 // Positional notation where it stays short (the leading digit's power of ten
 // from -7 to 20), scientific beyond: one rule for every decimal shown, human
-// or machine. Example: 0.1 -> "0.1", 5e20 -> "500000000000000000000",
-// 2^-1074 -> "4.940656458412...e-324".
+// or machine, appended to out. Example: 0.1 -> "0.1", 5e20 ->
+// "500000000000000000000", 2^-1074 -> "4.940656458412...e-324".
+void AppendDecimalText(const inspect::Decimal& decimal, std::string* out) {
+  if (decimal.exponent >= -7 && decimal.exponent <= 20) return inspect::AppendPlain(decimal, out);
+  inspect::AppendScientific(decimal, out);
+}
 std::string DecimalText(const inspect::Decimal& decimal) {
-  if (decimal.exponent >= -7 && decimal.exponent <= 20) return inspect::ToPlain(decimal);
-  return inspect::ToScientific(decimal);
+  std::string text;
+  AppendDecimalText(decimal, &text);
+  return text;
 }
 
 // An error: "0" when exact, else the sign always written. Example: "+0.2".
+void AppendSignedText(const inspect::Decimal& decimal, bool scientific, std::string* out) {
+  if (decimal.digits == "0" || decimal.digits.empty()) return out->push_back('0');
+  if (!decimal.negative) out->push_back('+');
+  if (scientific) return inspect::AppendScientific(decimal, out);
+  AppendDecimalText(decimal, out);
+}
 std::string SignedText(const inspect::Decimal& decimal, bool scientific) {
-  if (decimal.digits == "0" || decimal.digits.empty()) return "0";
-  std::string text = scientific ? inspect::ToScientific(decimal) : DecimalText(decimal);
-  return decimal.negative ? text : "+" + text;
+  std::string text;
+  AppendSignedText(decimal, scientific, &text);
+  return text;
 }
 
 // decimal rounded to at most `significant` digits, ties to even; for the
@@ -294,12 +305,12 @@ bool ValuePayload(const Answer& a, std::string* out) {
 }
 bool ValueExact(const Answer& a, std::string* out) {
   if (!a.finite) return NotFiniteWord(a, out);
-  out->append(DecimalText(a.exact));
+  AppendDecimalText(a.exact, out);
   return true;
 }
 bool ValueShortest(const Answer& a, std::string* out) {
   if (!a.finite) return NotFiniteWord(a, out);
-  out->append(DecimalText(a.shortest));
+  AppendDecimalText(a.shortest, out);
   return true;
 }
 bool ValueHexFloat(const Answer& a, std::string* out) {
@@ -308,12 +319,12 @@ bool ValueHexFloat(const Answer& a, std::string* out) {
 }
 bool ValueError(const Answer& a, std::string* out) {
   if (!a.hasError) return false;
-  out->append(SignedText(a.error.absolute, true));
+  AppendSignedText(a.error.absolute, true, out);
   return true;
 }
 bool ValueErrorUlps(const Answer& a, std::string* out) {
   if (!a.hasError) return false;
-  out->append(SignedText(a.error.ulps, false));
+  AppendSignedText(a.error.ulps, false, out);
   return true;
 }
 bool ValueErrorExact(const Answer& a, std::string* out) {

@@ -4,6 +4,8 @@
 
 #include <cstddef>
 
+#include "decimal_chunks.h"
+
 namespace inspect {
 
 using numeric::kDecimalChunkDigits;
@@ -138,21 +140,8 @@ std::string BigInt::ToDecimal() const {
   std::vector<Limb> chunks;
   chunks.reserve(work.size() * kLimbBits / (3 * kDecimalChunkDigits) + 8);  // 10^c > 2^(3c)
   numeric::ToDecimalChunksSplit(&work, &chunks);
-  std::string text;
-  text.reserve(chunks.size() * kDecimalChunkDigits);
-  char buffer[kDecimalChunkDigits];
-  for (size_t c = chunks.size(); c-- > 0;) {
-    Limb value = chunks[c];
-    for (int k = kDecimalChunkDigits - 1; k >= 0; --k) {
-      buffer[k] = static_cast<char>('0' + value % 10);
-      value /= 10;
-    }
-    int start = 0;
-    if (c + 1 == chunks.size()) {
-      while (start < kDecimalChunkDigits - 1 && buffer[start] == '0') ++start;
-    }
-    text.append(buffer + start, static_cast<size_t>(kDecimalChunkDigits - start));
-  }
+  std::string text(chunks.size() * kDecimalChunkDigits, '0');
+  text.resize(numeric::WriteChunksDecimal(chunks, &text[0]));
   return text;
 }
 

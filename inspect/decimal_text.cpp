@@ -7,9 +7,12 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <utility>
 
 #include "big_int.h"
 #include "binary_value.h"
+#include "decimal_chunks.h"
+#include "decimal_powers.h"
 #include "inspect.h"
 #include "logarithms.h"
 #include "shortest.h"
@@ -51,18 +54,14 @@ Decimal ToDecimalForm(DigitRun run) {
 
 // value = coefficient * 2^power2 * 10^power10, written out: a negative
 // power of two becomes five to the same power and a shift of the point.
-DigitRun ScaledRun(bool negative, BigInt coefficient, int64_t power2, int64_t power10) {
+DigitRun ScaledRun(bool negative, DecimalChunks coefficient, int64_t power2, int64_t power10) {
   if (power2 >= 0) {
-    coefficient.ShiftLeft(static_cast<uint64_t>(power2));
+    ScaleChunks(&coefficient, static_cast<uint64_t>(power2), 0);
   } else {
-    coefficient.MultiplyPow5(static_cast<uint64_t>(-power2));
+    ScaleChunks(&coefficient, 0, static_cast<uint64_t>(-power2));
     power10 += power2;
   }
-  DigitRun run;
-  run.negative = negative;
-  if (!coefficient.IsZero()) run.digits = coefficient.ToDecimal();
-  run.last = power10;
-  return run;
+  return DigitRun{negative, ChunksText(coefficient), power10};
 }
 
 // Adds one unit in the last place of digits; returns true when the carry
@@ -136,7 +135,7 @@ Decimal RoundDecimalDigits(const Decimal& decimal, int significantDigits, Roundi
 Decimal ExactValue(const Format& format, Pattern pattern) {
   BinaryValue value;
   if (!DecodeFinite(format, pattern, &value)) return Decimal{false, "", 0};
-  Decimal decimal = ToDecimalForm(ScaledRun(value.negative, BigInt(value.significand), value.exponent, 0));
+  Decimal decimal = ToDecimalForm(ScaledRun(value.negative, ChunksOfBinary(BigInt(value.significand)), value.exponent, 0));
   // A zero keeps its sign.
   decimal.negative = value.negative;
   return decimal;
@@ -218,11 +217,16 @@ size_t WriteScientific(bool negative, const char* digits, size_t count, int64_t 
 // Sized once and filled in place: the text is on the path of every
 // shortest answer the command line prints.
 std::string ToScientific(const Decimal& decimal) {
-  if (decimal.digits.empty()) return std::string();
-  const size_t count = decimal.digits.size();
-  std::string text(count + 24, '0');
-  text.resize(WriteScientific(decimal.negative, decimal.digits.data(), count, decimal.exponent, &text[0]));
+  std::string text;
+  AppendScientific(decimal, &text);
   return text;
+}
+
+void AppendScientific(const Decimal& decimal, std::string* out) {
+  if (decimal.digits.empty()) return;
+  const size_t count = decimal.digits.size(), at = out->size();
+  out->resize(at + count + 24);
+  out->resize(at + WriteScientific(decimal.negative, decimal.digits.data(), count, decimal.exponent, &(*out)[at]));
 }
 
 // FindShortest leaves a byte for the sign and a free one before the digits:
@@ -242,23 +246,27 @@ size_t ShortestScientific(const Format& format, Pattern pattern, char (&text)[kS
 
 std::string ToPlain(const Decimal& decimal) {
   std::string text;
-  if (decimal.digits.empty()) return text;
-  if (decimal.negative) text += '-';
+  AppendPlain(decimal, &text);
+  return text;
+}
+
+void AppendPlain(const Decimal& decimal, std::string* out) {
+  if (decimal.digits.empty()) return;
   const int64_t length = static_cast<int64_t>(decimal.digits.size());
+  if (decimal.negative) *out += '-';
   if (decimal.exponent < 0) {
-    text += "0.";
-    text.append(static_cast<size_t>(-decimal.exponent - 1), '0');
-    text += decimal.digits;
+    *out += "0.";
+    out->append(static_cast<size_t>(-decimal.exponent - 1), '0');
+    *out += decimal.digits;
   } else if (decimal.exponent >= length - 1) {
-    text += decimal.digits;
-    text.append(static_cast<size_t>(decimal.exponent - (length - 1)), '0');
+    *out += decimal.digits;
+    out->append(static_cast<size_t>(decimal.exponent - (length - 1)), '0');
   } else {
     const size_t point = static_cast<size_t>(decimal.exponent + 1);
-    text.append(decimal.digits, 0, point);
-    text += '.';
-    text.append(decimal.digits, point, std::string::npos);
+    out->append(decimal.digits, 0, point);
+    *out += '.';
+    out->append(decimal.digits, point, std::string::npos);
   }
-  return text;
 }
 
 // ---------------------------------------------------------------- the error of a reading
@@ -317,8 +325,27 @@ DigitRun CombineMagnitudes(const DigitRun& a, const DigitRun& b, bool subtract, 
   std::string digits(static_cast<size_t>(high - low + 1), '0');
   std::memcpy(&digits[static_cast<size_t>(high - TopPosition(a))], a.digits.data(), a.digits.size());
   const size_t bTop = static_cast<size_t>(high - TopPosition(b));
+  size_t end = bTop + b.digits.size();  // one past b's lowest place
   int carry = 0;
-  for (size_t i = bTop + b.digits.size(); i-- > bTop;) {
+  // b's places below a's lowest, where a holds zeros: a sum takes b's digits
+  // as they are, a difference their complement (nines, and ten for the
+  // lowest, not zero in a trimmed run) and a borrow, in plain byte loops.
+  const size_t below = a.last > b.last ? static_cast<size_t>(std::min<int64_t>(
+                                             static_cast<int64_t>(b.digits.size()), a.last - b.last))
+                                       : 0;
+  if (below > 0) {
+    const char* source = b.digits.data() + (b.digits.size() - below);
+    char* target = &digits[end - below];
+    if (subtract) {
+      for (size_t k = 0; k < below; ++k) target[k] = static_cast<char>('9' + '0' - source[k]);
+      ++target[below - 1];
+      carry = -1;
+    } else {
+      std::memcpy(target, source, below);
+    }
+    end -= below;
+  }
+  for (size_t i = end; i-- > bTop;) {
     const int other = b.digits[i - bTop] - '0';
     int digit = digits[i] - '0' + (subtract ? -other : other) + carry;
     carry = digit < 0 ? -1 : digit / 10;
@@ -334,7 +361,8 @@ DigitRun CombineMagnitudes(const DigitRun& a, const DigitRun& b, bool subtract, 
   DigitRun run;
   run.negative = negative;
   const size_t first = std::min(digits.find_first_not_of('0'), digits.size());
-  run.digits = digits.substr(first);
+  digits.erase(0, first);
+  run.digits = std::move(digits);
   run.last = low;
   TrimRun(&run);
   return run;
@@ -354,11 +382,11 @@ NudgedRun SubtractRuns(DigitRun a, DigitRun b) {
   TrimRun(&a);
   TrimRun(&b);
   b.negative = !b.negative;
-  if (b.digits.empty()) return {a, 0};
-  if (a.digits.empty()) return {b, 0};
+  if (b.digits.empty()) return {std::move(a), 0};
+  if (a.digits.empty()) return {std::move(b), 0};
   const int nudge = a.negative == b.negative ? 1 : -1;
-  if (TopPosition(b) < a.last - kMaxExactErrorDigits) return {a, nudge};
-  if (TopPosition(a) < b.last - kMaxExactErrorDigits) return {b, nudge};
+  if (TopPosition(b) < a.last - kMaxExactErrorDigits) return {std::move(a), nudge};
+  if (TopPosition(a) < b.last - kMaxExactErrorDigits) return {std::move(b), nudge};
   if (a.negative == b.negative) return {CombineMagnitudes(a, b, false, a.negative), 0};
   const int order = CompareMagnitudes(a, b);
   if (order == 0) return {DigitRun{}, 0};
@@ -380,7 +408,7 @@ Decimal RoundedError(const DigitRun& run, int nudge) {
 Decimal RoundedUlps(DigitRun difference, int nudge, int64_t ulp) {
   TrimRun(&difference);
   auto quotient = [&](const DigitRun& run) {
-    return ScaledRun(run.negative, BigInt::FromDecimal(run.digits), -ulp, run.last);
+    return ScaledRun(run.negative, ChunksOfDigits(run.digits), -ulp, run.last);
   };
   for (size_t keep = 64; keep < difference.digits.size() && difference.digits.size() > kMaxExactErrorDigits; keep *= 8) {
     DigitRun low{difference.negative, difference.digits.substr(0, keep),
@@ -478,8 +506,8 @@ void BoundFarHex(const BigInt& digits, int64_t q, int keep, DigitRun* low, Digit
   BigInt highDigits = lowDigits;
   if (cut > 0) highDigits.Add(BigInt(uint64_t{1}));
   if (q >= -kMaxExactPower2 && q <= kMaxExactPower2) {
-    *low = ScaledRun(false, std::move(lowDigits), q, 0);
-    *high = ScaledRun(false, std::move(highDigits), q, 0);
+    *low = ScaledRun(false, ChunksOfBinary(lowDigits), q, 0);
+    *high = ScaledRun(false, ChunksOfBinary(highDigits), q, 0);
     return;
   }
   BigInt powerLow, powerHigh;
@@ -495,7 +523,7 @@ void BoundFarHex(const BigInt& digits, int64_t q, int keep, DigitRun* low, Digit
 // tie at kRoundedErrorDigits digits would never be decided; past
 // kLastBoundDigits the lower bound's rounding is taken.
 Decimal RoundedFarHexError(const BinaryValue& stored, const NumberText& typed, int64_t shift) {
-  const DigitRun storedRun = ScaledRun(stored.negative, BigInt(stored.significand), stored.exponent - shift, 0);
+  const DigitRun storedRun = ScaledRun(stored.negative, ChunksOfBinary(BigInt(stored.significand)), stored.exponent - shift, 0);
   const BigInt digits = BigIntFromHex(typed.digits);
   const int64_t q = std::clamp(typed.exponent, -kExponentClamp, kExponentClamp) - shift;
   for (int keep = kFirstBoundDigits;; keep *= 4) {
@@ -524,58 +552,47 @@ void ScaledDigitBounds(size_t count, int64_t k, int64_t* low, int64_t* high) {
   *high = n + magnitude + 3;
 }
 
-// value * 2^power2 * 5^power5 with value a non-negative integer, as a run:
-// the ten in both powers goes to the run's exponent.
-DigitRun RunOfPowers(bool negative, BigInt value, int64_t power2, int64_t power5) {
-  const int64_t power10 = std::min(power2, power5);
-  value.ShiftLeft(static_cast<uint64_t>(power2 - power10));
-  value.MultiplyPow5(static_cast<uint64_t>(power5 - power10));
-  DigitRun run;
-  run.negative = negative;
-  if (!value.IsZero()) run.digits = value.ToDecimal();
-  run.last = power10;
-  return run;
-}
-
-// (stored - typed) / 2^ulp for a decimal typed text, worked out in binary:
-// stored = S * 2^e and typed = T * 2^t * 5^t over their common denominator,
-// N * 2^a2 * 5^a5, so that only the digits the quotient has are written
+// (stored - typed) / 2^ulp for a decimal typed text: stored = S * 2^e and
+// typed = T * 2^t * 5^t over their common denominator 2^a2 * 5^a5, each term
+// written out in decimal chunks already scaled by what the denominator keeps
+// beyond its power of ten, so that only the digits the quotient has are made
 // (the decimal difference times 2^-ulp would bring thousands of trailing
 // zeros with it). Both terms must lie near enough for an exact difference.
 DigitRun UlpsOfDecimalReading(const BinaryValue& stored, const NumberText& typed, int64_t ulp) {
   struct Term {
     bool negative;
-    BigInt value;
+    DecimalChunks value;
     int64_t power2, power5;
   };
-  Term terms[2] = {{stored.negative, BigInt(stored.significand), stored.exponent - ulp, 0},
-                   {!typed.negative, BigInt::FromDecimal(typed.digits), typed.exponent - ulp, typed.exponent}};
+  Term terms[2] = {{stored.negative, ChunksOfBinary(BigInt(stored.significand)), stored.exponent - ulp, 0},
+                   {!typed.negative, ChunksOfDigits(typed.digits), typed.exponent - ulp, typed.exponent}};
   // A zero term sets no common denominator (a typed zero may carry any exponent).
   int64_t power2 = 0, power5 = 0;
   bool first = true;
   for (const Term& term : terms) {
-    if (term.value.IsZero()) continue;
+    if (term.value.empty()) continue;
     power2 = first ? term.power2 : std::min(power2, term.power2);
     power5 = first ? term.power5 : std::min(power5, term.power5);
     first = false;
   }
+  // The ten in both powers of the denominator goes to the run's exponent.
+  const int64_t power10 = std::min(power2, power5);
   for (Term& term : terms) {
-    if (term.value.IsZero()) continue;
-    term.value.ShiftLeft(static_cast<uint64_t>(term.power2 - power2));
-    term.value.MultiplyPow5(static_cast<uint64_t>(term.power5 - power5));
+    if (term.value.empty()) continue;
+    ScaleChunks(&term.value, static_cast<uint64_t>(term.power2 - power10), static_cast<uint64_t>(term.power5 - power10));
   }
   Term& a = terms[0];
   Term& b = terms[1];
-  if (a.value.IsZero()) return RunOfPowers(b.negative, std::move(b.value), power2, power5);
-  if (b.value.IsZero() || a.negative == b.negative) {
-    a.value.Add(b.value);
-    return RunOfPowers(a.negative, std::move(a.value), power2, power5);
+  if (a.value.empty()) return DigitRun{b.negative, ChunksText(b.value), power10};
+  if (b.value.empty() || a.negative == b.negative) {
+    numeric::Add<numeric::kDecimalChunk>(&a.value, b.value);
+    return DigitRun{a.negative, ChunksText(a.value), power10};
   }
-  const int order = BigInt::Compare(a.value, b.value);
+  const int order = numeric::Compare(a.value, b.value);
   if (order == 0) return DigitRun{};
   Term& larger = order > 0 ? a : b;
-  larger.value.Subtract(order > 0 ? b.value : a.value);
-  return RunOfPowers(larger.negative, std::move(larger.value), power2, power5);
+  numeric::Subtract<numeric::kDecimalChunk>(&larger.value, order > 0 ? b.value : a.value);
+  return DigitRun{larger.negative, ChunksText(larger.value), power10};
 }
 
 }  // namespace
@@ -603,32 +620,31 @@ ReadingError ErrorOfReading(const NumberText& typed, const Format& format, Patte
       error.ulps = RoundedFarHexError(value, typed, ulp);
       return error;
     }
-    typedRun = ScaledRun(typed.negative, std::move(digits), q, 0);
+    typedRun = ScaledRun(typed.negative, ChunksOfBinary(digits), q, 0);
   } else {
     typedRun = DigitRun{typed.negative, typed.digits, typed.exponent};
   }
 
   // Step 2: the difference, exact while the two lie near enough; the stored
   // value's digits are the exact value's.
-  const DigitRun storedRun{exact.negative, exact.digits,
-                           exact.exponent - static_cast<int64_t>(exact.digits.size()) + 1};
-  const NudgedRun difference = SubtractRuns(storedRun, typedRun);
+  DigitRun storedRun{exact.negative, exact.digits, exact.exponent - static_cast<int64_t>(exact.digits.size()) + 1};
+  NudgedRun difference = SubtractRuns(std::move(storedRun), std::move(typedRun));
 
   // Step 3: in ulps; exact answers where both are short enough.
   if (difference.nudge == 0 && difference.run.digits.size() <= kMaxExactErrorDigits) {
     int64_t low = 0, high = 0;
     ScaledDigitBounds(difference.run.digits.size(), -ulp, &low, &high);
     if (!typed.hex && (difference.run.digits.empty() || high <= kMaxExactErrorDigits)) {
-      error.absolute = ToDecimalForm(difference.run);
+      error.absolute = ToDecimalForm(std::move(difference.run));
       error.ulps = ToDecimalForm(UlpsOfDecimalReading(value, typed, ulp));
       error.exact = true;
       return error;
     }
     if (typed.hex || low <= kMaxExactErrorDigits) {
-      const DigitRun ulps = ScaledRun(difference.run.negative, BigInt::FromDecimal(difference.run.digits), -ulp,
+      const DigitRun ulps = ScaledRun(difference.run.negative, ChunksOfDigits(difference.run.digits), -ulp,
                                       difference.run.last);
       if (ulps.digits.size() <= kMaxExactErrorDigits) {
-        error.absolute = ToDecimalForm(difference.run);
+        error.absolute = ToDecimalForm(std::move(difference.run));
         error.ulps = ToDecimalForm(ulps);
         error.exact = true;
         return error;

@@ -399,6 +399,11 @@ constexpr size_t kShortestScientificCapacity = 64;
 // Example: binary64 0x3FB999999999999A -> "1e-01", 5.
 size_t ShortestScientific(const Format& format, Pattern pattern, char (&text)[kShortestScientificCapacity]);
 std::string ToPlain(const Decimal& decimal);
+// The same two texts appended to out, which grows once: a long exact value
+// is written without a copy of its digits in between.
+// Example: AppendPlain({false,"15",2}, &out) appends "150".
+void AppendScientific(const Decimal& decimal, std::string* out);
+void AppendPlain(const Decimal& decimal, std::string* out);
 
 // The C99 hex-float text of a pattern: "0x1.99999ap-4", "-0x0p+0",
 // subnormals as "0x0.fffffep-126" in the format's emin; "inf", "-inf",

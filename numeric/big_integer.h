@@ -57,7 +57,7 @@ struct FixedLimbs {
 };
 
 // Leading zero bits of a limb; 0 is not asked about.
-inline int LimbLeadingZeros(Limb x) {
+constexpr int LimbLeadingZeros(Limb x) {
   assert(x != 0);
   return CountLeadingZeros(x) - (64 - kLimbBits);
 }
@@ -204,8 +204,10 @@ void ShiftRight(Limbs* x, uint64_t k) {
   Trim(x);
 }
 
-// x += y. Example: 2^64 - 1 plus 1 -> 2^64.
-template <class Limbs, class Other>
+// x += y. Limbs are digits of base 2^B, or of kBase where it is not 0 (the
+// decimal chunks of decimal_chunks.h, two of which may overflow a limb).
+// Example: 2^64 - 1 plus 1 -> 2^64.
+template <Limb kBase = 0, class Limbs, class Other>
 void Add(Limbs* x, const Other& y) {
   const size_t m = y.size();
   if (x->size() < m) x->resize(m);
@@ -215,16 +217,25 @@ void Add(Limbs* x, const Other& y) {
   for (size_t i = 0; i < n; ++i) {
     if (i >= m && carry == 0) return;
     const Limb other = i < m ? y.data()[i] : 0;
-    const Limb sum = static_cast<Limb>(limb[i] + other);
-    const Limb next = static_cast<Limb>(sum + carry);
-    carry = (sum < other) | (next < sum);
-    limb[i] = next;
+    if (kBase == 0) {
+      const Limb sum = static_cast<Limb>(limb[i] + other);
+      const Limb next = static_cast<Limb>(sum + carry);
+      carry = (sum < other) | (next < sum);
+      limb[i] = next;
+    } else {
+      // What is left to the base decides the carry without a sum that could overflow.
+      const Limb room = static_cast<Limb>(kBase - other - carry);
+      const Limb next = limb[i] >= room ? static_cast<Limb>(limb[i] - room) : static_cast<Limb>(limb[i] + other + carry);
+      carry = limb[i] >= room;
+      limb[i] = next;
+    }
   }
   if (carry != 0) x->push_back(carry);
 }
 
-// x -= y, y at most x. Example: 2^64 minus 1 -> 2^64 - 1.
-template <class Limbs, class Other>
+// x -= y, y at most x; limbs of base 2^B or kBase, as for Add.
+// Example: 2^64 minus 1 -> 2^64 - 1.
+template <Limb kBase = 0, class Limbs, class Other>
 void Subtract(Limbs* x, const Other& y) {
   const size_t m = y.size();
   const size_t n = x->size();
@@ -236,8 +247,9 @@ void Subtract(Limbs* x, const Other& y) {
     const Limb other = i < m ? y.data()[i] : 0;
     const Limb difference = static_cast<Limb>(limb[i] - other);
     const Limb next = static_cast<Limb>(difference - borrow);
-    borrow = (limb[i] < other) | (difference < borrow);
-    limb[i] = next;
+    const Limb owed = (limb[i] < other) | (difference < borrow);
+    limb[i] = kBase != 0 && owed != 0 ? static_cast<Limb>(next + kBase) : next;
+    borrow = owed;
   }
   assert(borrow == 0);
   Trim(x);
@@ -253,7 +265,7 @@ struct LimbDivisor {
   int shift;        // the divisor asked for is divisor >> shift
 };
 
-inline LimbDivisor MakeLimbDivisor(Limb d) {
+constexpr LimbDivisor MakeLimbDivisor(Limb d) {
   const int shift = LimbLeadingZeros(d);
   const Limb normal = static_cast<Limb>(d << shift);
   const Limb reciprocal = static_cast<Limb>(~WideLimb{0} / normal - (WideLimb{1} << kLimbBits));
@@ -351,8 +363,10 @@ constexpr size_t kKaratsubaLimbs = 40;
 // short factors; otherwise Karatsuba's three half-size products (a = a1 *
 // 2^(Bh) + a0, likewise b: a0 b0, a1 b1 and (a0 + a1)(b0 + b1)), or, for a
 // factor less than half the other's length, two products of the long one's
-// halves.
-template <class Limbs>
+// halves. With kBase (not 0) the limbs are digits of that base, multiplied
+// by schoolbook only: a * b + limb + carry stays below kBase * 2^B as long
+// as kBase^2 + 2 kBase does (the decimal chunks, 10^19 or 10^9).
+template <Limb kBase = 0, class Limbs>
 void MultiplyLimbs(Limbs* out, const Limb* a, size_t n, const Limb* b, size_t m) {
   while (n > 0 && a[n - 1] == 0) --n;
   while (m > 0 && b[m - 1] == 0) --m;
@@ -366,7 +380,8 @@ void MultiplyLimbs(Limbs* out, const Limb* a, size_t n, const Limb* b, size_t m)
   }
   out->resize(0);
   if (m == 0) return;
-  if (m < kKaratsubaLimbs) {
+  if (kBase != 0 || m < kKaratsubaLimbs) {
+    constexpr LimbDivisor base = MakeLimbDivisor(kBase != 0 ? kBase : 1);
     out->resize(n + m);
     Limb* limb = out->data();
     for (size_t i = 0; i < m; ++i) {
@@ -374,8 +389,14 @@ void MultiplyLimbs(Limbs* out, const Limb* a, size_t n, const Limb* b, size_t m)
       Limb carry = 0;
       for (size_t j = 0; j < n; ++j) {
         const WideLimb t = static_cast<WideLimb>(a[j]) * bi + limb[i + j] + carry;
-        limb[i + j] = static_cast<Limb>(t);
-        carry = static_cast<Limb>(t >> kLimbBits);
+        if (kBase == 0) {
+          limb[i + j] = static_cast<Limb>(t);
+          carry = static_cast<Limb>(t >> kLimbBits);
+        } else {
+          Limb rest = static_cast<Limb>(t >> kLimbBits);
+          carry = DivideStep(static_cast<Limb>(t), base, &rest);
+          limb[i + j] = rest;
+        }
       }
       limb[i + n] = carry;
     }

@@ -21,7 +21,7 @@ struct UInt128 {
 };
 
 // Leading zero bits of a 64-bit word: 64 for 0. Example: CountLeadingZeros(1) -> 63.
-inline int CountLeadingZeros(uint64_t x) {
+constexpr int CountLeadingZeros(uint64_t x) {
   if (x == 0) return 64;
 #if defined(__GNUC__) || defined(__clang__)
   return __builtin_clzll(x);

@@ -1,7 +1,7 @@
 // The shared primitives of numeric/: the 128-bit integer (its i686 product
 // built from 32-bit halves included, when this runs as the cross build), the
 // logarithm helpers over their whole stated ranges, the rounding core, the
-// digit scans, the byte classes and the hex writer.
+// digit scans, the byte classes, the hex writer and the decimal chunks.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "big_integer.h"
 #include "char_classes.h"
+#include "decimal_chunks.h"
 #include "digit_scan.h"
 #include "hex_text.h"
 #include "logarithms.h"
@@ -128,6 +130,106 @@ TEST(UInt128Test, ProductOfWordArrays) {
                            out.data());
     EXPECT_EQ(out, c.product);
   }
+}
+
+// ---------------------------------------------------------------- decimal chunks
+
+using Limbs = std::vector<numeric::Limb>;
+
+// The binary integer a digit string writes, one digit a step: the
+// reference the chunks are checked against.
+Limbs BinaryOfDigits(const std::string& digits) {
+  Limbs x;
+  for (char c : digits) numeric::MultiplyAdd(&x, 10, static_cast<numeric::Limb>(c - '0'));
+  numeric::Trim(&x);
+  return x;
+}
+Limbs ChunksOfBinary(Limbs x) {
+  Limbs chunks;
+  numeric::ToDecimalChunks<1>(&x, &chunks);
+  numeric::Trim(&chunks);
+  return chunks;
+}
+Limbs ChunksOf(const std::string& digits) {
+  Limbs chunks;
+  numeric::ChunksFromDigits(digits.data(), digits.size(), &chunks);
+  return chunks;
+}
+std::string TextOf(const Limbs& chunks) {
+  std::string text(chunks.size() * numeric::kDecimalChunkDigits + 1, '?');
+  text.resize(numeric::WriteChunksDecimal(chunks, &text[0]));
+  return text;
+}
+
+// Sums, differences and products in base 10^19 (10^9 on i686) against the
+// binary ones written in chunks. The pairs carry through a full chunk of
+// nines in either base, add two chunks past 2^64, borrow across zero chunks
+// and multiply values of many chunks; a is at least b.
+TEST(DecimalChunksTest, AgreeWithBinaryLimbs) {
+  struct Case {
+    std::string a, b;
+  };
+  const std::string nines(57, '9'), power(58, '0');
+  const Case kCases[] = {
+      {"0", "0"},
+      {"999999999", "1"},
+      {"9999999999999999999", "1"},
+      {"9999999999999999999", "9999999999999999999"},
+      {nines, nines},
+      {"1" + power, "1"},
+      {"18446744073709551615", "4294967295"},
+      {"31415926535897932384626433832795028841971693993751058209749445923078164062862089986280348253421170679",
+       "2718281828459045235360287471352662497757247093699959574966967627724076630353547594571382178525166427"},
+  };
+  for (const Case& c : kCases) {
+    const Limbs a = BinaryOfDigits(c.a), b = BinaryOfDigits(c.b);
+    EXPECT_EQ(ChunksOf(c.a), ChunksOfBinary(a)) << c.a;
+    EXPECT_EQ(TextOf(ChunksOf(c.a)), c.a);
+
+    Limbs sum = ChunksOf(c.a), binarySum = a;
+    numeric::Add<numeric::kDecimalChunk>(&sum, ChunksOf(c.b));
+    numeric::Add(&binarySum, b);
+    EXPECT_EQ(sum, ChunksOfBinary(binarySum)) << c.a << " + " << c.b;
+
+    Limbs difference = ChunksOf(c.a), binaryDifference = a;
+    numeric::Subtract<numeric::kDecimalChunk>(&difference, ChunksOf(c.b));
+    numeric::Subtract(&binaryDifference, b);
+    EXPECT_EQ(difference, ChunksOfBinary(binaryDifference)) << c.a << " - " << c.b;
+
+    Limbs product, binaryProduct;
+    const Limbs ca = ChunksOf(c.a), cb = ChunksOf(c.b);
+    numeric::MultiplyLimbs<numeric::kDecimalChunk>(&product, ca.data(), ca.size(), cb.data(), cb.size());
+    numeric::Multiply(&binaryProduct, a, b);
+    EXPECT_EQ(product, ChunksOfBinary(binaryProduct)) << c.a << " * " << c.b;
+
+    // The largest factor a pass takes, 2^B - 1.
+    const numeric::Limb factor = ~numeric::Limb{0};
+    Limbs scaled = ChunksOf(c.a), binaryScaled = a;
+    numeric::MultiplyChunksBy(&scaled, factor);
+    numeric::MultiplyAdd(&binaryScaled, factor, 0);
+    numeric::Trim(&binaryScaled);
+    EXPECT_EQ(scaled, ChunksOfBinary(binaryScaled)) << c.a << " * " << factor;
+  }
+}
+
+// Eight digits a word: every lane's carry and its edges, then a sample.
+TEST(DecimalChunksTest, WritesEightDigits) {
+  std::vector<uint32_t> values = {0, 9, 10, 99, 100, 999, 1000, 9999, 10000, 10099, 99990000, 12345678, 99999999};
+  std::mt19937 random(18);
+  for (int i = 0; i < 10000; ++i) values.push_back(random() % 100000000);
+  for (uint32_t value : values) {
+    char expected[16], text[8];
+    std::snprintf(expected, sizeof expected, "%08u", static_cast<unsigned>(value));
+    numeric::WriteEightDigits(value, text);
+    EXPECT_EQ(std::string(text, 8), expected) << value;
+  }
+}
+
+TEST(DecimalChunksTest, WritesDigitsWithoutLeadingZeros) {
+  EXPECT_EQ(TextOf({}), "0");
+  EXPECT_EQ(ChunksOf("000"), Limbs{});
+  EXPECT_EQ(TextOf(ChunksOf("0000123")), "123");
+  EXPECT_EQ(TextOf(ChunksOf("1000000000000000000000000000000000000007")), "1000000000000000000000000000000000000007");
 }
 
 // ---------------------------------------------------------------- logarithms
