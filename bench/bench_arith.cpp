@@ -75,8 +75,14 @@ void Library(benchmark::State& state, Op op, FormatId id) {
   for (auto _ : state) {
     inspect::Flags flags;
     const Pattern r = Apply(op, f, x[i], x[(i + 1) % kSetSize], x[(i + 2) % kSetSize], &flags);
-    benchmark::DoNotOptimize(r);
-    benchmark::DoNotOptimize(flags);
+    // The result is kept as a caller keeps it: the pattern's two words in
+    // registers, the flags where the library wrote them, in memory, marked
+    // read by the clobber. Sunk whole, each would be copied by the loop
+    // itself, read back in one load wider than the stores that wrote it:
+    // a store-forwarding stall of the loop's own making, not the library's.
+    benchmark::DoNotOptimize(r.high);
+    benchmark::DoNotOptimize(r.low);
+    benchmark::ClobberMemory();
     i = (i + 1) % kSetSize;
   }
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));

@@ -2,12 +2,13 @@
 // the public interface of the one decimal reader, used by the window's
 // ParseDecimalReal and by the inspection library's readers alike.
 //
-// The scan walks a NUL-terminated text once: white space, one optional sign,
-// digits with at most one '.', and an optional exponent ('E', 'e', 'D' or
-// 'd', an optional sign, at least one digit). It gathers every digit into a
-// 64-bit w, counting them (leading zeros too), and hands what it found to a
-// reading (see ScanDecimalText) at the place where it knows the shape of the
-// number, so that each reader makes its choice as early as the scan can.
+// The scan walks a text once, up to its NUL or its bound (TerminatedText,
+// BoundedText): white space, one optional sign, digits with at most one
+// '.', and an optional exponent ('E', 'e', 'D' or 'd', an optional sign, at
+// least one digit). It gathers every digit into a 64-bit w, counting them
+// (leading zeros too), and hands what it found to a reading (see
+// ScanDecimal) at the place where it knows the shape of the number, so that
+// each reader makes its choice as early as the scan can.
 // Nothing here touches the heap, a locale or the FPU.
 #pragma once
 
@@ -30,7 +31,6 @@ namespace {
 using numeric::BitsToDouble;
 using numeric::CountLeadingZeros;
 using numeric::DoubleToBits;
-using numeric::EightDigitsAt;
 using numeric::EightDigitsValue;
 using numeric::FloorLog2Pow5;
 using numeric::IsDigitByte;
@@ -101,28 +101,63 @@ static_assert(kPow10[kMaxExactPow10] < (uint64_t{1} << (kDoubleFractionBits + 1)
 
 inline uint32_t Pow10UpToGroup(int n) { return static_cast<uint32_t>(kPow10[n]); }
 
+// Where a text ends. The window's field is NUL-terminated; the library's
+// text is a string_view, read up to a bound, past which every byte reads as
+// 0: no number goes on over a 0, so the scan stops at the bound just as it
+// stops at a terminator (and at a NUL inside the text).
+struct TerminatedText {
+  static constexpr bool kEightAtOnce = false;
+  unsigned char At(const unsigned char* p) const { return *p; }
+  // Checked byte by byte: no byte after the terminator is read.
+  bool EightDigitsAt(const unsigned char* p) const { return numeric::EightDigitsAt(p); }
+};
+struct BoundedText {
+  // The fraction's groups of eight digits read at once: a bounded byte
+  // costs a comparison more than a terminated one.
+  static constexpr bool kEightAtOnce = true;
+  const unsigned char* end;
+  unsigned char At(const unsigned char* p) const { return p < end ? *p : 0; }
+  // All eight at once where eight bytes are left.
+  bool EightDigitsAt(const unsigned char* p) const {
+    return end - p >= kDigitGroup && numeric::EightReadableDigitsAt(p);
+  }
+};
+
+template <typename Text>
+inline bool DigitAt(const Text text, const unsigned char* p) {
+  return IsDigitByte(text.At(p));
+}
+
+// The digit at p as a number below 10, or a number of 10 or more where the
+// byte is no digit.
+template <typename Text>
+inline uint32_t DigitValueAt(const Text text, const unsigned char* p) {
+  return static_cast<uint32_t>(text.At(p)) - '0';
+}
+
 // Takes the digits at p into w while it has room for them (taken counts
 // them up to kMaxFastDigits), in parts of up to eight digits gathered in 32
 // bits, a whole group at once where eight come in a row: one 64-bit multiply
 // per part, which the i686 build builds from 32-bit ones. Returns where it
 // stopped: at a non-digit, or at the first digit w has no room for.
 // Example: "1234.5" with w = 0 -> w = 1234, at the '.'.
+template <typename Text>
 #if defined(__GNUC__)
 __attribute__((always_inline))
 #endif
-inline const unsigned char* TakeDigits(const unsigned char* p, uint64_t* w, int* taken) {
+inline const unsigned char* TakeDigits(const Text text, const unsigned char* p, uint64_t* w, int* taken) {
   uint64_t value = *w;
   int count = *taken;
   while (count < kMaxFastDigits) {
     const int room = kMaxFastDigits - count < kDigitGroup ? kMaxFastDigits - count : kDigitGroup;
     uint32_t part = 0;
     int n = 0;
-    if (room == kDigitGroup && EightDigitsAt(p)) {
+    if (room == kDigitGroup && text.EightDigitsAt(p)) {
       part = EightDigitsValue(p);
       n = kDigitGroup;
       p += kDigitGroup;
     } else {
-      for (; n < room && IsDigitByte(*p); ++n, ++p) part = part * 10 + static_cast<uint32_t>(*p - '0');
+      for (; n < room && DigitAt(text, p); ++n, ++p) part = part * 10 + static_cast<uint32_t>(*p - '0');
     }
     value = value * Pow10UpToGroup(n) + part;
     count += n;
@@ -136,19 +171,21 @@ inline const unsigned char* TakeDigits(const unsigned char* p, uint64_t* w, int*
 // TakeDigits for the start of a mantissa, whose run of digits is most often
 // short: up to eight digits one at a time first, so that a short run is read
 // once, and groups only after that.
-inline const unsigned char* TakeFirstDigits(const unsigned char* p, uint64_t* w, int* taken) {
+template <typename Text>
+inline const unsigned char* TakeFirstDigits(const Text text, const unsigned char* p, uint64_t* w, int* taken) {
   uint32_t part = 0;
   int n = 0;
-  for (; n < kDigitGroup && IsDigitByte(*p); ++n, ++p) part = part * 10 + static_cast<uint32_t>(*p - '0');
+  for (; n < kDigitGroup && DigitAt(text, p); ++n, ++p) part = part * 10 + static_cast<uint32_t>(*p - '0');
   *w = part;
   *taken = n;
-  return n == kDigitGroup ? TakeDigits(p, w, taken) : p;
+  return n == kDigitGroup ? TakeDigits(text, p, w, taken) : p;
 }
 
 // Skips the digits w has no room for, noting whether any is not zero.
-inline const unsigned char* SkipDroppedDigits(const unsigned char* p, bool* truncated) {
+template <typename Text>
+inline const unsigned char* SkipDroppedDigits(const Text text, const unsigned char* p, bool* truncated) {
   bool nonZero = *truncated;
-  for (; IsDigitByte(*p); ++p) nonZero |= *p != '0';
+  for (; DigitAt(text, p); ++p) nonZero |= *p != '0';
   *truncated = nonZero;
   return p;
 }
@@ -170,19 +207,20 @@ inline bool IsExponentLetter(unsigned char c) {
 // at kExponentCap.
 // Where no reading asks for the end (kEnd false), end is left alone.
 // Example: "e-12x" -> -12, *end at the 'x'.
-template <bool kEnd>
-inline int64_t ExponentAt(const unsigned char* p, const unsigned char** end) {
+template <bool kEnd, typename Text>
+inline int64_t ExponentAt(const Text text, const unsigned char* p, const unsigned char** end) {
   if (kEnd) *end = p;
-  if (!IsExponentLetter(*p)) return 0;
+  if (!IsExponentLetter(text.At(p))) return 0;
   const unsigned char* e = p + 1;
-  const bool negative = *e == '-';
-  e += IsSignByte(*e);
-  if (!IsDigitByte(*e)) return 0;
+  const unsigned char signByte = text.At(e);
+  const bool negative = signByte == '-';
+  e += IsSignByte(signByte);
+  if (!DigitAt(text, e)) return 0;
   int64_t value = *e++ - '0';
-  for (uint32_t d; (d = static_cast<uint32_t>(*e) - '0') < 10; ++e) {
+  for (uint32_t d; (d = DigitValueAt(text, e)) < 10; ++e) {
     value = value * 10 + d;
     if (value >= kExponentCap) {
-      while (IsDigitByte(*e)) ++e;
+      while (DigitAt(text, e)) ++e;
       break;
     }
   }
@@ -190,111 +228,128 @@ inline int64_t ExponentAt(const unsigned char* p, const unsigned char** end) {
   return negative ? -value : value;
 }
 
-// What a reading gets from the scan (the numbers of the text "-12.5e-1x"):
-// sign, the binary64 sign bit of a '-' (1 << 63); mantissa, where the
-// mantissa starts ("12.5e-1x"); end, the first byte after the number ("x").
-// A reading is a class with a type Result, a constant kNeedsEnd (false
-// where it never looks at end, which then means nothing) and four members,
-// each returning Result:
-//   Integer(w, digits, sign, end): no point and no exponent, at most 15
-//     digits (w < 10^15 < 2^53); digits 0 when there is no digit at all;
-//   WholeAndFraction(whole, part, n, sign, end): a whole part of at least
-//     1, a fraction of n <= 7 digits (part), no exponent but perhaps a zero
-//     one ("1.5e0"), at most 15 digits in all;
-//   Digits(w, digits, q, sign, mantissa, end): everything else, value =
-//     w * 10^q; digits may be 0 (a lone point, "e5"), and above
-//     kMaxFastDigits w and end mean nothing: the reading then calls
-//     ScanLongMantissa, which walks the mantissa again;
-//   Long(w, q, truncated, sign, mantissa, end): from ScanLongMantissa,
-//     value = (w + less than 1 if truncated) * 10^q, w < 10^19.
+// A reading is a class with a type Result, a constant kNeedsEnd and the
+// members Integer, WholeAndFraction, Digits and Long, which the scan calls
+// where it knows the number's shape (docs/decimal-scan.md gives what each
+// receives). Example: "-12.5e-1x" -> Digits(125, 3, -2, 1 << 63, "12.5e-1x", "x").
 
 // The reading of a mantissa with more significant digits than w holds, at
 // mantissa (past any white space and sign): walks it again and keeps the
 // first kMaxFastDigits digits in w; the ones after that are only counted
 // (each integer digit scales w by 10) and checked for a non-zero one.
-template <typename Reading>
-inline typename Reading::Result ScanLongMantissa(const unsigned char* mantissa, uint64_t sign, Reading& reading) {
+template <typename Text, typename Reading>
+inline typename Reading::Result ScanLongMantissa(const Text text, const unsigned char* mantissa, uint64_t sign,
+                                                 Reading& reading) {
   const unsigned char* p = mantissa;
-  while (*p == '0') ++p;
+  while (text.At(p) == '0') ++p;
   uint64_t w = 0;
   int taken = 0;
-  p = TakeFirstDigits(p, &w, &taken);
+  p = TakeFirstDigits(text, p, &w, &taken);
   const unsigned char* const dropped = p;
   bool truncated = false;
-  p = SkipDroppedDigits(p, &truncated);
+  p = SkipDroppedDigits(text, p, &truncated);
   int64_t scale = CapCount(p - dropped);
-  if (*p == '.') {
+  if (text.At(p) == '.') {
     const unsigned char* const fraction = ++p;
     if (taken == 0) {
-      while (*p == '0') ++p;
+      while (text.At(p) == '0') ++p;
     }
-    p = TakeDigits(p, &w, &taken);
+    p = TakeDigits(text, p, &w, &taken);
     scale -= CapCount(p - fraction);
-    p = SkipDroppedDigits(p, &truncated);
+    p = SkipDroppedDigits(text, p, &truncated);
   }
   const unsigned char* end = p;
-  const int64_t exponent = ExponentAt<Reading::kNeedsEnd>(p, &end);
+  const int64_t exponent = ExponentAt<Reading::kNeedsEnd>(text, p, &end);
   return reading.Long(w, exponent + scale, truncated, sign, mantissa, end);
 }
 
-// The scan. Every digit goes into w and is counted, leading zeros too: a
-// text with more than 19 reads again, and zeros alone are w = 0. The integer
-// part one digit at a time, in the plainest loop: it is most often short,
-// and a long one costs one more pass.
-// Example: "  -12.5e-1x" -> Digits(125, 3, -2, sign bit, "12.5e-1x", "x").
+// The same for a NUL-terminated text.
 template <typename Reading>
+inline typename Reading::Result ScanLongMantissa(const unsigned char* mantissa, uint64_t sign, Reading& reading) {
+  return ScanLongMantissa(TerminatedText{}, mantissa, sign, reading);
+}
+
+// The scan of the text at p, which ends where text says. Every digit goes
+// into w and is counted, leading zeros too: a text with more than 19 reads
+// again, and zeros alone are w = 0. The integer part one digit at a time,
+// in the plainest loop: it is most often short, and a long one costs one
+// more pass.
+// Example: "  -12.5e-1x" -> Digits(125, 3, -2, sign bit, "12.5e-1x", "x").
+template <typename Text, typename Reading>
 #if defined(__GNUC__)
 __attribute__((always_inline))
 #endif
-inline typename Reading::Result ScanDecimalText(const char* text, Reading& reading) {
-  const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
+inline typename Reading::Result ScanDecimal(const Text text, const unsigned char* p, Reading& reading) {
   // One test for the common case: no white space lies above ' '.
-  if (*p <= ' ') {
-    while (IsSpaceByte(*p)) ++p;
+  if (text.At(p) <= ' ') {
+    while (IsSpaceByte(text.At(p))) ++p;
   }
   // Signs without a branch: whether a text has one is a coin toss.
-  const uint64_t sign = static_cast<uint64_t>(*p == '-') << kDoubleSignShift;
-  p += IsSignByte(*p);
+  const unsigned char signByte = text.At(p);
+  const uint64_t sign = static_cast<uint64_t>(signByte == '-') << kDoubleSignShift;
+  p += IsSignByte(signByte);
 
   const unsigned char* const mantissa = p;
   uint64_t w = 0;
-  for (uint32_t d; (d = static_cast<uint32_t>(*p) - '0') < 10; ++p) w = w * 10 + d;
+  for (uint32_t d; (d = DigitValueAt(text, p)) < 10; ++p) w = w * 10 + d;
   ptrdiff_t digits = p - mantissa;
   const unsigned char* end = p;
-  if (*p != '.') {
-    if (!IsExponentLetter(*p) && digits <= kMaxExactPow10) return reading.Integer(w, digits, sign, p);
-    const int64_t exponent = ExponentAt<Reading::kNeedsEnd>(p, &end);
+  if (text.At(p) != '.') {
+    if (!IsExponentLetter(text.At(p)) && digits <= kMaxExactPow10) return reading.Integer(w, digits, sign, p);
+    const int64_t exponent = ExponentAt<Reading::kNeedsEnd>(text, p, &end);
     return reading.Digits(w, digits, exponent, sign, mantissa, end);
   }
 
-  // The fraction: its first eight digits one at a time in 32 bits, the
-  // length of most fractions, kept apart from the whole part so that a
-  // reading can add it without a product of the whole part.
+  // The fraction: its first eight digits in 32 bits (one at a time, the
+  // length of most fractions, unless the text reads eight at once), kept
+  // apart from the whole part so that a reading can add it without a
+  // product of the whole part.
   ++p;
   uint32_t part = 0;
   int n = 0;
-  for (uint32_t d; n < kDigitGroup && (d = static_cast<uint32_t>(*p) - '0') < 10; ++n, ++p) part = part * 10 + d;
+  if (Text::kEightAtOnce && text.EightDigitsAt(p)) {
+    part = EightDigitsValue(p);
+    n = kDigitGroup;
+    p += kDigitGroup;
+  } else {
+    for (uint32_t d; n < kDigitGroup && (d = DigitValueAt(text, p)) < 10; ++n, ++p) part = part * 10 + d;
+  }
   if (n < kDigitGroup) {
     digits += n;
-    const int64_t exponent = ExponentAt<Reading::kNeedsEnd>(p, &end);
+    const int64_t exponent = ExponentAt<Reading::kNeedsEnd>(text, p, &end);
     // Bitwise: each of the three is a coin toss on some texts.
     if ((exponent == 0) & (digits <= kMaxExactPow10) & (w != 0)) {
       return reading.WholeAndFraction(w, part, n, sign, end);
     }
     return reading.Digits(w * Pow10UpToGroup(n) + part, digits, exponent - n, sign, mantissa, end);
   }
-  // A longer fraction: eight more one at a time, then up to four, which
+  // A longer fraction: eight more, then up to four one at a time, which
   // is as far as a text of at most 19 digits goes; the scan stops at 20,
   // and the count sends a longer run to ScanLongMantissa (w wraps past 19).
   w = w * kDigitGroupScale + part;
   part = 0;
-  for (uint32_t d; n < 2 * kDigitGroup && (d = static_cast<uint32_t>(*p) - '0') < 10; ++n, ++p) part = part * 10 + d;
+  if (Text::kEightAtOnce && text.EightDigitsAt(p)) {
+    part = EightDigitsValue(p);
+    n += kDigitGroup;
+    p += kDigitGroup;
+  } else {
+    for (uint32_t d; n < 2 * kDigitGroup && (d = DigitValueAt(text, p)) < 10; ++n, ++p) part = part * 10 + d;
+  }
   w = w * Pow10UpToGroup(n - kDigitGroup) + part;
   if (n == 2 * kDigitGroup) {
-    for (uint32_t d; n < kMaxFastDigits + 1 && (d = static_cast<uint32_t>(*p) - '0') < 10; ++n, ++p) w = w * 10 + d;
+    for (uint32_t d; n < kMaxFastDigits + 1 && (d = DigitValueAt(text, p)) < 10; ++n, ++p) w = w * 10 + d;
   }
-  const int64_t exponent = ExponentAt<Reading::kNeedsEnd>(p, &end);
+  const int64_t exponent = ExponentAt<Reading::kNeedsEnd>(text, p, &end);
   return reading.Digits(w, digits + n, exponent - n, sign, mantissa, end);
+}
+
+// The scan of a NUL-terminated text.
+template <typename Reading>
+#if defined(__GNUC__)
+__attribute__((always_inline))
+#endif
+inline typename Reading::Result ScanDecimalText(const char* text, Reading& reading) {
+  return ScanDecimal(TerminatedText{}, reinterpret_cast<const unsigned char*>(text), reading);
 }
 
 // ---------------------------------------------------------------- the product
@@ -352,17 +407,12 @@ using Binary64Layout = ProductLayout<kDoubleFractionBits + 1, kDoubleExponentBia
 using Binary32Layout = ProductLayout<kSingleFractionBits + 1, kSingleExponentBias, -37, 19>;
 
 // The common case of the fast path, kept short: a normal result that the
-// product decides, to nearest with ties to even. The round bit lies at bit
-// s or s + 1 of the high word (Z's top bit is 126 or 127, the significand's
-// bits are kept): those bits from the round bit up, plus one, halved, round
-// half up, and a tie, which only an exact Z can be, goes back down where the
-// kept bits are even. No clamp: a carry out of the largest finite value
-// lands exactly on the infinity pattern. Returns false, bits untouched, for
-// everything else: results below the smallest normal or above the largest
-// finite value, and intervals that may hold a midpoint. When it returns
-// true, *inexactBelow tells whether any bit of an exact product lay below
-// the kept ones (meaningful only when the entry is exact, 0 <= q <= 27, and
-// no digit was dropped); inexactBelow may be nullptr.
+// product decides, to nearest with ties to even (docs/decimal-scan.md gives
+// the method). Returns false, bits untouched, for results below the smallest
+// normal or above the largest finite value, and for intervals that may hold
+// a midpoint. When it returns true, *inexactBelow tells whether any bit of
+// an exact product lay below the kept ones (meaningful only when the entry
+// is exact, 0 <= q <= 27, and no digit was dropped); it may be nullptr.
 // Needs 0 < w and kPow5MinExponent <= q <= kPow5MaxExponent.
 // Example (binary64): w = 1, q = -1 -> 3FB999999999999A.
 template <typename Layout>
@@ -409,23 +459,10 @@ inline ShortPath ChooseShortPath(ptrdiff_t digits, int64_t q) {
   return q >= kPow5NextMinExponent && digits <= kMaxExactPow10 ? ShortPath::kQuotient : ShortPath::kNone;
 }
 
-// The short path's quotients. A text of at most 15 digits (w < 10^15 <
-// 2^53) with -21 <= q <= -1 is w / 10^k, k = -q, and needs no check:
-// - F, 5^q to 128 bits (kPow5Top64 and kPow5Next64), falls short of 5^q by
-//   less than one unit of its last bit, so the exact product w * F falls
-//   short of the value by less than w units: under 2^-74 of a unit in the
-//   last place of the result, whose top bit lies 126 or more bits above w's;
-// - the value's distance to any midpoint M = (2c + 1) * 2^(e-1) between two
-//   doubles is at least 2^(e-1) / 10^k, 1 / (2 * 10^k) of that unit:
-//   w * 2^(1-e) - (2c + 1) * 10^k is a whole number (e <= 0 below 2^53),
-//   and not zero, as w / 10^k is never a midpoint (where 5^k divides w, the
-//   value has at most the 53 significant bits of w / 5^k);
-// - 1 / (2 * 10^k) > 2^-74 for k <= 21 (tools/gen_pow5_table.py checks it).
-// So the product's bits round right as they stand: no interval, and no
-// branch on the product, which would have to wait for it. The product is
-// taken of w as it stands and shifted after, so that finding the shift and
-// multiplying run side by side; all of it is normal. w = 0 (only zeros)
-// gives 0, without a branch.
+// The short path's quotients: a text of at most 15 digits (w < 10^15 <
+// 2^53) with -21 <= q <= -1 is w / 10^k, k = -q, and the bits of w times 5^q
+// to 128 bits round right as they stand, without a check
+// (docs/decimal-scan.md has the proof). w = 0 gives 0, without a branch.
 // Example: w = 5, q = -1 -> 0.5 = 3FE0000000000000.
 static_assert(kPow5NextMaxExponent == -1, "the quotients take every q from the table's first up to -1");
 inline uint64_t RoundShortQuotient(uint64_t w, int q) {
@@ -452,23 +489,10 @@ inline uint64_t ExactIntegerBits(uint64_t w, int q) {
 }
 
 // The short path's sums: a text such as "123.45", a whole part of at least
-// 1, a fraction of n <= 7 digits, no exponent, at most 15 digits in all
-// (whole * 10^n + part < 10^15 < 2^53), is whole + part / 10^n, and needs
-// no product of the whole part and no check:
-// - F = part * floor(2^128 / 10^n) (kFractionScale) is part / 10^n in units
-//   of 2^-128, short of it by less than part < 10^7 units, so whole + F
-//   falls short of the value by less than 2^-104;
-// - the value, w / 10^n with w below 2^53, misses every midpoint between
-//   two doubles by at least 1 / (2 * 10^n) of a unit in the last place (see
-//   RoundShortQuotient), and that unit is at least 2^-52 from 1 up: more
-//   than 2^-77, far beyond the error (tools/gen_pow5_table.py checks it).
-// So the 54 top bits of whole : F round right as they stand. F is below
-// 2^128; its high word, part times the scale's high word plus the high word
-// of part times its low word, carries nothing out. The whole part has at
-// most 50 bits (shift >= 14, both shifts below 64): its leading zeros put
-// its top bit at bit 63, and F's high word fills the bits below. The field
-// is the top bit's exponent, less one for the hidden bit, with the sign
-// already in it.
+// 1, a fraction of n <= 7 digits, no exponent, at most 15 digits in all, is
+// whole + part / 10^n; the whole part's bits joined to part times
+// 2^128 / 10^n round right as they stand, without a product of the whole
+// part and without a check (docs/decimal-scan.md has the proof).
 // Example: whole = 1, part = 5, n = 1 -> 1.5 = 3FF8000000000000.
 static_assert(kFractionScaleDigits == kDigitGroup - 1, "a scale for every fraction shorter than a group");
 inline uint64_t RoundWholeAndFraction(uint64_t whole, uint32_t part, int n, uint64_t sign) {

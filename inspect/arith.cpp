@@ -3,26 +3,38 @@
 // four 64-bit words, as the precision needs, or, for a quotient or a root,
 // to three bits past the precision with the rest summed up as a sticky flag;
 // then the one rounding of the library makes the pattern and the flags
-// (RoundNormalWord for a normal result of a format of one word,
-// RoundBinaryValue for everything else). Specials (zeros, infinities, NaNs)
-// are settled first by the tables below.
+// (RoundNormalWord or RoundNormalWide for a normal result of a format of one
+// or two words, RoundBinaryValue for everything else). Sums, products and
+// fused multiply-adds of normal operands, nearly all of them, are read
+// straight from the fields with one test for the rest; specials (zeros,
+// infinities, NaNs) are settled by the tables below.
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
 
+// GCC would pair a pattern's two words in a vector register where paths
+// meet, through memory: two 8-byte stores read back by one 16-byte load,
+// which stalls. The operations keep them in general registers.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC optimize("no-tree-slp-vectorize")
+#endif
 #include "big_int.h"
 #include "binary_value.h"
 #include "inspect.h"
 
-// The rare cases stay out of line, so that the common path is short; a
-// body meant to be specialised by constant arguments goes inline always.
+// The rare cases stay out of line, so that the common path is short; the
+// common path's shared steps stay in line in each of its entries, except in
+// a build for size (the page's module), which leaves that to the compiler.
 #if defined(__GNUC__) || defined(__clang__)
 #define QUENVAR_NOINLINE __attribute__((noinline))
-#define QUENVAR_ALWAYS_INLINE inline __attribute__((always_inline))
 #else
 #define QUENVAR_NOINLINE
-#define QUENVAR_ALWAYS_INLINE inline
+#endif
+#if (defined(__GNUC__) || defined(__clang__)) && !defined(__OPTIMIZE_SIZE__)
+#define QUENVAR_INLINE inline __attribute__((always_inline))
+#else
+#define QUENVAR_INLINE inline
 #endif
 
 namespace inspect {
@@ -207,16 +219,18 @@ inline bool Less(Native128 a, Native128 b) { return a < b; }
 inline Native128 Sum(Native128 a, Native128 b) { return a + b; }
 inline Native128 Difference(Native128 a, Native128 b) { return a - b; }
 inline bool IsNil(Native128 x) { return x == 0; }
-inline Native128 Select(bool pick, Native128 a, Native128 b) { return b ^ ((a ^ b) & (static_cast<Native128>(0) - pick)); }
+inline Native128 Select(bool pick, Native128 a, Native128 b) { return pick ? a : b; }
 using TwoWords = Native128;
 inline TwoWords ToTwoWords(UInt128 x) { return ToNative(x); }
+inline UInt128 FromTwoWords(TwoWords x) { return FromNative(x); }
 #else
 using TwoWords = UInt128;
 inline TwoWords ToTwoWords(UInt128 x) { return x; }
+inline UInt128 FromTwoWords(TwoWords x) { return x; }
 #endif
 
 // The full product of two 128-bit values, from four 64 x 64 products.
-UInt256 MultiplyWide(UInt128 a, UInt128 b) {
+inline UInt256 MultiplyWide(UInt128 a, UInt128 b) {
   if ((a.high | b.high) == 0) return Widen(Multiply64x64(a.low, b.low));
   const UInt128 ll = Multiply64x64(a.low, b.low), lh = Multiply64x64(a.low, b.high);
   const UInt128 hl = Multiply64x64(a.high, b.low), hh = Multiply64x64(a.high, b.high);
@@ -465,7 +479,7 @@ constexpr RootPlan PlanRoot(int length) {
 
 // floor(sqrt(n)) by the plan, and whether the root is exact: RootWord on
 // the top bits, then the steps, the first on one word, the last on two.
-QUENVAR_ALWAYS_INLINE UInt128 RootByPlan(const Scaled& n, const RootPlan& plan, bool* exact) {
+QUENVAR_INLINE UInt128 RootByPlan(const Scaled& n, const RootPlan& plan, bool* exact) {
   int drop = plan.drop, j = plan.count;
   uint64_t root = 0, rest = 0;
   root = RootWord(static_cast<uint64_t>(Bits(n, drop)), &rest);
@@ -655,6 +669,45 @@ inline bool TakeFinite(const Shape& shape, Pattern pattern, Finite* x) {
 // tables of specials.
 inline bool TakeNonZero(const Shape& shape, Pattern pattern, Finite* x) {
   return shape.ieeeLayout && TakeFinite(shape, pattern, x) && !IsZero(x->significand);
+}
+
+// A normal operand of a format of the IEEE layout, read from its fields for
+// the sums and products: the significand, leading bit included (at bit
+// fractionBits), the biased exponent, the sign, and the pattern without its
+// sign, whose integer order is the order of the magnitudes. normal is false
+// for zeros, subnormals, infinities, NaNs and x87 unnormals, which one test
+// of the exponent field (and of x87's integer bit) sends the general way.
+template <typename Word>
+struct Normal {
+  Word significand;
+  Word magnitude;
+  int64_t biased;
+  bool negative;
+  bool normal;
+};
+
+// A format of one word (shape.oneWord).
+// Example: binary32 0xBFC00000 -> significand 0xC00000, magnitude 0x3FC00000,
+// biased 127, negative, normal.
+inline Normal<uint64_t> TakeNormal(const Shape& shape, uint64_t bits) {
+  const uint64_t magnitude = bits & ((uint64_t{1} << shape.signBit) - 1);
+  const uint32_t biased = static_cast<uint32_t>(magnitude >> shape.storedBits);
+  const uint64_t hidden = uint64_t{1} << shape.fractionBits;
+  return {(magnitude & (hidden - 1)) | hidden, magnitude, biased, ((bits >> shape.signBit) & 1) != 0,
+          biased - 1 < shape.maxBiased - 1};
+}
+
+// x87 and binary128: the sign and the exponent in the high word.
+inline Normal<TwoWords> TakeNormal(const Shape& shape, Pattern pattern) {
+  const int highStored = shape.storedBits - 64;
+  const uint64_t high = pattern.high & ((uint64_t{1} << (shape.signBit - 64)) - 1);
+  const uint32_t biased = static_cast<uint32_t>(high >> highStored);
+  const uint64_t highFraction = high & ((uint64_t{1} << highStored) - 1);
+  // x87 stores its leading bit, which a normal number has set.
+  const uint64_t leading = shape.explicitIntegerBit ? pattern.low >> 63 : 1;
+  const UInt128 significand{shape.explicitIntegerBit ? 0 : highFraction | (uint64_t{1} << highStored), pattern.low};
+  return {ToTwoWords(significand), ToTwoWords(UInt128{high, pattern.low}), biased,
+          ((pattern.high >> (shape.signBit - 64)) & 1) != 0, biased - 1 < shape.maxBiased - 1 && leading != 0};
 }
 
 // Every operand TakeFinite does not take: specials, and the formats of
@@ -850,37 +903,94 @@ bool ZeroSumNegative(Rounding rounding) { return rounding == Rounding::kDown; }
 
 // ---------------------------------------------------------------- sums
 
-// x + y for non-zero x and y of at most W - 3 bits, W the word's bits,
-// rounded to a precision of at most W - 5: both are lifted so that the
-// larger's top bit is bit W - 3, the smaller shifted into place with the
-// bits it loses folded into its lowest bit. A bit is lost only when the two
+// Where the fast paths write their flags: straight into the caller's, cleared
+// first, or into scratch when the caller wants none. Written in place, the
+// flags are never gathered in a local and copied out, a copy whose read of
+// freshly written bytes stalls the processor.
+inline Flags* Cleared(Flags* flags, Flags* scratch) {
+  Flags* into = flags != nullptr ? flags : scratch;
+  *into = Flags();
+  return into;
+}
+
+inline Pattern Done(Pattern result, const Flags& raised, Flags* flags) {
+  if (flags != nullptr) *flags = raised;
+  return result;
+}
+
+// A normal result, its leading bit at the top of its word, lead that bit's
+// exponent (emin <= lead < emax), sticky for the bits cut off below it:
+// the one-word rounding for a format of one word, with every bit below its
+// top 64 summed up as sticky, else the two-word rounding.
+inline Pattern RoundTop(const Format& format, const Shape& shape, bool negative, UInt128 top, bool sticky,
+                        int64_t lead, Rounding rounding, Flags* flags) {
+  if (shape.oneWord) return RoundNormalWord(format, negative, top.high, sticky || top.low != 0, lead, rounding, flags);
+  return RoundNormalWide(format, negative, top, sticky, lead, rounding, flags);
+}
+inline Pattern RoundTop(const Format& format, const Shape&, bool negative, uint64_t top, bool sticky, int64_t lead,
+                        Rounding rounding, Flags* flags) {  // words of 64 bits serve formats of one word only
+  return RoundNormalWord(format, negative, top, sticky, lead, rounding, flags);
+}
+#if defined(__SIZEOF_INT128__)
+inline Pattern RoundTop(const Format& format, const Shape& shape, bool negative, Native128 top, bool sticky,
+                        int64_t lead, Rounding rounding, Flags* flags) {
+  return RoundTop(format, shape, negative, FromNative(top), sticky, lead, rounding, flags);
+}
+#endif
+inline Pattern RoundTop(const Format& format, const Shape& shape, bool negative, const UInt256& top, bool sticky,
+                        int64_t lead, Rounding rounding, Flags* flags) {
+  return RoundTop(format, shape, negative, top.high, sticky || !IsZero(top.low), lead, rounding, flags);
+}
+
+inline UInt128 ToPattern(uint64_t x) { return UInt128{0, x}; }
+#if defined(__SIZEOF_INT128__)
+inline UInt128 ToPattern(Native128 x) { return FromNative(x); }
+#else
+inline UInt128 ToPattern(UInt128 x) { return x; }
+#endif
+
+// x + y for two values whose leading bits sit at bit W - 3 of their words,
+// weighing 2^xLead and 2^yLead, for a precision of at most W - 5; swap says
+// that y is the larger magnitude. The smaller is shifted into place with the
+// bits it loses folded into its lowest bit: a bit is lost only when the two
 // lie two places apart or more, and then the sum keeps W - 3 bits or more,
-// so that the folded bit lies below the round bit. An exact zero gets the
-// sign of the direction.
+// so that the folded bit lies below the round bit; the two bits on top hold
+// the carry. Results that are not normal (zeros, subnormals, the top
+// binade) take the general rounding, as do the formats of other layouts.
+// Example: binary64 1.5 + (-1): 2^61 * 1.5 - 2^61 = 2^60, lead -1 -> 0.5.
+template <typename Word>
+QUENVAR_INLINE Pattern SumLifted(const Format& format, const Shape& shape, bool swap, bool xNegative, Word x, int64_t xLead,
+                  bool yNegative, Word y, int64_t yLead, Rounding rounding, Flags* flags) {
+  constexpr int kBits = kWordBits<Word>;
+  const Word big = Select(swap, y, x);
+  const int64_t bigLead = Select(swap, yLead, xLead);
+  const int64_t apart = bigLead - Select(swap, xLead, yLead);
+  const Word moved = DropJammed(Select(swap, x, y), static_cast<int>(std::min<int64_t>(apart, kBits - 1)));
+  const Word sum = Select(xNegative != yNegative, Difference(big, moved), Sum(big, moved));
+  const bool negative = swap ? yNegative : xNegative;
+  const int length = Length(sum);
+  const int64_t lead = bigLead + length + 2 - kBits;
+  if (length == 0 || !shape.ieeeLayout || lead < shape.emin || lead >= shape.emax) {
+    Flags scratch;
+    if (length == 0) return Done(PackZero(format, ZeroSumNegative(rounding)), Flags(), flags);
+    return Finish(format, negative, sum, bigLead - (kBits - 3), rounding, Cleared(flags, &scratch));
+  }
+  return RoundTop(format, shape, negative, Lift(sum, kBits - length), false, lead, rounding, flags);
+}
+
+// x + y for non-zero x and y of at most W - 3 bits, W the word's bits,
+// rounded to a precision of at most W - 5: both lifted so that their
+// leading bits sit at bit W - 3, then added by SumLifted. An exact zero
+// gets the sign of the direction.
 template <typename Word>
 Pattern AddAligned(const Format& format, bool xNegative, Word x, int64_t xExponent, bool yNegative, Word y,
                    int64_t yExponent, Rounding rounding, Flags* raised) {
-  constexpr int kLength = kWordBits<Word> - 2;
-  const int64_t xTop = xExponent + Length(x), yTop = yExponent + Length(y);
-  x = Lift(x, kLength - Length(x));
-  y = Lift(y, kLength - Length(y));
-  // The larger first, and the sum or the difference, chosen by selection
-  // rather than by branches: signs and sizes come as they come.
-  const bool swap = xTop < yTop;
-  const Word big = Select(swap, y, x);
-  const int64_t apart = Select(swap, yTop - xTop, xTop - yTop);
-  // Wholly below the larger's lowest bit, the smaller leaves only its folded bit.
-  const Word moved = DropJammed(Select(swap, x, y), static_cast<int>(std::min<int64_t>(apart, kWordBits<Word> - 1)));
-  const int64_t low = Select(swap, yTop, xTop) - kLength;  // the weight of bit 0
-  const bool opposite = xNegative != yNegative;
-  bool negative = swap ? yNegative : xNegative;
-  Word magnitude = Select(opposite, Difference(big, moved), Sum(big, moved));
-  if (opposite & Less(big, moved)) {  // the same top, and the other is larger
-    magnitude = Difference(moved, big);
-    negative = !negative;
-  }
-  if (IsNil(magnitude)) return PackZero(format, ZeroSumNegative(rounding));
-  return Finish(format, negative, magnitude, low, rounding, raised);
+  constexpr int kLead = kWordBits<Word> - 3;
+  const int64_t xLead = xExponent + Length(x) - 1, yLead = yExponent + Length(y) - 1;
+  x = Lift(x, kLead + 1 - Length(x));
+  y = Lift(y, kLead + 1 - Length(y));
+  const bool swap = xLead < yLead || (xLead == yLead && Less(x, y));
+  return SumLifted(format, ShapeOf(format), swap, xNegative, x, xLead, yNegative, y, yLead, rounding, raised);
 }
 
 // ---------------------------------------------------------------- finite operands
@@ -981,9 +1091,97 @@ Pattern RootFinite(const Format& format, UInt128 x, int64_t exponent, Rounding r
   return Finish(format, false, root, (exponent - shift) / 2, !exact, rounding, raised);
 }
 
-inline Pattern Done(Pattern result, const Flags& raised, Flags* flags) {
-  if (flags != nullptr) *flags = raised;
-  return result;
+// ---------------------------------------------------------------- normal operands
+
+// x + y for normal operands (y's sign already turned for a difference),
+// the larger found by the patterns' order.
+template <typename Word>
+QUENVAR_INLINE Pattern SumNormal(const Format& format, const Shape& shape, const Normal<Word>& x, const Normal<Word>& y,
+                  Rounding rounding, Flags* flags) {
+  const int lift = kWordBits<Word> - 3 - shape.fractionBits;
+  return SumLifted(format, shape, Less(x.magnitude, y.magnitude), x.negative, Lift(x.significand, lift),
+                   x.biased - shape.bias, y.negative, Lift(y.significand, lift), y.biased - shape.bias, rounding,
+                   flags);
+}
+
+// A product of significands each lifted to the top of its half of the word
+// (bit 31, 63 or 127): it lies in [2^(2T), 2^(2T + 2)) for that top bit T,
+// so at most one shift puts its leading bit on top, and what falls below the
+// word kept is sticky.
+struct TopProduct {
+  UInt128 top;   // the product's top 128 bits, leading bit at bit 127
+  bool sticky;   // bits below them
+  int carry;     // 1 when the product reached 2^(2T + 1)
+};
+
+inline TopProduct MultiplyToTop(UInt128 x, UInt128 y, int precision) {
+  if (precision <= 32) {
+    const uint64_t product = (x.low << (32 - precision)) * (y.low << (32 - precision));
+    const int carry = static_cast<int>(product >> 63);
+    return {UInt128{product << (1 - carry), 0}, false, carry};
+  }
+  UInt128 high, low;
+  if (precision <= 64) {
+    high = Multiply64x64(x.low << (64 - precision), y.low << (64 - precision));
+  } else {
+    const UInt256 product = MultiplyWide(ShiftLeft(x, 128 - precision), ShiftLeft(y, 128 - precision));
+    high = product.high;
+    low = product.low;
+  }
+  const uint64_t shift = 1 - (high.high >> 63);
+  const int carry = static_cast<int>(1 - shift);
+  // Shifted by shift (0 or 1) without a branch: the bit moving up is masked.
+  const UInt128 top{(high.high << shift) | ((high.low >> 63) & shift), (high.low << shift) | ((low.high >> 63) & shift)};
+  return {top, (low.high << shift | low.low) != 0, carry};
+}
+
+// x * y for normal operands; results that are not normal take the general
+// rounding. Example: binary32 1.5 * 1.5: 0xC00000 * 0xC00000 at the top of
+// 32 bits gives 2.25 * 2^62, lead 1 -> 0x40100000.
+template <typename Word>
+Pattern ProductNormal(const Format& format, const Shape& shape, const Normal<Word>& x, const Normal<Word>& y,
+                      Rounding rounding, Flags* flags) {
+  const bool negative = x.negative != y.negative;
+  const UInt128 xs = ToPattern(x.significand), ys = ToPattern(y.significand);
+  const TopProduct product = MultiplyToTop(xs, ys, format.precision);
+  const int64_t lead = x.biased + y.biased - 2 * shape.bias + product.carry;
+  if (lead < shape.emin || lead >= shape.emax) {
+    Flags scratch;
+    return ProductFinite(format, negative, xs, ys, x.biased + y.biased - 2 * (shape.bias + shape.fractionBits),
+                         rounding, Cleared(flags, &scratch));
+  }
+  return RoundTop(format, shape, negative, product.top, product.sticky, lead, rounding, flags);
+}
+
+// A significand in the word of an fma's sum, and the exact product of two.
+inline void Place(UInt128 x, uint64_t* word) { *word = x.low; }
+inline void Place(UInt128 x, TwoWords* word) { *word = ToTwoWords(x); }
+inline void Place(UInt128 x, UInt256* word) { *word = Widen(x); }
+inline void ExactProduct(UInt128 x, UInt128 y, uint64_t* product) { *product = x.low * y.low; }
+inline void ExactProduct(UInt128 x, UInt128 y, TwoWords* product) { *product = ToTwoWords(Multiply64x64(x.low, y.low)); }
+inline void ExactProduct(UInt128 x, UInt128 y, UInt256* product) { *product = MultiplyWide(x, y); }
+
+// x * y + z for normal operands, on a word that holds the exact product
+// with two bits to spare (2 * precision <= W - 2): as AddAligned, with the
+// addend's length known, the product and z lifted to bit W - 3 and added by
+// SumLifted, with one rounding.
+// Example: binary64 (1 + 2^-52) * (1 - 2^-52) + (-1) = -2^-104 exactly.
+template <typename Word, typename Operand>
+Pattern FusedNormal(const Format& format, const Shape& shape, const Normal<Operand>& x, const Normal<Operand>& y,
+                    const Normal<Operand>& z, Rounding rounding, Flags* flags) {
+  constexpr int kBits = kWordBits<Word>;
+  Word product;
+  ExactProduct(ToPattern(x.significand), ToPattern(y.significand), &product);
+  const int length = Length(product);
+  const int64_t productLead = x.biased + y.biased - 2 * (shape.bias + shape.fractionBits) + length - 1;
+  const Word lifted = Lift(product, kBits - 2 - length);
+  Word addend;
+  Place(ToPattern(z.significand), &addend);
+  addend = Lift(addend, kBits - 3 - shape.fractionBits);
+  const int64_t addendLead = z.biased - shape.bias;
+  const bool swap = productLead < addendLead || (productLead == addendLead && Less(lifted, addend));
+  return SumLifted(format, shape, swap, x.negative != y.negative, lifted, productLead, z.negative, addend,
+                   addendLead, rounding, flags);
 }
 
 // Everything the one entry above does not take: specials, zeros, the
@@ -1014,26 +1212,33 @@ QUENVAR_NOINLINE Pattern AddSignedGeneral(const Format& format, Pattern a, Patte
   return Done(result, raised, flags);
 }
 
-Pattern AddSigned(const Format& format, Pattern a, Pattern b, bool subtract, Rounding rounding, Flags* flags) {
-  Flags raised;
-  Finite x, y;
+// The sum or the difference, one instance each, so that each entry has it
+// in line.
+template <bool kSubtract>
+Pattern AddSigned(const Format& format, Pattern a, Pattern b, Rounding rounding, Flags* flags) {
   const Shape& shape = ShapeOf(format);
-  if (TakeNonZero(shape, a, &x) && TakeNonZero(shape, b, &y)) {
-    return Done(SumFinite(format, x.negative, x.significand, x.exponent, y.negative != subtract, y.significand,
-                          y.exponent, rounding, &raised),
-                raised, flags);
+  if (shape.oneWord) {
+    const Normal<uint64_t> x = TakeNormal(shape, a.low);
+    Normal<uint64_t> y = TakeNormal(shape, b.low);
+    y.negative = y.negative != kSubtract;
+    if (x.normal & y.normal) return SumNormal(format, shape, x, y, rounding, flags);
+  } else if (shape.ieeeLayout) {
+    const Normal<TwoWords> x = TakeNormal(shape, a);
+    Normal<TwoWords> y = TakeNormal(shape, b);
+    y.negative = y.negative != kSubtract;
+    if (x.normal & y.normal) return SumNormal(format, shape, x, y, rounding, flags);
   }
-  return AddSignedGeneral(format, a, b, subtract, rounding, flags);
+  return AddSignedGeneral(format, a, b, kSubtract, rounding, flags);
 }
 
 }  // namespace
 
 Pattern Add(const Format& format, Pattern a, Pattern b, Rounding rounding, Flags* flags) {
-  return AddSigned(format, a, b, false, rounding, flags);
+  return AddSigned<false>(format, a, b, rounding, flags);
 }
 
 Pattern Subtract(const Format& format, Pattern a, Pattern b, Rounding rounding, Flags* flags) {
-  return AddSigned(format, a, b, true, rounding, flags);
+  return AddSigned<true>(format, a, b, rounding, flags);
 }
 
 namespace {
@@ -1058,13 +1263,13 @@ QUENVAR_NOINLINE Pattern MultiplyGeneral(const Format& format, Pattern a, Patter
 }  // namespace
 
 Pattern Multiply(const Format& format, Pattern a, Pattern b, Rounding rounding, Flags* flags) {
-  Flags raised;
-  Finite x, y;
   const Shape& shape = ShapeOf(format);
-  if (TakeNonZero(shape, a, &x) && TakeNonZero(shape, b, &y)) {
-    return Done(ProductFinite(format, x.negative != y.negative, x.significand, y.significand,
-                              x.exponent + y.exponent, rounding, &raised),
-                raised, flags);
+  if (shape.oneWord) {
+    const Normal<uint64_t> x = TakeNormal(shape, a.low), y = TakeNormal(shape, b.low);
+    if (x.normal & y.normal) return ProductNormal(format, shape, x, y, rounding, flags);
+  } else if (shape.ieeeLayout) {
+    const Normal<TwoWords> x = TakeNormal(shape, a), y = TakeNormal(shape, b);
+    if (x.normal & y.normal) return ProductNormal(format, shape, x, y, rounding, flags);
   }
   return MultiplyGeneral(format, a, b, rounding, flags);
 }
@@ -1146,14 +1351,16 @@ QUENVAR_NOINLINE Pattern FusedMultiplyAddGeneral(const Format& format, Pattern a
 }  // namespace
 
 Pattern FusedMultiplyAdd(const Format& format, Pattern a, Pattern b, Pattern c, Rounding rounding, Flags* flags) {
-  Flags raised;
-  Finite x, y, z;
   const Shape& shape = ShapeOf(format);
-  if (TakeNonZero(shape, a, &x) && TakeNonZero(shape, b, &y) && TakeNonZero(shape, c, &z)) {
-    return Done(FusedFinite(format, x.negative != y.negative, x.significand, y.significand,
-                            x.exponent + y.exponent, z.negative, z.significand, z.exponent, rounding,
-                            &raised),
-                raised, flags);
+  if (shape.oneWord) {
+    const Normal<uint64_t> x = TakeNormal(shape, a.low), y = TakeNormal(shape, b.low), z = TakeNormal(shape, c.low);
+    if (x.normal & y.normal & z.normal) {
+      if (format.precision <= 30) return FusedNormal<uint64_t>(format, shape, x, y, z, rounding, flags);
+      return FusedNormal<TwoWords>(format, shape, x, y, z, rounding, flags);
+    }
+  } else if (shape.ieeeLayout) {
+    const Normal<TwoWords> x = TakeNormal(shape, a), y = TakeNormal(shape, b), z = TakeNormal(shape, c);
+    if (x.normal & y.normal & z.normal) return FusedNormal<UInt256>(format, shape, x, y, z, rounding, flags);
   }
   return FusedMultiplyAddGeneral(format, a, b, c, rounding, flags);
 }

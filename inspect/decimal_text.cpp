@@ -186,6 +186,16 @@ Decimal RoundedValue(const Format& format, Pattern pattern, int significantDigit
 
 namespace {
 
+// "e+XX" (at least two digits) written at out; returns its end.
+// Example: -7 -> "e-07".
+__attribute__((always_inline)) inline char* WriteExponent(int64_t exponent, char* out) {
+  *out++ = 'e';
+  *out++ = exponent < 0 ? '-' : '+';
+  const uint64_t magnitude = exponent < 0 ? 0 - static_cast<uint64_t>(exponent) : static_cast<uint64_t>(exponent);
+  if (magnitude < 10) *out++ = '0';
+  return std::to_chars(out, out + 20, magnitude).ptr;
+}
+
 // The text "d.ddde+XX" of the count digits times 10^exponent, written at
 // out, which has room for a sign, the digits, the point, "e", a sign and 20
 // exponent digits; returns its length.
@@ -199,12 +209,7 @@ size_t WriteScientific(bool negative, const char* digits, size_t count, int64_t 
     std::memcpy(out, digits + 1, count - 1);
     out += count - 1;
   }
-  *out++ = 'e';
-  *out++ = exponent < 0 ? '-' : '+';
-  const uint64_t magnitude = exponent < 0 ? 0 - static_cast<uint64_t>(exponent) : static_cast<uint64_t>(exponent);
-  if (magnitude < 10) *out++ = '0';
-  out = std::to_chars(out, out + 20, magnitude).ptr;
-  return static_cast<size_t>(out - start);
+  return static_cast<size_t>(WriteExponent(exponent, out) - start);
 }
 
 }  // namespace
@@ -224,14 +229,19 @@ void AppendScientific(const Decimal& decimal, std::string* out) {
   out->resize(at + WriteScientific(decimal.negative, decimal.digits.data(), count, decimal.exponent, &(*out)[at]));
 }
 
+// FindShortest leaves a byte for the sign and a free one before the digits:
+// the first digit moves into the free one and the point takes its place,
+// the rest stay where they are.
 size_t ShortestScientific(const Format& format, Pattern pattern, char (&text)[kShortestScientificCapacity]) {
-  char buffer[kShortestDigitsCapacity];
-  bool negative;
-  const char* digits;
-  size_t count;
-  int64_t exponent;
-  if (!FindShortest(format, pattern, buffer, &negative, &digits, &count, &exponent)) return 0;
-  return WriteScientific(negative, digits, count, exponent, text);
+  static_assert(kShortestScientificCapacity >= kShortestTextCapacity, "room for what FindShortest writes");
+  ShortestDigits shortest;
+  if (!FindShortest(format, pattern, text, &shortest)) return 0;
+  text[0] = '-';  // kept only for a negative value
+  char* const first = text + (shortest.negative ? 1 : 0);
+  first[0] = first[1];
+  first[1] = '.';
+  char* const end = shortest.count > 1 ? first + 1 + shortest.count : first + 1;
+  return static_cast<size_t>(WriteExponent(shortest.exponent, end) - text);
 }
 
 std::string ToPlain(const Decimal& decimal) {

@@ -259,9 +259,9 @@ void ReadNumber(std::string_view text, const Format& format, Rounding rounding, 
 // ReadNumber's answer without what the text says: the error, stop, pattern
 // and flags, the same as ReadNumber's for every text. No NumberText is
 // built: a plain decimal (white space, a sign, digits with one '.', an
-// exponent, a C suffix; up to 128 bytes) goes straight from the engine's
-// scan to the rounding, without the heap; any other text takes ReadNumber's
-// way. The entry point for a loop that needs only the values.
+// exponent, a C suffix) goes straight from the engine's scan of the text's
+// own bytes to the rounding, without the heap; any other text takes
+// ReadNumber's way. The entry point for a loop that needs only the values.
 // Example: "0.1" as binary32, nearest-even -> kNone, stop 3, 0x3DCCCCCD, inexact.
 struct ValueResult {
   ReadError error = ReadError::kNone;

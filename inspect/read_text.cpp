@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <type_traits>
 
 #include "big_int.h"
 #include "binary_value.h"
@@ -28,7 +29,6 @@ using numeric::kMaxFastDigits;
 using numeric::kPow5LastExactExponent;
 using numeric::kPow5MaxExponent;
 using numeric::kPow5MinExponent;
-using numeric::kPow5Top64;
 using numeric::FloorLog10Pow2;
 
 namespace {
@@ -402,16 +402,39 @@ inline int TrailingZeros(uint64_t x) {
 #endif
 }
 
-// Whether w * 10^-k (0 < w < 2^64, k >= 1) is a binary fraction, w / 5^k
-// * 2^-k: whether 5^k divides w, with the quotient. Beyond k = 27 never, as
-// 5^28 > 2^64 > w. The table's exact entries are 5^k shifted up to their
-// top bit.
+// The powers 5^0 .. 5^27 that a 64-bit word can hold (5^28 > 2^64), as
+// their inverses modulo 2^64 and the largest multiple's quotient: w is a
+// multiple of 5^k exactly when w * inverse (mod 2^64) is at most
+// (2^64 - 1) / 5^k, and that product is then the quotient. No division.
+struct Pow5Divisors {
+  uint64_t inverse[kPow5LastExactExponent + 1];
+  uint64_t maxQuotient[kPow5LastExactExponent + 1];
+};
+constexpr Pow5Divisors MakePow5Divisors() {
+  constexpr uint64_t kInverseOf5 = 0xCCCCCCCCCCCCCCCDu;  // 5 * it = 4 * 2^64 + 1
+  Pow5Divisors divisors{};
+  uint64_t inverse = 1, power = 1;
+  for (int k = 0; k <= kPow5LastExactExponent; ++k) {
+    divisors.inverse[k] = inverse;
+    divisors.maxQuotient[k] = ~uint64_t{0} / power;
+    inverse *= kInverseOf5;
+    power *= 5;
+  }
+  return divisors;
+}
+constexpr Pow5Divisors kPow5Divisors = MakePow5Divisors();
+static_assert(kPow5Divisors.inverse[1] * 5 == 1 && kPow5Divisors.maxQuotient[27] == ~uint64_t{0} / 7450580596923828125u,
+              "inverses of the powers of five");
+
+// Whether w * 10^-k (0 <= w < 2^64, k >= 0) is a binary fraction, w / 5^k
+// * 2^-k: whether 5^k divides w, with the quotient. Beyond k = 27 only for
+// w = 0, which no caller passes.
+// Example: 75, 2 -> true, 3 (0.75 = 3 / 4).
 inline bool DividesByPow5(uint64_t w, int64_t k, uint64_t* quotient) {
-  if (k > kPow5LastExactExponent || w % 5 != 0) return false;  // the common answer, one multiply
-  const uint64_t entry = kPow5Top64[static_cast<int>(k) - kPow5MinExponent];
-  const uint64_t power = entry >> TrailingZeros(entry);
-  if (w % power != 0) return false;
-  *quotient = w / power;
+  if (k > kPow5LastExactExponent) return false;
+  const uint64_t candidate = w * kPow5Divisors.inverse[k];
+  if (candidate > kPow5Divisors.maxQuotient[k]) return false;
+  *quotient = candidate;
   return true;
 }
 
@@ -442,30 +465,55 @@ inline bool PackBinaryFraction(uint64_t quotient, int exponent, bool negative, P
   return true;
 }
 
+// binary64 and binary32 as the product rounds them, with the powers of ten
+// beyond which w * 10^q (1 <= w < 2^64) lies past the largest finite value
+// whatever w (10^q >= 2^(emax + 1): binary64 10^309, binary32 10^39), or
+// below half the smallest subnormal (2^64 * 10^q < 2^(emin - p): 10^-344,
+// 10^-65): an infinity, or a zero.
+template <typename Layout, int kOverflowQ, int kZeroQ>
+struct ReadingLayout : Layout {
+  static constexpr int kOverflowMinQ = kOverflowQ;
+  static constexpr int kZeroMaxQ = kZeroQ;
+  // The sign bit: the exponent field's top plus one, 2^exponentBits.
+  static constexpr uint64_t kSignBit = uint64_t{2 * Layout::kExponentBias + 2} << Layout::kFractionBits;
+};
+using Binary64Reading = ReadingLayout<decimal_scan::Binary64Layout, 309, -344>;
+using Binary32Reading = ReadingLayout<decimal_scan::Binary32Layout, 39, -65>;
+
+// A value beyond the largest finite value's binade (above) or below half
+// the smallest subnormal, rounded in direction rounding: the largest finite
+// value or zero, or one step further out (the infinity, the smallest
+// subnormal) where a round bit set above, clear below, with bits under it,
+// rounds up. flags may be nullptr.
+// Example (binary32, toward zero): above -> 0x7F7FFFFF, overflow and inexact.
+template <typename Layout>
+inline void RoundOutOfRange(bool above, Rounding rounding, bool negative, Pattern* pattern, Flags* flags) {
+  constexpr uint64_t kLargest = (uint64_t{2 * Layout::kExponentBias + 1} << Layout::kFractionBits) - 1;
+  const uint64_t bits = (above ? kLargest : 0) + numeric::RoundsUp(rounding, above, true, above, negative);
+  *pattern = Pattern{0, bits | (negative ? Layout::kSignBit : 0)};
+  if (flags != nullptr) {
+    *flags = Flags();
+    flags->inexact = true;
+    flags->overflow = above;
+    flags->underflow = !above;
+  }
+}
+
 // The engine's product for binary32 and binary64 to nearest, ties to even
-// (without saturation): a normal finite result that the product decides, or
-// false. The product says whether bits fell below the kept ones when its
-// entry is exact (0 <= q <= 27); for q < 0 the value is exact only when 5^-q
-// divides w, and for q > 27 never (5^q alone has more than 64 bits). Before
-// it, the powers of ten beyond which w * 10^q (1 <= w < 2^64) lies past the
-// largest finite value whatever w (10^q >= 2^(emax + 1): binary64 10^309,
-// binary32 10^39), or below half the smallest subnormal (2^64 * 10^q <
-// 2^(emin - p): 10^-344, 10^-65): an infinity, or a zero.
-template <typename Layout, int kOverflowMinQ, int kZeroMaxQ>
+// (without saturation): a normal finite result that the product decides, an
+// infinity or a zero far out of range, or false. The product says whether
+// bits fell below the kept ones when its entry is exact (0 <= q <= 27); for
+// q < 0 the value is exact only when 5^-q divides w, and for q > 27 never
+// (5^q alone has more than 64 bits).
+template <typename Layout>
 #if defined(__GNUC__)
 __attribute__((always_inline))
 #endif
 inline bool RoundNearestByProduct(uint64_t w, int64_t q, bool truncated, bool negative, Pattern* pattern, Flags* flags) {
   constexpr uint64_t kInfinity = uint64_t{2 * Layout::kExponentBias + 1} << Layout::kFractionBits;
-  constexpr uint64_t kSign = kInfinity + (uint64_t{1} << Layout::kFractionBits);
-  if (q >= kOverflowMinQ || q <= kZeroMaxQ) {
-    *pattern = Pattern{0, (q >= kOverflowMinQ ? kInfinity : 0) | (negative ? kSign : 0)};
-    if (flags != nullptr) {
-      *flags = Flags();
-      flags->inexact = true;
-      flags->overflow = q >= kOverflowMinQ;
-      flags->underflow = !flags->overflow;
-    }
+  constexpr uint64_t kSign = Layout::kSignBit;
+  if (q >= Layout::kOverflowMinQ || q <= Layout::kZeroMaxQ) {
+    RoundOutOfRange<Layout>(q >= Layout::kOverflowMinQ, Rounding::kNearestEven, negative, pattern, flags);
     return true;
   }
   if (q < kPow5MinExponent || q > kPow5MaxExponent) return false;
@@ -509,11 +557,11 @@ inline bool RoundScannedDecimal(uint64_t w, int64_t q, bool truncated, bool nega
                                 Rounding rounding, Pattern* pattern, Flags* flags, bool saturate) {
   if (rounding == Rounding::kNearestEven && !saturate) {
     if (format.id == FormatId::kBinary64 &&
-        RoundNearestByProduct<decimal_scan::Binary64Layout, 309, -344>(w, q, truncated, negative, pattern, flags)) {
+        RoundNearestByProduct<Binary64Reading>(w, q, truncated, negative, pattern, flags)) {
       return true;
     }
     if (format.id == FormatId::kBinary32 &&
-        RoundNearestByProduct<decimal_scan::Binary32Layout, 39, -65>(w, q, truncated, negative, pattern, flags)) {
+        RoundNearestByProduct<Binary32Reading>(w, q, truncated, negative, pattern, flags)) {
       return true;
     }
   }
@@ -536,7 +584,8 @@ Pattern RoundFinite(const NumberText& number, const Format& format, Rounding rou
   const std::string& digits = number.digits;
   uint64_t w = 0;
   int taken = 0;
-  decimal_scan::TakeFirstDigits(reinterpret_cast<const unsigned char*>(digits.c_str()), &w, &taken);
+  decimal_scan::TakeFirstDigits(decimal_scan::TerminatedText{}, reinterpret_cast<const unsigned char*>(digits.c_str()),
+                                &w, &taken);
   const bool more = digits.find_first_not_of('0', static_cast<size_t>(taken)) != std::string::npos;
   const int64_t q = number.exponent + static_cast<int64_t>(digits.size() - static_cast<size_t>(taken));
   Pattern pattern;
@@ -577,144 +626,242 @@ Pattern RoundParsed(const NumberText& number, const Format& format, Rounding rou
 
 // ---------------------------------------------------------------- the lean path
 
-// The longest text ReadValue scans in place of ReadNumber: its copy, with a
-// terminator for the engine's scan, stays on the stack. Longer ones are rare
-// and slow to round anyway.
-constexpr size_t kLeanTextMax = 128;
+// The number, then perhaps a C suffix and white space, ends the text:
+// *stop, the number's end, moves past the suffix. The scan stops at the
+// first byte that cannot continue the number, a NUL included.
+inline bool OnlySuffixFollows(std::string_view text, size_t* stop) {
+  if (*stop == text.size()) return true;
+  *stop += CFloatSuffixLength(text.substr(*stop));
+  size_t at = *stop;
+  while (at < text.size() && IsSpaceByte(static_cast<unsigned char>(text[at]))) ++at;
+  return at == text.size();
+}
 
-// What the engine's scan found in a plain decimal: value = (w + less than 1
-// if truncated) * 10^q; end is where the number stopped. For binary64's
-// short paths also its shape: a whole part and a fraction of fractionDigits
-// (whole >= 1, part), or digits digits in all (0 where there were more than
-// w holds).
-struct ScannedText {
-  uint64_t w;
-  int64_t q;
-  bool truncated;
-  bool negative;
-  const unsigned char* end;
-  ptrdiff_t digits;
-  int fractionDigits;  // -1: no whole-and-fraction shape
-  uint64_t whole;
-  uint32_t part;
-};
-
-// The library's reading of the scan (see decimal_scan.h): the value and its
-// end, or false where there was no digit at all.
+// The library's reading of the scan (see decimal_scan.h) for every format
+// and direction: value = (w + less than 1 if truncated) * 10^q, or false
+// where there was no digit at all.
 struct LibraryReading {
   using Result = bool;
   static constexpr bool kNeedsEnd = true;
-  ScannedText* out;
+  decimal_scan::BoundedText text;
+  uint64_t w = 0;
+  int64_t q = 0;
+  bool truncated = false;
+  bool negative = false;
+  const unsigned char* end = nullptr;
 
-  bool Integer(uint64_t w, ptrdiff_t digits, uint64_t sign, const unsigned char* end) {
-    *out = ScannedText{w, 0, false, sign != 0, end, digits, -1, 0, 0};
-    return digits != 0;
-  }
-  bool WholeAndFraction(uint64_t whole, uint32_t part, int n, uint64_t sign, const unsigned char* end) {
-    *out = ScannedText{whole * decimal_scan::kPow10[n] + part, -n, false, sign != 0, end, 0, n, whole, part};
+  bool Take(uint64_t value, int64_t power, bool dropped, uint64_t sign, const unsigned char* at) {
+    w = value;
+    q = power;
+    truncated = dropped;
+    negative = sign != 0;
+    end = at;
     return true;
   }
-  bool Digits(uint64_t w, ptrdiff_t digits, int64_t q, uint64_t sign, const unsigned char* mantissa,
-              const unsigned char* end) {
-    if (digits > kMaxFastDigits) return decimal_scan::ScanLongMantissa(mantissa, sign, *this);
-    *out = ScannedText{w, q, false, sign != 0, end, digits, -1, 0, 0};
-    return digits != 0;
+  bool Integer(uint64_t value, ptrdiff_t digits, uint64_t sign, const unsigned char* at) {
+    return Take(value, 0, false, sign, at) && digits != 0;
   }
-  bool Long(uint64_t w, int64_t q, bool truncated, uint64_t sign, const unsigned char*, const unsigned char* end) {
-    *out = ScannedText{w, q, truncated, sign != 0, end, 0, -1, 0, 0};
-    return true;
+  bool WholeAndFraction(uint64_t whole, uint32_t part, int n, uint64_t sign, const unsigned char* at) {
+    return Take(whole * decimal_scan::kPow10[n] + part, -n, false, sign, at);
+  }
+  bool Digits(uint64_t value, ptrdiff_t digits, int64_t power, uint64_t sign, const unsigned char* mantissa,
+              const unsigned char* at) {
+    if (digits > kMaxFastDigits) return decimal_scan::ScanLongMantissa(text, mantissa, sign, *this);
+    return Take(value, power, false, sign, at) && digits != 0;
+  }
+  bool Long(uint64_t value, int64_t power, bool dropped, uint64_t sign, const unsigned char*,
+            const unsigned char* at) {
+    return Take(value, power, dropped, sign, at);
   }
 };
 
-// binary64 to nearest-even by the window's short paths (decimal_scan.h):
-// the whole part plus the fraction, an exact integer, or a short quotient;
-// false for every other shape. Each is exact unless 5^-q fails to divide w
-// or the quotient has more than 53 significant bits.
-inline bool RoundBinary64ShortPath(const ScannedText& scanned, Pattern* pattern, Flags* flags) {
-  using decimal_scan::ShortPath;
-  const uint64_t sign = scanned.negative ? kDoubleSignBit : 0;
-  const int precision = kDoubleFractionBits + 1;
-  *flags = Flags();
-  if (scanned.fractionDigits >= 0) {
-    *pattern = Pattern{0, decimal_scan::RoundWholeAndFraction(scanned.whole, scanned.part, scanned.fractionDigits, sign)};
-    flags->inexact = scanned.fractionDigits != 0 && !QuotientFits(scanned.w, scanned.fractionDigits, precision);
-    return true;
-  }
-  if (scanned.digits == 0) return false;
-  switch (decimal_scan::ChooseShortPath(scanned.digits, scanned.q)) {
-    case ShortPath::kInteger:
-      *pattern = Pattern{0, sign | decimal_scan::ExactIntegerBits(scanned.w, static_cast<int>(scanned.q))};
-      return true;
-    case ShortPath::kQuotient:
-      *pattern = Pattern{0, sign | decimal_scan::RoundShortQuotient(scanned.w, static_cast<int>(scanned.q))};
-      flags->inexact = !QuotientFits(scanned.w, static_cast<int>(-scanned.q), precision);
-      return true;
-    case ShortPath::kNone:
-      break;
-  }
-  return false;
-}
-
-// Copies text (at most kLeanTextMax bytes) to copy with a terminator. Texts
-// of up to 32 bytes, the most, in two overlapping moves of a fixed size,
-// which need no call.
-inline void CopyTerminated(std::string_view text, char* copy) {
-  const char* from = text.data();
-  const size_t n = text.size();
-  if (n >= 16 && n <= 32) {
-    std::memcpy(copy, from, 16);
-    std::memcpy(copy + n - 16, from + n - 16, 16);
-  } else if (n >= 8 && n < 16) {
-    std::memcpy(copy, from, 8);
-    std::memcpy(copy + n - 8, from + n - 8, 8);
-  } else if (n >= 4 && n < 8) {
-    std::memcpy(copy, from, 4);
-    std::memcpy(copy + n - 4, from + n - 4, 4);
-  } else if (n >= 2 && n < 4) {
-    std::memcpy(copy, from, 2);
-    std::memcpy(copy + n - 2, from + n - 2, 2);
-  } else if (n == 1) {
-    copy[0] = from[0];
-  } else if (n > 32) {
-    std::memcpy(copy, from, n);
-  }
-  copy[n] = '\0';
-}
-
 // A plain decimal text read by the engine's scan and the fast paths: true
 // with *result filled, or false where the text is anything else (a word, a
-// hex float, an error, longer than kLeanTextMax) or its value needs the
-// exact path.
-inline bool ReadPlainDecimal(std::string_view text, const Format& format, Rounding rounding, bool saturate,
+// hex float, an error) or its value needs the exact path. Out of line:
+// ReadValue inlines everything else.
+#if defined(__GNUC__)
+__attribute__((noinline))
+#endif
+bool ReadPlainDecimal(std::string_view text, const Format& format, Rounding rounding, bool saturate,
                              ValueResult* result) {
-  if (text.size() > kLeanTextMax) return false;
-  char copy[kLeanTextMax + 1];
-  CopyTerminated(text, copy);
-  ScannedText scanned;
-  LibraryReading reading{&scanned};
-  if (!decimal_scan::ScanDecimalText(copy, reading)) return false;
-  // The number, a C suffix, white space, and nothing else: the scan stops
-  // at the first byte that cannot continue the number, a NUL included.
-  size_t end = static_cast<size_t>(scanned.end - reinterpret_cast<const unsigned char*>(copy));
-  if (end != text.size()) {
-    end += CFloatSuffixLength(text.substr(end));
-    size_t at = end;
-    while (at < text.size() && IsSpaceByte(static_cast<unsigned char>(text[at]))) ++at;
-    if (at != text.size()) return false;
-  }
+  const unsigned char* const begin = reinterpret_cast<const unsigned char*>(text.data());
+  LibraryReading reading;
+  reading.text.end = begin + text.size();
+  if (!decimal_scan::ScanDecimal(reading.text, begin, reading)) return false;
+  size_t stop = static_cast<size_t>(reading.end - begin);
+  if (!OnlySuffixFollows(text, &stop)) return false;
   result->error = ReadError::kNone;
-  result->stop = end;
-  if (scanned.w == 0) {
+  result->stop = stop;
+  if (reading.w == 0) {
     result->flags = Flags();
-    result->pattern = ZeroInto(format, scanned.negative, &result->flags);
+    result->pattern = ZeroInto(format, reading.negative, &result->flags);
     return true;
   }
-  if (format.id == FormatId::kBinary64 && rounding == Rounding::kNearestEven &&
-      RoundBinary64ShortPath(scanned, &result->pattern, &result->flags)) {
-    return true;
-  }
-  return RoundScannedDecimal(scanned.w, scanned.q, scanned.truncated, scanned.negative, format, rounding,
+  return RoundScannedDecimal(reading.w, reading.q, reading.truncated, reading.negative, format, rounding,
                              &result->pattern, &result->flags, saturate);
+}
+
+// ReadValue inlines the binary64 and binary32 reading whole; clang's
+// flatten stops at the first level of calls, so its parts say it too (for
+// g++, whose flatten goes all the way, that would only cost registers).
+#if defined(__clang__)
+#define QUENVAR_READ_INLINE __attribute__((always_inline)) inline
+#else
+#define QUENVAR_READ_INLINE inline
+#endif
+
+// The engine's product for binary32 and binary64 in any direction: a
+// normal finite result or an overflow that the product decides, or false.
+// The value lies in the interval [Z, Z + span] of the product (see
+// IntervalSpan in decimal_scan.h), a point where the entry is exact and no
+// digit was dropped; where the interval crosses no boundary of the kept bits
+// (to nearest, no midpoint), every value in it rounds alike. A Z beyond the
+// largest finite value's binade overflows whatever the interval.
+// Example (binary32, up): w = 1, q = -1 -> 0x3DCCCCCD, inexact.
+template <typename Layout>
+QUENVAR_READ_INLINE bool RoundProductInDirection(uint64_t w, int q, bool truncated, Rounding rounding, bool negative,
+                                 Pattern* pattern, Flags* flags) {
+  using decimal_scan::kProductLowTopBit;
+  using decimal_scan::kWordBits;
+  constexpr uint64_t kInfinity = uint64_t{2 * Layout::kExponentBias + 1} << Layout::kFractionBits;
+  const int shift = CountLeadingZeros(w);
+  const uint64_t wn = w << shift;
+  const uint64_t m = numeric::kPow5Top64[q - kPow5MinExponent];
+  const UInt128 z = Multiply64x64(wn, m);
+  const int upper = static_cast<int>(z.high >> (kWordBits - 1));
+  const int field = decimal_scan::ProductLeadExponent(q, upper, shift) + Layout::kExponentBias - 1;
+  if (static_cast<unsigned>(field) > static_cast<unsigned>(Layout::kMaxExponent - Layout::kMinNormalExponent)) {
+    if (field < 0) return false;
+    RoundOutOfRange<Layout>(true, rounding, negative, pattern, flags);
+    return true;
+  }
+  // The round bit's place in the high word; the kept bits lie above it.
+  const int s = kProductLowTopBit - Layout::kSignificandBits - kWordBits + upper;
+  const bool exact = !truncated && static_cast<unsigned>(q) <= static_cast<unsigned>(kPow5LastExactExponent);
+  const bool nearest = rounding == Rounding::kNearestEven || rounding == Rounding::kNearestAway;
+  const int boundary = nearest ? s : s + 1;
+  if (!exact &&
+      decimal_scan::ReachesRoundBit(z, decimal_scan::IntervalSpan(wn, m, shift, truncated, false),
+                                    (uint64_t{1} << boundary) - 1)) {
+    return false;
+  }
+  const uint64_t kept = z.high >> (s + 1);
+  const bool roundBit = ((z.high >> s) & 1) != 0;
+  const bool rest = !exact || (z.high & ((uint64_t{1} << s) - 1)) != 0 || z.low != 0;
+  const uint64_t bits =
+      (static_cast<uint64_t>(field) << Layout::kFractionBits) + kept + numeric::RoundsUp(rounding, roundBit, rest, (kept & 1) != 0, negative);
+  // A carry onto the infinity: the general rounding says what overflow gives.
+  if (bits >= kInfinity) return false;
+  *pattern = Pattern{0, bits | (negative ? Layout::kSignBit : 0)};
+  *flags = Flags();
+  flags->inexact = roundBit || rest;
+  return true;
+}
+
+// The reading of the scan for binary64 or binary32 without saturation,
+// which rounds as soon as the scan knows the shape: an integer or a binary
+// fraction exactly, to nearest-even binary64's short paths from the
+// window's engine (decimal_scan.h), else the product. kNearestEven fixes the
+// direction; otherwise it is rounding. Each member returns false where the
+// text is no number or the product leaves it.
+template <typename Layout, bool kNearestEven>
+struct ProductReading {
+  using Result = bool;
+  static constexpr bool kNeedsEnd = true;
+  // Integers below 10^15 < 2^53: exact in binary64 in every direction.
+  static constexpr bool kExactIntegers = std::is_same<Layout, Binary64Reading>::value;
+  static constexpr bool kShortPaths = kExactIntegers && kNearestEven;
+  decimal_scan::BoundedText text;
+  const Format* format;
+  Rounding rounding;
+  Pattern* pattern;
+  Flags* flags;
+  const unsigned char* end = nullptr;
+
+  QUENVAR_READ_INLINE bool Zero(uint64_t sign) {
+    *pattern = Pattern{0, sign != 0 ? Layout::kSignBit : 0};
+    *flags = Flags();
+    return true;
+  }
+  QUENVAR_READ_INLINE bool Exact(uint64_t bits) {
+    *pattern = Pattern{0, bits};
+    *flags = Flags();
+    return true;
+  }
+  // w * 10^q, w > 0, at most 19 digits, or more than that (truncated);
+  // what the product leaves (subnormals, overflow, binary fractions, values
+  // near a boundary) goes to the library's other fast paths.
+  QUENVAR_READ_INLINE bool Product(uint64_t w, int64_t q, bool truncated, uint64_t sign) {
+    const bool negative = sign != 0;
+    if (kNearestEven && RoundNearestByProduct<Layout>(w, q, truncated, negative, pattern, flags)) return true;
+    if (q >= Layout::kOverflowMinQ || q <= Layout::kZeroMaxQ) {
+      RoundOutOfRange<Layout>(q >= Layout::kOverflowMinQ, rounding, negative, pattern, flags);
+      return true;
+    }
+    if (q >= kPow5MinExponent && q <= kPow5MaxExponent &&
+        RoundProductInDirection<Layout>(w, static_cast<int>(q), truncated, rounding, negative, pattern, flags)) {
+      return true;
+    }
+    return RoundScannedDecimal(w, q, truncated, negative, *format, rounding, pattern, flags, false);
+  }
+
+  QUENVAR_READ_INLINE bool Integer(uint64_t w, ptrdiff_t digits, uint64_t sign, const unsigned char* at) {
+    end = at;
+    if (digits == 0) return false;
+    if (kExactIntegers) return Exact(sign | decimal_scan::ExactIntegerBits(w, 0));
+    if (w == 0) return Zero(sign);
+    // Exact where it fits the significand, else rounded by the product.
+    return PackBinaryFraction<Layout>(w, 0, sign != 0, pattern, flags) || Product(w, 0, false, sign);
+  }
+  QUENVAR_READ_INLINE bool WholeAndFraction(uint64_t whole, uint32_t part, int n, uint64_t sign, const unsigned char* at) {
+    end = at;
+    if (!kShortPaths) return Product(whole * decimal_scan::kPow10[n] + part, -n, false, sign);
+    Exact(decimal_scan::RoundWholeAndFraction(whole, part, n, sign));
+    // whole + part / 10^n is a binary fraction when 5^n divides part, and
+    // then it has at most the bits of whole * 10^n + part < 2^53.
+    uint64_t quotient;
+    flags->inexact = !DividesByPow5(part, n, &quotient);
+    return true;
+  }
+  QUENVAR_READ_INLINE bool Digits(uint64_t w, ptrdiff_t digits, int64_t q, uint64_t sign, const unsigned char* mantissa,
+              const unsigned char* at) {
+    end = at;
+    if (digits > kMaxFastDigits) return decimal_scan::ScanLongMantissa(text, mantissa, sign, *this);
+    if (w == 0) return digits != 0 && Zero(sign);
+    if (kExactIntegers) {
+      switch (decimal_scan::ChooseShortPath(digits, q)) {
+        case decimal_scan::ShortPath::kInteger:
+          return Exact(sign | decimal_scan::ExactIntegerBits(w, static_cast<int>(q)));
+        case decimal_scan::ShortPath::kQuotient:
+          if (!kShortPaths) break;
+          Exact(sign | decimal_scan::RoundShortQuotient(w, static_cast<int>(q)));
+          flags->inexact = !QuotientFits(w, static_cast<int>(-q), Layout::kSignificandBits);
+          return true;
+        case decimal_scan::ShortPath::kNone:
+          break;
+      }
+    }
+    return Product(w, q, false, sign);
+  }
+  QUENVAR_READ_INLINE bool Long(uint64_t w, int64_t q, bool truncated, uint64_t sign, const unsigned char*, const unsigned char* at) {
+    end = at;
+    return w == 0 ? Zero(sign) : Product(w, q, truncated, sign);
+  }
+};
+
+// ReadValue for binary64 or binary32 without saturation: true with
+// *result filled, false where ReadNumber's way must answer.
+template <typename Layout, bool kNearestEven>
+inline bool ReadByProduct(std::string_view text, const Format& format, Rounding rounding, ValueResult* result) {
+  const unsigned char* const begin = reinterpret_cast<const unsigned char*>(text.data());
+  ProductReading<Layout, kNearestEven> reading{
+      {begin + text.size()}, &format, rounding, &result->pattern, &result->flags};
+  if (!decimal_scan::ScanDecimal(reading.text, begin, reading)) return false;
+  size_t stop = static_cast<size_t>(reading.end - begin);
+  if (!OnlySuffixFollows(text, &stop)) return false;
+  result->error = ReadError::kNone;
+  result->stop = stop;
+  return true;
 }
 
 }  // namespace
@@ -872,23 +1019,40 @@ namespace {
 #if defined(__GNUC__)
 __attribute__((noinline))
 #endif
-ValueResult ReadValueFully(std::string_view text, const Format& format, Rounding rounding, bool saturate) {
-  ValueResult result;
+void ReadValueFully(std::string_view text, const Format& format, Rounding rounding, bool saturate,
+                    ValueResult* result) {
   ReadResult full;
   ReadNumber(text, format, rounding, &full, saturate);
-  result.error = full.error;
-  result.stop = full.stop;
-  result.pattern = full.pattern;
-  result.flags = full.flags;
-  return result;
+  result->error = full.error;
+  result->stop = full.stop;
+  result->pattern = full.pattern;
+  result->flags = full.flags;
 }
 
 }  // namespace
 
+// One object returned from every branch, so that it is built in the
+// caller's place. For binary64 and binary32 the scan, the reading and the
+// rounding inline into this one body: calls between them would cost as
+// much as the rounding.
+#if defined(__GNUC__)
+__attribute__((flatten))
+#endif
 ValueResult ReadValue(std::string_view text, const Format& format, Rounding rounding, bool saturate) {
   ValueResult result;
-  if (ReadPlainDecimal(text, format, rounding, saturate, &result)) return result;
-  return ReadValueFully(text, format, rounding, saturate);
+  bool read = false;
+  const bool nearestEven = rounding == Rounding::kNearestEven;
+  if (!saturate && format.id == FormatId::kBinary64) {
+    read = nearestEven ? ReadByProduct<Binary64Reading, true>(text, format, rounding, &result)
+                       : ReadByProduct<Binary64Reading, false>(text, format, rounding, &result);
+  } else if (!saturate && format.id == FormatId::kBinary32) {
+    read = nearestEven ? ReadByProduct<Binary32Reading, true>(text, format, rounding, &result)
+                       : ReadByProduct<Binary32Reading, false>(text, format, rounding, &result);
+  } else {
+    read = ReadPlainDecimal(text, format, rounding, saturate, &result);
+  }
+  if (!read) ReadValueFully(text, format, rounding, saturate, &result);
+  return result;
 }
 
 }  // namespace inspect

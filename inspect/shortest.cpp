@@ -8,14 +8,26 @@
 //           one fits); else the integer nearest the value at 10^s.
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 
 #include "big_int.h"
 #include "binary_value.h"
+#include "decimal_digits.h"
+#include "decimal_wide.h"
 #include "inspect.h"
 #include "logarithms.h"
+#include "pow5_table.h"
 #include "shortest.h"
 
 namespace inspect {
+
+// The one-word path's steps are inlined into one body for each format; the
+// page's module keeps them apart, for its size.
+#if defined(QUENVAR_SHORTEST_BY_EXACT_INTEGERS)
+#define QUENVAR_STEP inline
+#else
+#define QUENVAR_STEP __attribute__((always_inline)) inline
+#endif
 
 namespace {
 
@@ -30,6 +42,10 @@ uint64_t Plus(uint64_t x, uint64_t k) { return x + k; }
 uint64_t Minus(uint64_t x, uint64_t k) { return x - k; }
 bool IsNought(uint64_t x) { return x == 0; }
 bool IsOdd(uint64_t x) { return (x & 1) != 0; }
+uint32_t Plus(uint32_t x, uint64_t k) { return static_cast<uint32_t>(x + k); }
+uint32_t Minus(uint32_t x, uint64_t k) { return static_cast<uint32_t>(x - k); }
+bool IsNought(uint32_t x) { return x == 0; }
+bool IsOdd(uint32_t x) { return (x & 1) != 0; }
 #endif
 
 #if !defined(QUENVAR_SHORTEST_BY_EXACT_INTEGERS)
@@ -72,55 +88,36 @@ WidePower TimesWord(const WidePower& a, uint64_t b) {
   return TopWords(product, 4, a.exponent);
 }
 
-WidePower TimesWide(const WidePower& a, const WidePower& b) {
-  uint64_t product[6] = {};
-  for (int i = 0; i < 3; ++i) {
-    uint64_t carry = 0;
-    for (int k = 0; k < 3; ++k) {
-      const UInt128 part = Add(Add(Multiply64x64(a.word[i], b.word[k]), UInt128{0, product[i + k]}), UInt128{0, carry});
-      product[i + k] = part.low;
-      carry = part.high;
-    }
-    product[i + 3] = carry;
+// 5^q from the wide reader's powers, which lie within 2^-186 of it either
+// way, lowered where they are not exact by 64 units of the last of their
+// 192 bits (at least 2^-186 of them): never above 5^q, and below it by less
+// than 2^-184 of it (docs/shortest.md).
+WidePower PowerAtMost(int q) {
+  const Pow5Wide wide = PowerOfFiveWide(q);
+  uint64_t words[3] = {wide.words[2], wide.words[1], wide.words[0]};  // the lowest first
+  if (q < 0 || q > kPow5WideLastExact) {
+    const uint64_t low = words[0];
+    words[0] = low - 64;
+    if (low < 64 && words[1]-- == 0) --words[2];
   }
-  return TopWords(product, 6, a.exponent + b.exponent);
+  return TopWords(words, 3, wide.exponent);
 }
 
 // 5^q for |q| <= kPowerStep * kPowerSteps, which covers every format's
-// scales: 5^(27 i) built once by repeated products (27 is the largest step
-// whose power fits a word), then one product by 5^r, 0 <= r < 27. Each cut
-// loses under 2^-191 of the value; at most 2 * 186 + 1 of them stay under
-// 2^-181, the bound the callers rely on.
+// scales: 5^(27 i) taken once from the wide reader's powers (27 is the
+// largest step whose power fits a word), then one product by 5^r,
+// 0 <= r < 27, whose cut loses under 2^-191 more: under 2^-183 in all,
+// within the 2^-181 the callers rely on.
 constexpr int kPowerStep = 27;
 constexpr int kPowerSteps = 186;
+static_assert(kPowerStep * kPowerSteps < (1 << kPow5WideCount), "the wide reader's powers reach every step");
 
 class PowersOfFive {
  public:
   PowersOfFive() {
     small_[0] = 1;
     for (int r = 1; r < kPowerStep; ++r) small_[r] = small_[r - 1] * 5;
-    const uint64_t step = small_[kPowerStep - 1] * 5;
-    steps_[kPowerSteps] = WidePower{{0, 0, uint64_t{1} << 63}, -191};
-    // 2^(191 + z) / 5^27 by long division, bit by bit: 5^27 < 2^63, so
-    // twice the remainder stays within a word.
-    uint64_t remainder = 1;
-    int z = 0;
-    while (remainder < step) {
-      remainder <<= 1;
-      ++z;
-    }
-    WidePower reciprocal{{0, 0, 0}, -191 - z};
-    for (int bit = 191; bit >= 0; --bit) {
-      if (remainder >= step) {
-        reciprocal.word[bit / 64] |= uint64_t{1} << (bit % 64);
-        remainder -= step;
-      }
-      remainder <<= 1;
-    }
-    for (int i = 1; i <= kPowerSteps; ++i) {
-      steps_[kPowerSteps + i] = TimesWord(steps_[kPowerSteps + i - 1], step);
-      steps_[kPowerSteps - i] = i == 1 ? reciprocal : TimesWide(steps_[kPowerSteps - i + 1], reciprocal);
-    }
+    for (int i = -kPowerSteps; i <= kPowerSteps; ++i) steps_[kPowerSteps + i] = PowerAtMost(kPowerStep * i);
     for (int q = -kNearPowers; q <= kNearPowers; ++q) {
       const WidePower power = Get(q);
       near_[q + kNearPowers] = NearPower{power.word[2], power.word[1], power.exponent + 64};
@@ -226,23 +223,24 @@ uint64_t BitsAt(const uint64_t (&x)[kWords], int from) {
   return offset == 0 ? low : (low >> offset) | (high << (64 - offset));
 }
 
-// One point of the interval: its integer part and the 64 bits below it as
-// computed, and whether it is exactly an integer or a half (decided from
-// c's twos and fives). The error of the power puts the true value within
-// [computed, computed + slack * 2^-64); where that range holds a decision
-// point the point is undecided: false.
-template <typename Int>
-bool CutPoint(uint64_t fraction, uint64_t slack, bool isInteger, bool isHalf, bool wantCut, Int* integer, bool* exact,
-              Cut* cut) {
+// One point of the interval: its integer part and the fraction word below
+// it as computed (64 bits, or 32 on the one-word path's shortest powers),
+// and whether it is exactly an integer or a half (decided from c's twos and
+// fives). The error of the power puts the true value within
+// [computed, computed + slack units of the fraction word); where that range
+// holds a decision point the point is undecided: false.
+template <typename Int, typename Fraction>
+QUENVAR_STEP bool CutPoint(Fraction fraction, Fraction slack, bool isInteger, bool isHalf, bool wantCut, Int* integer,
+                           bool* exact, Cut* cut) {
   *exact = isInteger;
   *cut = Cut::kNone;
   if (isInteger) {
     if (fraction != 0) *integer = Plus(*integer, 1);
     return true;
   }
-  if (fraction > ~uint64_t{0} - slack) return false;  // the floor itself is open
+  if (fraction > static_cast<Fraction>(~Fraction{0} - slack)) return false;  // the floor itself is open
   if (!wantCut) return true;
-  constexpr uint64_t kHalfWord = uint64_t{1} << 63;
+  constexpr Fraction kHalfWord = Fraction{1} << (8 * sizeof(Fraction) - 1);
   if (isHalf) {
     *cut = Cut::kHalf;
   } else if (fraction + slack <= kHalfWord) {
@@ -338,76 +336,173 @@ bool ScaleWith(UInt128 m, int64_t e, bool narrowBelow, int64_t scale, ScaledInte
                   &out->value, &valueExact, &out->valueCut);
 }
 
-// Significands below 2^56 (every format up to binary64): each point c of
-// the interval fits a word, so does its quotient (below 2^64 at 10^(s-1)),
-// and the slack of the 128-bit power is at most 2^(64 + 64 - 126) + 1 = 5.
-constexpr int kOneWordBits = 56;
+// ---------------------------------------------------------------- one-word significands
 
-// Inlined into the one-word Scale: the step of every binary32 and binary64.
-__attribute__((always_inline)) inline bool ScaleOneWord(uint64_t m, int64_t e, bool narrowBelow, int64_t scale,
-                                                        ScaledIntervalOf<uint64_t>* out) {
-  const PowersOfFive::NearPower& power = Powers().Near(-scale);
-  const int shift = static_cast<int>(-(power.exponent + e - 2 - scale));
-  if (shift < 64 || shift > 190) return false;
-  constexpr uint64_t kSlack = 5;
-  // c * power for c = 4m - 2 (or 4m - 1), 4m, 4m + 2: one product m * power,
-  // then the multiples of the power added or taken off.
-  const uint64_t c[3] = {4 * m - (narrowBelow ? 1 : 2), 4 * m, 4 * m + 2};
-  const UInt128 productLow = Multiply64x64(m, power.low);
-  const UInt128 productHigh = Add(Multiply64x64(m, power.high), UInt128{0, productLow.high});
-  // 4 * m * power in three words (m < 2^56 keeps it within them).
-  const uint64_t v0 = productLow.low << 2;
-  const uint64_t v1 = (productHigh.low << 2) | (productLow.low >> 62);
-  const uint64_t v2 = (productHigh.high << 2) | (productHigh.low >> 62);
-  const uint64_t power0 = power.low, power1 = power.high;
-  const uint64_t below0 = narrowBelow ? power0 : power0 << 1;
-  const uint64_t below1 = narrowBelow ? power1 : (power1 << 1) | (power0 >> 63);
-  const uint64_t below2 = narrowBelow ? 0 : power1 >> 63;
-  const uint64_t above0 = power0 << 1, above1 = (power1 << 1) | (power0 >> 63), above2 = power1 >> 63;
-  uint64_t words[3][3];
-  // low = value - below, high = value + above, word by word with the borrow and the carry
-  {
-    const uint64_t b0 = v0 < below0 ? 1 : 0;
-    words[0][0] = v0 - below0;
-    const uint64_t t1 = v1 - below1;
-    const uint64_t b1 = (v1 < below1 || t1 < b0) ? 1 : 0;
-    words[0][1] = t1 - b0;
-    words[0][2] = v2 - below2 - b1;
+// Significands below 2^53 (every format up to binary64): each point c of
+// the interval fits a word, so does its integer part at 10^s and 10^(s-1),
+// the two scales the writer asks for. Below 2^24 (binary32 and narrower) a
+// power of 64 bits from the reader's table serves, else 128 bits from the
+// cache above; docs/shortest.md bounds the slack of each.
+constexpr int kOneWordBits = 53;
+constexpr int kShortPowerBits = 24;
+
+// 5^q ~ (g[1] * 2^64 + g[0]) * 2^exponent (kWords 2) or g[0] * 2^exponent,
+// cut toward zero, the top bit set: false where q is out of reach.
+template <int kWords>
+bool WordPowerOfFive(int64_t q, uint64_t (&g)[kWords], int64_t* exponent);
+
+template <>
+QUENVAR_STEP bool WordPowerOfFive<1>(int64_t q, uint64_t (&g)[1], int64_t* exponent) {
+  if (q < numeric::kPow5MinExponent || q > numeric::kPow5MaxExponent) return false;
+  g[0] = numeric::kPow5Top64[q - numeric::kPow5MinExponent];
+  *exponent = numeric::FloorLog2Pow5(static_cast<int>(q)) - 63;
+  return true;
+}
+
+template <>
+QUENVAR_STEP bool WordPowerOfFive<2>(int64_t q, uint64_t (&g)[2], int64_t* exponent) {
+  if (q < -PowersOfFive::kNearPowers || q > PowersOfFive::kNearPowers) return false;
+  const PowersOfFive::NearPower& power = Powers().Near(q);
+  g[0] = power.low;
+  g[1] = power.high;
+  *exponent = power.exponent;
+  return true;
+}
+
+// a * b for a below 2^32: where the machine has no 64x64 product, two
+// 32x32 ones instead of four.
+QUENVAR_STEP UInt128 MultiplyShort(uint32_t a, uint64_t b) {
+#if defined(__SIZEOF_INT128__)
+  return Multiply64x64(a, b);
+#else
+  const uint64_t low = uint64_t{a} * static_cast<uint32_t>(b);
+  const uint64_t high = uint64_t{a} * (b >> 32) + (low >> 32);
+  return UInt128{high >> 32, (high << 32) | static_cast<uint32_t>(low)};
+#endif
+}
+
+// n words, the lowest first: out = a + b, out = a - b (a >= b).
+template <int n>
+QUENVAR_STEP void AddWords(const uint64_t (&a)[n], const uint64_t (&b)[n], uint64_t (&out)[n]) {
+  uint64_t carry = 0;
+  for (int i = 0; i < n; ++i) {
+    const uint64_t sum = a[i] + b[i];
+    const uint64_t total = sum + carry;
+    carry = (sum < a[i] ? 1 : 0) | (total < sum ? 1 : 0);
+    out[i] = total;
   }
-  words[1][0] = v0;
-  words[1][1] = v1;
-  words[1][2] = v2;
-  {
-    const uint64_t s0 = v0 + above0;
-    const uint64_t c0 = s0 < v0 ? 1 : 0;
-    const uint64_t t1 = v1 + above1;
-    const uint64_t s1 = t1 + c0;
-    const uint64_t c1 = (t1 < v1 || s1 < t1) ? 1 : 0;
-    words[2][0] = s0;
-    words[2][1] = s1;
-    words[2][2] = v2 + above2 + c1;
+}
+
+template <int n>
+QUENVAR_STEP void SubtractWords(const uint64_t (&a)[n], const uint64_t (&b)[n], uint64_t (&out)[n]) {
+  uint64_t borrow = 0;
+  for (int i = 0; i < n; ++i) {
+    const uint64_t difference = a[i] - b[i];
+    out[i] = difference - borrow;
+    borrow = (a[i] < b[i] ? 1 : 0) | (difference < borrow ? 1 : 0);
   }
-  uint64_t integer[3], fraction[3];
+}
+
+// The slack of ScaleWord in units of its fraction word: the power (good to
+// 63 bits in one word, 126 in two) is off by under 2^(64 words - 63 or 126)
+// units of 2^-fixedFraction, the cuts by under 3 more. One word keeps all
+// 32 fraction bits; two keep 64 of 67 and drop one unit more.
+constexpr uint64_t WordSlack(int words, int fixedFraction) {
+  return words == 1 ? (uint64_t{1} << (64 - 63)) + 3 + 1
+                    : (((uint64_t{1} << (128 - 126)) + 3) >> (fixedFraction - 64)) + 2;
+}
+
+// The integers of the one-word path's intervals: below 2^(kPrecision + 8),
+// so 32 bits do for binary32 and narrower (no 64-bit arithmetic then on
+// 32-bit machines).
+template <int kPrecision>
+using WordInteger = typename std::conditional<kPrecision + 8 <= 32, uint32_t, uint64_t>::type;
+
+// The interval of m * 2^e at 10^scale with a power of kWords words. The
+// three points c * g share one product, 4m * g, and differ by multiples of
+// g; each becomes a fixed-point number of kWords words, whatever e, whose
+// top bits are its integer part and the rest its fraction.
+template <int kWords, int kPrecision>
+QUENVAR_STEP bool ScaleWord(uint64_t m, int64_t e, bool narrowBelow, int64_t scale,
+                            ScaledIntervalOf<WordInteger<kPrecision>>* out) {
+  using Int = WordInteger<kPrecision>;
+  static_assert(kPrecision <= (kWords == 1 ? kShortPowerBits : kOneWordBits), "the points must fit their words");
+  uint64_t g[kWords];
+  int64_t powerExponent;
+  if (!WordPowerOfFive<kWords>(-scale, g, &powerExponent)) return false;
+  // c * g * 2^(powerExponent + e - 2 - scale): the binary point at bit
+  // `point` of c * g, within 7 bits below 64 * kWords + 1 at 10^s and 10^(s-1).
+  const int64_t point = -(powerExponent + e - 2 - scale);
+  const int64_t j = 64 * kWords + 1 - point;
+  if (j < 0 || j > 7) return false;
+  // The powers' errors and the cuts (docs/shortest.md): the true point lies
+  // in [computed, computed + kSlack units of the fraction word), its
+  // integer part below 2^(kPrecision + 8): with one word the high half
+  // holds it, with two the top kPrecision + 8 bits.
+  constexpr int kIntegerBits = kWords == 1 ? 32 : kPrecision + 8;
+  static_assert(kPrecision + 8 <= kIntegerBits, "the integer part fits its bits");
+  constexpr int kFixedFraction = 64 * kWords - kIntegerBits;
+  constexpr uint64_t kSlack = WordSlack(kWords, kFixedFraction);
+  // Each point as a fixed-point number of kWords words, kFixedFraction
+  // bits below the point: 4m * g shifted down, and the multiples of g cut
+  // the same way (one more taken off for the low point, so that no point
+  // lands above its place).
+  const int down = static_cast<int>(point) - kFixedFraction;
+  const uint64_t four[1] = {4 * m};
+  uint64_t product[kWords + 1], value[kWords], step[kWords], stepUp[kWords], twice[kWords], twiceUp[kWords];
+  if constexpr (kWords == 1 && kPrecision + 2 <= 32) {
+    const UInt128 shortProduct = MultiplyShort(static_cast<uint32_t>(4 * m), g[0]);
+    product[0] = shortProduct.low;
+    product[1] = shortProduct.high;
+  } else {
+    MultiplyWords(four, 1, g, kWords, product);
+  }
+  const uint64_t one[kWords] = {1};
+  for (int i = 0; i < kWords; ++i) {
+    value[i] = (product[i] >> down) | (product[i + 1] << (64 - down));
+    step[i] = (g[i] >> down) | (i + 1 < kWords ? g[i + 1] << (64 - down) : 0);
+  }
+  AddWords(step, one, stepUp);
+  AddWords(step, step, twice);
+  AddWords(stepUp, stepUp, twiceUp);
+  uint64_t low[kWords], high[kWords];
+  SubtractWords(value, narrowBelow ? stepUp : twiceUp, low);
+  AddWords(value, twice, high);
+  // The integer part is the top word's high bits, the fraction word the
+  // bits below them: the low half of the word with one word, 64 bits with two.
+  using Fraction = typename std::conditional<kWords == 1, uint32_t, uint64_t>::type;
+  static_assert(kWords > 1 || kFixedFraction == 32, "one word: the fraction is its low half");
+  constexpr int kIntegerShift = kFixedFraction - 64 * (kWords - 1);
+  const uint64_t* const points[3] = {low, value, high};
+  Int integer[3];
+  Fraction fraction[3];
   for (int i = 0; i < 3; ++i) {
-    integer[i] = BitsAt(words[i], shift);
-    fraction[i] = BitsAt(words[i], shift - 64);
+    const uint64_t top = points[i][kWords - 1];
+    integer[i] = static_cast<Int>(top >> kIntegerShift);
+    fraction[i] = kWords == 1 ? static_cast<Fraction>(top)
+                              : static_cast<Fraction>((top << (64 - kIntegerShift)) |
+                                                      (points[i][kWords > 1 ? kWords - 2 : 0] >> kIntegerShift));
   }
-  Cut unused;
-  bool valueExact;
+  const uint64_t c[3] = {4 * m - (narrowBelow ? 1 : 2), 4 * m, 4 * m + 2};
   out->low = integer[0];
   out->value = integer[1];
   out->high = integer[2];
-  // The true point lies in [computed, computed + slack): an integer shows
-  // a fraction word of 0 or within the slack below 2^64, a half one within
-  // the slack at or below 2^63. Elsewhere the twos and fives need no look.
-  constexpr uint64_t kHalfWord = uint64_t{1} << 63;
+  // An integer shows a fraction word of 0 or within the slack below its
+  // top, a half one within the slack at or below its half. Elsewhere the
+  // twos and fives need no look.
+  constexpr Fraction kSlackUnits = static_cast<Fraction>(kSlack);
+  constexpr Fraction kHalfWord = Fraction{1} << (8 * sizeof(Fraction) - 1);
+  // (Each range test is one sum and one comparison, the sum wrapping.)
   auto isInteger = [&](int i) {
-    return (fraction[i] == 0 || fraction[i] > ~uint64_t{0} - kSlack) && ScaledIsInteger(c[i], e, scale, 0);
+    return static_cast<Fraction>(fraction[i] + kSlackUnits) <= kSlackUnits && ScaledIsInteger(c[i], e, scale, 0);
   };
-  const bool isHalf = fraction[1] > kHalfWord - kSlack && fraction[1] <= kHalfWord && ScaledIsInteger(c[1], e, scale, 1);
-  return CutPoint(fraction[0], kSlack, isInteger(0), false, false, &out->low, &out->lowExact, &unused) &&
-         CutPoint(fraction[2], kSlack, isInteger(2), false, false, &out->high, &out->highExact, &unused) &&
-         CutPoint(fraction[1], kSlack, isInteger(1), isHalf, true, &out->value, &valueExact, &out->valueCut);
+  const bool isHalf = static_cast<Fraction>(fraction[1] - (kHalfWord - kSlackUnits + 1)) < kSlackUnits &&
+                      ScaledIsInteger(c[1], e, scale, 1);
+  Cut unused;
+  bool valueExact;
+  return CutPoint(fraction[0], kSlackUnits, isInteger(0), false, false, &out->low, &out->lowExact, &unused) &&
+         CutPoint(fraction[2], kSlackUnits, isInteger(2), false, false, &out->high, &out->highExact, &unused) &&
+         CutPoint(fraction[1], kSlackUnits, isInteger(1), isHalf, true, &out->value, &valueExact, &out->valueCut);
 }
 
 #endif  // !QUENVAR_SHORTEST_BY_EXACT_INTEGERS
@@ -421,13 +516,21 @@ bool ScaleByPowersOfFive(UInt128 m, int64_t e, bool narrowBelow, int64_t scale, 
   (void)m, (void)e, (void)narrowBelow, (void)scale, (void)out;
   return false;
 #else
-  if (m.high == 0 && (m.low >> kOneWordBits) == 0 && scale >= -PowersOfFive::kNearPowers &&
-      scale <= PowersOfFive::kNearPowers) {
-    ScaledIntervalOf<uint64_t> word;
-    if (!ScaleOneWord(m.low, e, narrowBelow, scale, &word)) return false;
-    *out = ScaledInterval{UInt128{0, word.low}, UInt128{0, word.value}, UInt128{0, word.high},
-                          word.lowExact, word.highExact, word.valueCut};
-    return true;
+  if (m.high == 0 && (m.low >> kOneWordBits) == 0) {
+    ScaledIntervalOf<WordInteger<kShortPowerBits>> narrow;
+    ScaledIntervalOf<WordInteger<kOneWordBits>> word;
+    if ((m.low >> kShortPowerBits) == 0 && ScaleWord<1, kShortPowerBits>(m.low, e, narrowBelow, scale, &narrow)) {
+      *out = ScaledInterval{UInt128{0, narrow.low}, UInt128{0, narrow.value}, UInt128{0, narrow.high},
+                            narrow.lowExact, narrow.highExact, narrow.valueCut};
+      return true;
+    }
+    if ((m.low >> kShortPowerBits) != 0 && ScaleWord<2, kOneWordBits>(m.low, e, narrowBelow, scale, &word)) {
+      *out = ScaledInterval{UInt128{0, word.low}, UInt128{0, word.value}, UInt128{0, word.high},
+                            word.lowExact, word.highExact, word.valueCut};
+      return true;
+    }
+    // Out of the word path's reach (10^(s+1), or the exponents of wider
+    // formats) or undecided there: the general way may still decide.
   }
   return m.high == 0 ? ScaleWith<1, 2>(m, e, narrowBelow, scale, out) : ScaleWith<2, 3>(m, e, narrowBelow, scale, out);
 #endif
@@ -478,19 +581,22 @@ ScaledInterval Scale(UInt128 m, int64_t e, bool narrowBelow, int64_t scale) {
 
 #if !defined(QUENVAR_SHORTEST_BY_EXACT_INTEGERS)
 // The same on the one-word path: every integer of its intervals fits a word.
-__attribute__((always_inline)) inline ScaledIntervalOf<uint64_t> Scale(uint64_t m, int64_t e, bool narrowBelow,
-                                                                       int64_t scale) {
-  ScaledIntervalOf<uint64_t> out;
-  if (ScaleOneWord(m, e, narrowBelow, scale, &out)) return out;
+template <int kWords, int kPrecision>
+QUENVAR_STEP ScaledIntervalOf<WordInteger<kPrecision>> ScaleInWord(uint64_t m, int64_t e, bool narrowBelow,
+                                                                    int64_t scale) {
+  using Int = WordInteger<kPrecision>;
+  ScaledIntervalOf<Int> out;
+  if (ScaleWord<kWords, kPrecision>(m, e, narrowBelow, scale, &out)) return out;
   const ScaledInterval exact = ScaleExactly(UInt128{0, m}, e, narrowBelow, scale);
-  return {exact.low.low, exact.value.low, exact.high.low, exact.lowExact, exact.highExact, exact.valueCut};
+  return {static_cast<Int>(exact.low.low), static_cast<Int>(exact.value.low), static_cast<Int>(exact.high.low),
+          exact.lowExact, exact.highExact, exact.valueCut};
 }
 #endif
 
 // Whether the integer n lies in the scaled interval: both bounds belong to
 // it when it is closed (the significand even: ties-to-even reads them back).
 template <typename Int>
-bool Holds(const ScaledIntervalOf<Int>& x, Int n, bool closed) {
+QUENVAR_STEP bool Holds(const ScaledIntervalOf<Int>& x, Int n, bool closed) {
   const bool aboveLow = x.low < n || (closed && x.lowExact && n == x.low);
   const bool belowHigh = n < x.high || (n == x.high && (closed || !x.highExact));
   return aboveLow && belowHigh;
@@ -500,7 +606,7 @@ bool Holds(const ScaledIntervalOf<Int>& x, Int n, bool closed) {
 // two equally near), else the other of the two around the value: false
 // when neither lies in it.
 template <typename Int>
-bool NearestInside(const ScaledIntervalOf<Int>& x, bool closed, Int* n) {
+QUENVAR_STEP bool NearestInside(const ScaledIntervalOf<Int>& x, bool closed, Int* n) {
   const bool up = x.valueCut == Cut::kAboveHalf || (x.valueCut == Cut::kHalf && IsOdd(x.value));
   const Int next = Plus(x.value, 1);
   const Int first = up ? next : x.value, second = up ? x.value : next;
@@ -516,9 +622,19 @@ bool NearestInside(const ScaledIntervalOf<Int>& x, bool closed, Int* n) {
 }
 
 #if !defined(QUENVAR_SHORTEST_BY_EXACT_INTEGERS)
-uint64_t DivideByTen(uint64_t n, int* digit) {
-  *digit = static_cast<int>(n % 10);
-  return n / 10;
+// floor(n / 10) as floor(n * ceil(2^67 / 10) / 2^67), exact for every
+// word; a product, not a division, on 32-bit machines too.
+QUENVAR_STEP uint64_t DivideByTen(uint64_t n, int* digit) {
+  const uint64_t quotient = Multiply64x64(n, 0xCCCCCCCCCCCCCCCDull).high >> 3;
+  *digit = static_cast<int>(n - 10 * quotient);
+  return quotient;
+}
+
+// The same in 32 bits: floor(n * ceil(2^35 / 10) / 2^35).
+QUENVAR_STEP uint32_t DivideByTen(uint32_t n, int* digit) {
+  const uint32_t quotient = static_cast<uint32_t>((uint64_t{n} * 0xCCCCCCCDu) >> 35);
+  *digit = static_cast<int>(n - 10 * quotient);
+  return quotient;
 }
 #endif
 
@@ -540,9 +656,10 @@ UInt128 DivideByTen(UInt128 n, int* digit) {
 // (only when it is 10^(s+1) itself can a one-digit integer at 10^s rival it,
 // as 9 * 10^s lies in the same interval; the nearer wins), else the integer
 // nearest the value. Returns the digits as an integer, *scale their unit.
-template <typename Int>
-Int Choose(Int m, int64_t e, bool narrowBelow, bool closed, int64_t s, int64_t* scale) {
-  const ScaledIntervalOf<Int> fine = Scale(m, e, narrowBelow, s);
+// scaleAt(t) gives the interval at 10^t.
+template <typename Int, typename ScaleAt>
+QUENVAR_STEP Int Choose(const ScaleAt& scaleAt, bool closed, int64_t s, int64_t* scale) {
+  const ScaledIntervalOf<Int> fine = scaleAt(s);
   const Int one = Plus(Int{}, 1), ten = Plus(Int{}, 10);
   int digit;
   const Int lowCoarse = DivideByTen(fine.low, &digit);
@@ -563,7 +680,7 @@ Int Choose(Int m, int64_t e, bool narrowBelow, bool closed, int64_t s, int64_t* 
     // the interval (3/4 of 2^e) too narrow to hold one; at 10^(s-1) it is
     // at least 7.5 units wide.
     *scale = s - 1;
-    const ScaledIntervalOf<Int> finer = Scale(m, e, narrowBelow, *scale);
+    const ScaledIntervalOf<Int> finer = scaleAt(*scale);
     n = finer.value;
     NearestInside(finer, closed, &n);
   }
@@ -582,41 +699,58 @@ char* WriteDecimal(UInt128 n, char* end) {
   return end;
 }
 #else
-__attribute__((always_inline)) inline char* WriteDecimal(uint64_t n, char* end) {
-  static constexpr char kDigitPairs[] =
-      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-      "8081828384858687888990919293949596979899";
-  // Eight digits a 64-bit division, then two a step in 32 bits.
-  while (n >= 100000000) {
-    uint32_t block = static_cast<uint32_t>(n % 100000000);
-    n /= 100000000;
-    for (int i = 0; i < 4; ++i) {
-      end -= 2;
-      std::memcpy(end, kDigitPairs + 2 * (block % 100), 2);
-      block /= 100;
-    }
+
+// floor(n / 10^8) as floor(n * ceil(2^90 / 10^8) / 2^90), exact for every
+// word: a product, not a division, on 32-bit machines too.
+QUENVAR_STEP uint64_t DivideByTenToTheEight(uint64_t n) { return Multiply64x64(n, 0xABCC77118461CEFDull).high >> 26; }
+
+QUENVAR_STEP char* WriteDecimal(uint32_t low, char* end) {
+  // Four digits at a time, then two.
+  while (low >= 10000) {
+    const uint32_t four = low % 10000;
+    low /= 10000;
+    end -= 4;
+    numeric::WriteFourDigits(four, end);
   }
-  uint32_t low = static_cast<uint32_t>(n);
-  while (low >= 100) {
+  if (low >= 100) {
     end -= 2;
-    std::memcpy(end, kDigitPairs + 2 * (low % 100), 2);
+    std::memcpy(end, numeric::kDigitPairs + 2 * (low % 100), 2);
     low /= 100;
   }
   if (low >= 10) {
     end -= 2;
-    std::memcpy(end, kDigitPairs + 2 * low, 2);
+    std::memcpy(end, numeric::kDigitPairs + 2 * low, 2);
   } else {
     *--end = static_cast<char>('0' + low);
   }
   return end;
 }
 
+QUENVAR_STEP char* WriteDecimal(uint64_t n, char* end) {
+  // Eight digits at a time while n needs more than 32 bits, then in 32 bits.
+  while (n > 0xFFFFFFFFu) {
+    const uint64_t quotient = DivideByTenToTheEight(n);
+    const uint32_t block = static_cast<uint32_t>(n - quotient * 100000000);
+    n = quotient;
+    end -= 8;
+    numeric::WriteEightDigits(block, end);
+  }
+  return WriteDecimal(static_cast<uint32_t>(n), end);
+}
+
 char* WriteDecimal(UInt128 n, char* end) {
+  // Eight digits at a time, n divided by 10^8 in three steps of long
+  // division (each remainder below 10^8 keeps the next dividend below 2^59).
   while (n.high != 0) {
-    int digit;
-    n = DivideByTen(n, &digit);
-    *--end = static_cast<char>('0' + digit);
+    const uint64_t high = DivideByTenToTheEight(n.high);
+    const uint64_t middle = ((n.high - high * 100000000) << 32) | (n.low >> 32);
+    const uint64_t middleQuotient = DivideByTenToTheEight(middle);
+    const uint64_t low = ((middle - middleQuotient * 100000000) << 32) | (n.low & 0xFFFFFFFFu);
+    const uint64_t lowQuotient = DivideByTenToTheEight(low);
+    const uint32_t block = static_cast<uint32_t>(low - lowQuotient * 100000000);
+    n = UInt128{high, (middleQuotient << 32) | lowQuotient};
+    end -= 8;
+    numeric::WriteEightDigits(block, end);
   }
   return WriteDecimal(n.low, end);
 }
@@ -624,27 +758,204 @@ char* WriteDecimal(UInt128 n, char* end) {
 
 }  // namespace
 
+namespace {
+
+// ---------------------------------------------------------------- presenting the digits
+
+// Where FindShortest writes the digits: after a byte for the sign of a
+// negative value and a free one.
+struct Placed {
+  char* digits;
+  bool negative;
+};
+
+QUENVAR_STEP Placed Place(char* text, bool negative) { return Placed{text + (negative ? 2 : 1), negative}; }
+
+#if !defined(QUENVAR_SHORTEST_BY_EXACT_INTEGERS)
+// The number of decimal digits of n (> 0): the estimate from its bit length
+// is the exact count or one short.
+QUENVAR_STEP int DecimalLength(uint64_t n) {
+  static constexpr uint64_t kPowersOfTen[20] = {1u,
+                                                10u,
+                                                100u,
+                                                1000u,
+                                                10000u,
+                                                100000u,
+                                                1000000u,
+                                                10000000u,
+                                                100000000u,
+                                                1000000000u,
+                                                10000000000u,
+                                                100000000000u,
+                                                1000000000000u,
+                                                10000000000000u,
+                                                100000000000000u,
+                                                1000000000000000u,
+                                                10000000000000000u,
+                                                100000000000000000u,
+                                                1000000000000000000u,
+                                                10000000000000000000u};
+  const int estimate = ((64 - CountLeadingZeros(n)) * 1233) >> 12;  // 1233 / 2^12 just below log10(2)
+  return estimate + (n >= kPowersOfTen[estimate] ? 1 : 0);
+}
+
+// The same in 32 bits.
+QUENVAR_STEP int DecimalLength(uint32_t n) {
+  static constexpr uint32_t kPowersOfTen[10] = {1u,      10u,      100u,      1000u,      10000u,
+                                                100000u, 1000000u, 10000000u, 100000000u, 1000000000u};
+  const int estimate = ((64 - CountLeadingZeros(uint64_t{n})) * 1233) >> 12;
+  return estimate + (n >= kPowersOfTen[estimate] ? 1 : 0);
+}
+
+// The digits of n times 10^scale written at digits, trailing zeros
+// dropped: the tail of FindShortest. Word is uint32_t or uint64_t.
+template <typename Word>
+QUENVAR_STEP void PresentDigits(Word n, int64_t scale, char* digits, ShortestDigits* out) {
+  const int length = DecimalLength(n);
+  WriteDecimal(n, digits + length);
+  int kept = length;
+  while (digits[kept - 1] == '0') --kept;  // n > 0: the first digit is not 0
+  out->count = static_cast<size_t>(kept);
+  out->exponent = scale + length - 1;
+}
+#endif
+
+void PresentDigits(UInt128 n, int64_t scale, char* digits, ShortestDigits* out) {
+#if !defined(QUENVAR_SHORTEST_BY_EXACT_INTEGERS)
+  if (n.high == 0) return PresentDigits(n.low, scale, digits, out);
+#endif
+  char buffer[kShortestDigitsCapacity];
+  char* const end = buffer + kShortestDigitsCapacity;
+  const char* begin = WriteDecimal(n, end);
+  const char* last = end;
+  while (last[-1] == '0') --last;
+  std::memcpy(digits, begin, static_cast<size_t>(last - begin));
+  out->count = static_cast<size_t>(last - begin);
+  out->exponent = scale + (end - begin) - 1;
+}
+
+QUENVAR_STEP void PresentZero(char* digits, ShortestDigits* out) {
+  digits[0] = '0';
+  out->count = 1;
+  out->exponent = 0;
+}
+
+#if !defined(QUENVAR_SHORTEST_BY_EXACT_INTEGERS)
+// The interval at 10^t of the one-word path, for Choose.
+template <int kWords, int kPrecision>
+struct WordScaler {
+  uint64_t m;
+  int64_t e;
+  bool narrowBelow;
+  QUENVAR_STEP ScaledIntervalOf<WordInteger<kPrecision>> operator()(int64_t t) const {
+    return ScaleInWord<kWords, kPrecision>(m, e, narrowBelow, t);
+  }
+};
+
+// The steps below for a format of IEEE's kind (an implicit leading bit,
+// subnormals, the top exponent field for infinities and NaNs, a sign bit
+// above it, no padding) whose significand fits a word: the same algorithm
+// with the layout known when compiled, one code for each such format.
+template <int kPrecision, int kExponentBits>
+bool FindShortestInWord(uint64_t bits, char* text, ShortestDigits* out) {
+  constexpr int kFractionBits = kPrecision - 1;
+  constexpr uint64_t kLeadingBit = uint64_t{1} << kFractionBits;
+  constexpr uint32_t kTopBiased = (uint32_t{1} << kExponentBits) - 1;
+  constexpr int kBias = (1 << (kExponentBits - 1)) - 1;
+  constexpr int kWords = kPrecision <= kShortPowerBits ? 1 : 2;
+  // Step 1, as below.
+  const uint32_t biased = static_cast<uint32_t>(bits >> kFractionBits) & kTopBiased;
+  if (biased == kTopBiased) return false;
+  const Placed placed = Place(text, ((bits >> (kFractionBits + kExponentBits)) & 1) != 0);
+  out->negative = placed.negative;
+  uint64_t m = bits & (kLeadingBit - 1);
+  if (biased == 0 && m == 0) {
+    PresentZero(placed.digits, out);
+    return true;
+  }
+  if (biased != 0) m |= kLeadingBit;
+  const int e = static_cast<int>(biased == 0 ? 1 : biased) - kBias - kFractionBits;
+  const bool narrowBelow = m == kLeadingBit && biased > 1;
+  const bool closed = (m & 1) == 0;
+  // Steps 2 and 3.
+  const int64_t s = numeric::FloorLog10Pow2(e);
+  int64_t scale = s;
+  const WordInteger<kPrecision> n =
+      Choose<WordInteger<kPrecision>>(WordScaler<kWords, kPrecision>{m, e, narrowBelow}, closed, s, &scale);
+  PresentDigits(n, scale, placed.digits, out);
+  return true;
+}
+
+// The formats that take the path above, by their widths.
+using WordFinder = bool (*)(uint64_t bits, char* text, ShortestDigits* out);
+struct WordFormat {
+  int precision, exponentBits;
+  WordFinder find;
+};
+constexpr WordFormat kWordFormats[] = {
+    {24, 8, FindShortestInWord<24, 8>},   // binary32
+    {53, 11, FindShortestInWord<53, 11>},  // binary64
+    {11, 5, FindShortestInWord<11, 5>},   // binary16
+    {8, 8, FindShortestInWord<8, 8>},     // bfloat16
+};
+
+WordFinder FindWordFormat(const Format& format) {
+  for (const WordFormat& word : kWordFormats) {
+    if (word.precision != format.precision || word.exponentBits != format.exponentBits) continue;
+    const bool ieeeKind = !format.explicitIntegerBit && format.padBits == 0 && format.nan == NaNEncoding::kIeee &&
+                          format.hasInfinity && format.hasSign && format.hasSubnormals &&
+                          format.bias == (1 << (format.exponentBits - 1)) - 1;
+    return ieeeKind ? word.find : nullptr;
+  }
+  return nullptr;
+}
+
+// FindWordFormat of each of kFormats, looked up once when the program
+// starts (kFormats holds constants, ready before any code runs).
+struct WordFinders {
+  WordFinder finder[kFormatCount];
+  WordFinders() {
+    for (int i = 0; i < kFormatCount; ++i) finder[i] = FindWordFormat(kFormats[i]);
+  }
+};
+const WordFinders kWordFinders;
+
+// kWordFinders' entry for a format of kFormats, else nullptr with
+// *listed false.
+WordFinder ListedWordFinder(const Format& format, bool* listed) {
+  const int id = static_cast<int>(format.id);
+  *listed = &format == &kFormats[id];
+  return *listed ? kWordFinders.finder[id] : nullptr;
+}
+#endif
+
+// The interval at 10^t of the general path, for Choose.
+struct Scaler {
+  UInt128 m;
+  int64_t e;
+  bool narrowBelow;
+  __attribute__((always_inline)) ScaledInterval operator()(int64_t t) const { return Scale(m, e, narrowBelow, t); }
+};
+
+// Every other format (and every format in the page's module).
 #if defined(QUENVAR_SHORTEST_BY_EXACT_INTEGERS)
 // The page's module calls it only from ShortestValue: inlined there, the
 // module stays as small as it was.
-#define QUENVAR_SHORTEST_INLINE __attribute__((always_inline))
+__attribute__((always_inline)) inline
 #else
-#define QUENVAR_SHORTEST_INLINE
+__attribute__((noinline))
 #endif
-QUENVAR_SHORTEST_INLINE bool FindShortest(const Format& format, Pattern pattern, char (&buffer)[kShortestDigitsCapacity], bool* negative,
-                  const char** digits, size_t* count, int64_t* exponent) {
+bool FindShortestOfAnyFormat(const Format& format, Pattern pattern, char* text, ShortestDigits* out) {
   // Step 1: the canonical value (x87 unnormals and pseudo-denormals spell
   // values whose canonical pattern has its leading bit at the top) and its
   // interval: half the gap to each neighbour, closed for an even significand.
   BinaryValue value;
   if (!DecodeFinite(format, pattern, &value)) return false;
-  *negative = value.negative;
-  char* const end = buffer + kShortestDigitsCapacity;
+  const Placed placed = Place(text, value.negative);
+  out->negative = placed.negative;
+  char* const digits = placed.digits;
   if (IsZero(value.significand)) {
-    end[-1] = '0';
-    *digits = end - 1;
-    *count = 1;
-    *exponent = 0;
+    PresentZero(digits, out);
     return true;
   }
   UInt128 m = value.significand;
@@ -662,33 +973,48 @@ QUENVAR_SHORTEST_INLINE bool FindShortest(const Format& format, Pattern pattern,
   // it holds at most one multiple of 10^(s+1). Step 3 picks the digits.
   const int64_t s = numeric::FloorLog10Pow2(static_cast<int>(e));
   int64_t scale = s;
-  const char* begin;
-#if !defined(QUENVAR_SHORTEST_BY_EXACT_INTEGERS)
-  if (m.high == 0 && (m.low >> kOneWordBits) == 0 && s - 1 >= -PowersOfFive::kNearPowers &&
-      s + 1 <= PowersOfFive::kNearPowers) {
-    begin = WriteDecimal(Choose(m.low, e, narrowBelow, closed, s, &scale), end);
-  } else
-#endif
-  {
-    begin = WriteDecimal(Choose(m, e, narrowBelow, closed, s, &scale), end);
-  }
-  const char* last = end;
-  while (last[-1] == '0') --last;
-  *digits = begin;
-  *count = static_cast<size_t>(last - begin);
-  *exponent = scale + (end - begin) - 1;
+  const UInt128 n = Choose<UInt128>(Scaler{m, e, narrowBelow}, closed, s, &scale);
+  PresentDigits(n, scale, digits, out);
   return true;
 }
 
+}  // namespace
+
+#if defined(QUENVAR_SHORTEST_BY_EXACT_INTEGERS)
+__attribute__((always_inline))
+#endif
+#if !defined(QUENVAR_SHORTEST_BY_EXACT_INTEGERS)
+namespace {
+
+// A format built by hand, not one of kFormats: its widths looked up now.
+__attribute__((noinline)) bool FindShortestOfUnlistedFormat(const Format& format, Pattern pattern, char* text,
+                                                            ShortestDigits* out) {
+  if (const WordFinder find = FindWordFormat(format)) return find(pattern.low, text, out);
+  return FindShortestOfAnyFormat(format, pattern, text, out);
+}
+
+}  // namespace
+#endif
+
+bool FindShortest(const Format& format, Pattern pattern, char* text, ShortestDigits* out) {
+#if !defined(QUENVAR_SHORTEST_BY_EXACT_INTEGERS)
+  // Only jumps on the way to the format's code.
+  bool listed;
+  if (const WordFinder find = ListedWordFinder(format, &listed)) return find(pattern.low, text, out);
+  if (!listed) return FindShortestOfUnlistedFormat(format, pattern, text, out);
+#endif
+  return FindShortestOfAnyFormat(format, pattern, text, out);
+}
+
 Decimal ShortestValue(const Format& format, Pattern pattern) {
-  char buffer[kShortestDigitsCapacity];
-  Decimal decimal;
-  const char* digits;
-  size_t count;
-  if (!FindShortest(format, pattern, buffer, &decimal.negative, &digits, &count, &decimal.exponent)) {
-    return Decimal{false, "", 0};
+  char text[kShortestTextCapacity];
+  ShortestDigits shortest;
+  Decimal decimal;  // no digits: an infinity or a NaN
+  if (FindShortest(format, pattern, text, &shortest)) {
+    decimal.negative = shortest.negative;
+    decimal.digits.assign(text + 1 + (shortest.negative ? 1 : 0), shortest.count);
+    decimal.exponent = shortest.exponent;
   }
-  decimal.digits.assign(digits, count);
   return decimal;
 }
 

@@ -24,8 +24,9 @@ enum class Cut { kNone, kBelowHalf, kHalf, kAboveHalf };
 // whether they are integers; for the value what was cut.
 // Example: m = 1, e = 0 (the value 1), scale 0 -> low 0 (0.5, not exact),
 // value 1 (no cut), high 1 (1.5, not exact).
-// Int is UInt128, or uint64_t on the one-word path (significands below
-// 2^56, every format up to binary64, whose integers all fit a word).
+// Int is UInt128, or on the one-word path (significands below 2^53, every
+// format up to binary64, whose integers all fit a word) uint64_t, or
+// uint32_t for binary32 and narrower.
 template <typename Int>
 struct ScaledIntervalOf {
   Int low{}, value{}, high{};
@@ -42,15 +43,27 @@ bool ScaleByPowersOfFive(UInt128 m, int64_t e, bool narrowBelow, int64_t scale, 
 // The same by exact integers: always decided, many times slower.
 ScaledInterval ScaleExactly(UInt128 m, int64_t e, bool narrowBelow, int64_t scale);
 
-// Room for the digits of any format's shortest value: binary128 needs 36.
+// Room for the digits of any format's shortest value: binary128 needs 36;
+// and for what FindShortest writes before them.
 constexpr int kShortestDigitsCapacity = 48;
+constexpr int kShortestTextCapacity = kShortestDigitsCapacity + 2;
 
-// The shortest value of a finite pattern as digits written into buffer
-// (trailing zeros dropped, *count of them from *digits) and the decimal
-// exponent of the first digit; false (nothing written) for an infinity or a
-// NaN. ShortestValue and ShortestScientific present it.
-// Example: binary32 0x3DCCCCCD -> "1", count 1, exponent -1.
-bool FindShortest(const Format& format, Pattern pattern, char (&buffer)[kShortestDigitsCapacity], bool* negative,
-                  const char** digits, size_t* count, int64_t* exponent);
+// What FindShortest found besides the digits it wrote.
+struct ShortestDigits {
+  bool negative;
+  size_t count;      // digits, trailing zeros dropped
+  int64_t exponent;  // the decimal exponent of the first digit
+};
+
+// The digits of the shortest value of a finite pattern written into text
+// (room for kShortestTextCapacity bytes) after one byte left for the sign
+// of a negative value and one left free: out->count digits at text + 2
+// for a negative value, text + 1 else. The free byte lets a caller put the
+// first digit before a point without moving the rest. False (nothing
+// written) for an infinity or a NaN. ShortestValue and ShortestScientific
+// present it.
+// Example: binary32 0xBDCCCCCD -> "??1" (? not written), negative, count 1,
+// exponent -1.
+bool FindShortest(const Format& format, Pattern pattern, char* text, ShortestDigits* out);
 
 }  // namespace inspect

@@ -25,12 +25,13 @@ inline bool EightDigitsAt(const unsigned char* p) {
 }
 
 // Eight digits in a row at p, where eight bytes may be read: all of them at
-// once, the first byte lowest in the word whatever the machine's byte order.
-// Adding 0x46 carries into a byte's top bit above '9', subtracting 0x30
-// borrows into it below '0'. Example: "12345678" -> true.
+// once, in one load. Adding 0x46 carries into a byte's top bit above '9',
+// subtracting 0x30 borrows into it below '0'; the lowest byte that is no
+// digit gets no carry or borrow from below, so whatever the machine's byte
+// order some top bit is set. Example: "12345678" -> true.
 inline bool EightReadableDigitsAt(const unsigned char* p) {
-  uint64_t word = 0;
-  for (int i = 7; i >= 0; --i) word = (word << 8) | p[i];
+  uint64_t word;
+  std::memcpy(&word, p, sizeof word);
   return (((word + 0x4646464646464646u) | (word - 0x3030303030303030u)) & 0x8080808080808080u) == 0;
 }
 

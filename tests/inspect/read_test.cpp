@@ -647,8 +647,8 @@ TEST(ReadNumberTest, FarDigitsAndFarExponents) {
 // ---------------------------------------------------------------- the lean entry point
 
 // ReadValue answers as ReadNumber does, error, stop and flags included, on
-// the texts where its own path ends: at the length it copies (128 bytes), at
-// a NUL inside the text, a suffix, trailing white space, an exponent letter
+// the texts where its own path ends: at long texts (128 bytes), at a NUL
+// inside the text, a suffix, trailing white space, an exponent letter
 // without digits, words and hex floats it leaves to ReadNumber, zeros, more
 // than 19 digits, and values at the ends of the range.
 TEST(ReadValueTest, SameAnswerAsReadNumber) {
@@ -661,7 +661,8 @@ TEST(ReadValueTest, SameAnswerAsReadNumber) {
       "0.000000000000000000000000123456789012345678901", "1" + std::string(25, '0'), "9007199254740993",
       nines.substr(0, 20) + "e-30", nines, nines + "9", "1.5L", "2f128", "1.5e", "5d", "5d2", "1.#INF", "0x1p3",
       "inf", "nan", "", " ", ".", "-", "e5", "+-1", "1..2", "12ab", "1e5 x", std::string("1\0" "2", 3),
-      std::string("1\0", 2),
+      std::string("1\0", 2), "5e38", "-7.5e38", "1.2345678901234567e50", "2e308", "-1e309", "-1e-70", "1e-350",
+      "1.4e-45", "-7e-46",
   };
   const FormatId kFormatsToTry[] = {FormatId::kBinary16, FormatId::kBfloat16, FormatId::kBinary32,
                                     FormatId::kBinary64, FormatId::kX87, FormatId::kFloat8E4M3FN};
@@ -700,9 +701,41 @@ TEST(ReadValueTest, SameAnswerAsReadNumber) {
   } kExactness[] = {{"2.5", FormatId::kBinary32, false},   {"0.375", FormatId::kBinary64, false},
                     {"0.3", FormatId::kBinary64, true},    {"0.5e-1", FormatId::kBinary64, true},
                     {"16777217", FormatId::kBinary32, true}, {"16777216e-24", FormatId::kBinary32, true},
-                    {"1.6777216e7", FormatId::kBinary32, false}};
+                    {"1.6777216e7", FormatId::kBinary32, false}, {"123.375", FormatId::kBinary64, false},
+                    {"123.37", FormatId::kBinary64, true},     {"0.0000152587890625", FormatId::kBinary64, false},
+                    {"0.0000152587890625", FormatId::kBinary32, false}, {"33554432", FormatId::kBinary32, false},
+                    {"33554433", FormatId::kBinary32, true},  {"7450580596923828125e-27", FormatId::kBinary64, false},
+                    {"7450580596923828126e-27", FormatId::kBinary64, true}};
   for (const auto& c : kExactness) {
     EXPECT_EQ(ReadValue(c.text, GetFormat(c.format), Rounding::kNearestEven).flags.inexact, c.inexact) << c.text;
+  }
+}
+
+// A text is its view and no more: the bytes after a view's end, digits
+// here, are never read, whether the number ends in its integer part, its
+// fraction (one digit at a time or eight at once) or its exponent.
+TEST(ReadValueTest, ReadsNoByteBeyondTheView) {
+  const struct {
+    const char* buffer;
+    size_t length;
+  } kViews[] = {{"2.55", 3},  {"1234567", 3}, {"1.2345678901234567", 10}, {"1.2345678901234567", 9},
+                {"0.12345678901234567890", 17}, {"12345678.1234567890", 17}, {"1e59", 3}, {"1.5e3", 3},
+                {"-7.25e-1", 7}, {"12345678901234567890123", 21}, {"0.000000000000000000000012", 24}};
+  const FormatId kFormatsToTry[] = {FormatId::kBinary64, FormatId::kBinary32, FormatId::kBinary16};
+  for (const auto& c : kViews) {
+    const std::string_view view(c.buffer, c.length);
+    const std::string owned(view);
+    for (FormatId id : kFormatsToTry) {
+      for (Rounding rounding : {Rounding::kNearestEven, Rounding::kUp}) {
+        SCOPED_TRACE("\"" + owned + "\" as " + GetFormat(id).name + " " + RoundingName(rounding));
+        const ReadResult full = ReadNumber(owned, GetFormat(id), rounding);
+        const ValueResult lean = ReadValue(view, GetFormat(id), rounding);
+        EXPECT_EQ(lean.error, full.error);
+        EXPECT_EQ(lean.stop, full.stop);
+        EXPECT_EQ(lean.pattern, full.pattern);
+        EXPECT_EQ(lean.flags.inexact, full.flags.inexact);
+      }
+    }
   }
 }
 
