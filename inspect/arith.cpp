@@ -184,11 +184,12 @@ inline UInt256 Difference(const UInt256& a, const UInt256& b) {
   return {Subtract(Subtract(a.high, b.high), UInt128{0, static_cast<uint64_t>(a.low < b.low)}), Subtract(a.low, b.low)};
 }
 
-inline bool IsNil(uint64_t x) { return x == 0; }
+// Not every build divides or roots in every width: some of these stay unused.
+[[maybe_unused]] inline bool IsNil(uint64_t x) { return x == 0; }
 #if !defined(__SIZEOF_INT128__)
-inline bool IsNil(UInt128 x) { return IsZero(x); }
+[[maybe_unused]] inline bool IsNil(UInt128 x) { return IsZero(x); }
 #endif
-inline bool IsNil(const UInt256& x) { return IsZero(x.high) && IsZero(x.low); }
+[[maybe_unused]] inline bool IsNil(const UInt256& x) { return IsZero(x.high) && IsZero(x.low); }
 
 inline UInt256 Widen(UInt128 x) { return {UInt128{}, x}; }
 
@@ -218,15 +219,13 @@ inline Native128 DropJammed(Native128 x, int k) {
 inline bool Less(Native128 a, Native128 b) { return a < b; }
 inline Native128 Sum(Native128 a, Native128 b) { return a + b; }
 inline Native128 Difference(Native128 a, Native128 b) { return a - b; }
-inline bool IsNil(Native128 x) { return x == 0; }
+[[maybe_unused]] inline bool IsNil(Native128 x) { return x == 0; }
 inline Native128 Select(bool pick, Native128 a, Native128 b) { return pick ? a : b; }
 using TwoWords = Native128;
 inline TwoWords ToTwoWords(UInt128 x) { return ToNative(x); }
-inline UInt128 FromTwoWords(TwoWords x) { return FromNative(x); }
 #else
 using TwoWords = UInt128;
 inline TwoWords ToTwoWords(UInt128 x) { return x; }
-inline UInt128 FromTwoWords(TwoWords x) { return x; }
 #endif
 
 // The full product of two 128-bit values, from four 64 x 64 products.
