@@ -1303,12 +1303,43 @@ QUENVAR_NOINLINE Pattern DivideGeneral(const Format& format, Pattern a, Pattern 
   return Done(result, raised, flags);
 }
 
+#if defined(__SIZEOF_INT128__)
+// x / y for normal operands of a format whose significand takes both words
+// (binary128): the quotient of the significands, x's at the top of 255
+// bits, y's at the top of 128, is below 2^128 and at least 2^126, so one
+// reciprocal division gives it with 126 bits or more to round from.
+// Results that are not normal take the general rounding.
+// Example: binary128 3 / 2: 1.5 * 2^127 at the top, lead 0 -> 3FFF8000...
+Pattern QuotientNormalWide(const Format& format, const Shape& shape, const Normal<TwoWords>& x,
+                           const Normal<TwoWords>& y, Rounding rounding, Flags* flags) {
+  const bool negative = x.negative != y.negative;
+  const int s = 128 - format.precision;
+  const Native128 xs = x.significand << s, ys = y.significand << s;
+  bool exact = false;
+  const UInt128 q = DivideNormalized(xs >> 1, xs << 127, ys, &exact);
+  const bool below = (q.high >> 63) == 0;  // the significands' quotient is below 1
+  const int64_t lead = x.biased - y.biased - below;
+  if (lead < shape.emin || lead >= shape.emax) {
+    Flags scratch;
+    return QuotientFinite(format, negative, FromNative(x.significand), x.biased, FromNative(y.significand), y.biased,
+                          rounding, Cleared(flags, &scratch));
+  }
+  return RoundTop(format, shape, negative, ShiftLeft(q, below), !exact, lead, rounding, flags);
+}
+#endif
+
 }  // namespace
 
 Pattern Divide(const Format& format, Pattern a, Pattern b, Rounding rounding, Flags* flags) {
   Flags raised;
   Finite x, y;
   const Shape& shape = ShapeOf(format);
+#if defined(__SIZEOF_INT128__)
+  if (!shape.oneWord && shape.ieeeLayout && format.precision > 64) {
+    const Normal<TwoWords> xn = TakeNormal(shape, a), yn = TakeNormal(shape, b);
+    if (xn.normal & yn.normal) return QuotientNormalWide(format, shape, xn, yn, rounding, flags);
+  }
+#endif
   if (TakeNonZero(shape, a, &x) && TakeNonZero(shape, b, &y)) {
     return Done(QuotientFinite(format, x.negative != y.negative, x.significand, x.exponent,
                                y.significand, y.exponent, rounding, &raised),
