@@ -1303,7 +1303,8 @@ QUENVAR_NOINLINE Pattern DivideGeneral(const Format& format, Pattern a, Pattern 
   return Done(result, raised, flags);
 }
 
-#if defined(__SIZEOF_INT128__)
+// The page's module, built for size, leaves this path out.
+#if defined(__SIZEOF_INT128__) && !defined(__OPTIMIZE_SIZE__)
 // x / y for normal operands of a format whose significand takes both words
 // (binary128): the quotient of the significands, x's at the top of 255
 // bits, y's at the top of 128, is below 2^128 and at least 2^126, so one
@@ -1334,7 +1335,7 @@ Pattern Divide(const Format& format, Pattern a, Pattern b, Rounding rounding, Fl
   Flags raised;
   Finite x, y;
   const Shape& shape = ShapeOf(format);
-#if defined(__SIZEOF_INT128__)
+#if defined(__SIZEOF_INT128__) && !defined(__OPTIMIZE_SIZE__)
   if (!shape.oneWord && shape.ieeeLayout && format.precision > 64) {
     const Normal<TwoWords> xn = TakeNormal(shape, a), yn = TakeNormal(shape, b);
     if (xn.normal & yn.normal) return QuotientNormalWide(format, shape, xn, yn, rounding, flags);
