@@ -845,7 +845,9 @@ struct ProductReading {
     end = at;
     if (digits > kMaxFastDigits) return decimal_scan::ScanLongMantissa(text, mantissa, sign, *this);
     if (w == 0) return digits != 0 && Zero(sign);
-    if (kExactIntegers || kShortPaths) {
+    // Both short paths need at most 15 digits: binary32's 17-digit texts
+    // go to the product after one test.
+    if (kExactIntegers || (kShortPaths && digits <= decimal_scan::kMaxExactPow10)) {
       const int power = static_cast<int>(q);
       switch (decimal_scan::ChooseShortPath(digits, q)) {
         case decimal_scan::ShortPath::kInteger:
