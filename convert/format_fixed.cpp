@@ -6,6 +6,7 @@
 #include <cassert>
 
 #include "big_integer.h"
+#include "decimal_digits.h"
 #include "decimal_exact.h"
 #include "ieee_bits.h"
 #include "logarithms.h"
@@ -77,17 +78,6 @@ constexpr char kInfinityWord[] = "1#INF";
 constexpr char kIndefiniteWord[] = "1#IND";
 constexpr char kQuietNanWord[] = "1#QNAN";
 
-constexpr char kDigitPairs[] =
-    "00010203040506070809"
-    "10111213141516171819"
-    "20212223242526272829"
-    "30313233343536373839"
-    "40414243444546474849"
-    "50515253545556575859"
-    "60616263646566676869"
-    "70717273747576777879"
-    "80818283848586878889"
-    "90919293949596979899";
 constexpr uint32_t kPairBase = 100;
 
 static_assert(-kSmallestScaledBinaryExponent <= numeric::kFloorLog10Pow2Range &&
@@ -106,8 +96,8 @@ int DecimalLength(uint64_t value) {
 char* WritePairBefore(uint32_t pair, char* cursor) {
   assert(pair < kPairBase);
   cursor -= 2;
-  cursor[0] = kDigitPairs[2 * pair];
-  cursor[1] = kDigitPairs[2 * pair + 1];
+  cursor[0] = numeric::kDigitPairs[2 * pair];
+  cursor[1] = numeric::kDigitPairs[2 * pair + 1];
   return cursor;
 }
 

@@ -12,6 +12,7 @@
 
 #include "big_int.h"
 #include "binary_value.h"
+#include "decimal_digits.h"
 #include "decimal_wide.h"
 #include "inspect.h"
 #include "logarithms.h"
@@ -698,20 +699,10 @@ char* WriteDecimal(UInt128 n, char* end) {
   return end;
 }
 #else
-constexpr char kDigitPairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
 
 // floor(n / 10^8) as floor(n * ceil(2^90 / 10^8) / 2^90), exact for every
 // word: a product, not a division, on 32-bit machines too.
 QUENVAR_STEP uint64_t DivideByTenToTheEight(uint64_t n) { return Multiply64x64(n, 0xABCC77118461CEFDull).high >> 26; }
-
-// The four digits of four (< 10^4) written at out.
-QUENVAR_STEP void WriteFourDigits(uint32_t four, char* out) {
-  std::memcpy(out, kDigitPairs + 2 * (four / 100), 2);
-  std::memcpy(out + 2, kDigitPairs + 2 * (four % 100), 2);
-}
 
 QUENVAR_STEP char* WriteDecimal(uint32_t low, char* end) {
   // Four digits at a time, then two.
@@ -719,16 +710,16 @@ QUENVAR_STEP char* WriteDecimal(uint32_t low, char* end) {
     const uint32_t four = low % 10000;
     low /= 10000;
     end -= 4;
-    WriteFourDigits(four, end);
+    numeric::WriteFourDigits(four, end);
   }
   if (low >= 100) {
     end -= 2;
-    std::memcpy(end, kDigitPairs + 2 * (low % 100), 2);
+    std::memcpy(end, numeric::kDigitPairs + 2 * (low % 100), 2);
     low /= 100;
   }
   if (low >= 10) {
     end -= 2;
-    std::memcpy(end, kDigitPairs + 2 * low, 2);
+    std::memcpy(end, numeric::kDigitPairs + 2 * low, 2);
   } else {
     *--end = static_cast<char>('0' + low);
   }
@@ -742,8 +733,7 @@ QUENVAR_STEP char* WriteDecimal(uint64_t n, char* end) {
     const uint32_t block = static_cast<uint32_t>(n - quotient * 100000000);
     n = quotient;
     end -= 8;
-    WriteFourDigits(block / 10000, end);
-    WriteFourDigits(block % 10000, end + 4);
+    numeric::WriteEightDigits(block, end);
   }
   return WriteDecimal(static_cast<uint32_t>(n), end);
 }
@@ -760,8 +750,7 @@ char* WriteDecimal(UInt128 n, char* end) {
     const uint32_t block = static_cast<uint32_t>(low - lowQuotient * 100000000);
     n = UInt128{high, (middleQuotient << 32) | lowQuotient};
     end -= 8;
-    WriteFourDigits(block / 10000, end);
-    WriteFourDigits(block % 10000, end + 4);
+    numeric::WriteEightDigits(block, end);
   }
   return WriteDecimal(n.low, end);
 }

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "big_integer.h"
+#include "decimal_digits.h"
 
 namespace numeric {
 
@@ -56,21 +57,6 @@ void ChunksFromDigits(const char* digits, size_t count, Chunks* out) {
     end = start;
   }
   Trim(out);
-}
-
-// Two digits at a time.
-constexpr char kDigitPairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
-
-// The eight digits of value (below 10^8), zero-padded. Example: 1234 -> "00001234".
-inline void WriteEightDigits(uint32_t value, char* out) {
-  const uint32_t high = value / 10000, low = value % 10000;
-  std::memcpy(out, kDigitPairs + 2 * (high / 100), 2);
-  std::memcpy(out + 2, kDigitPairs + 2 * (high % 100), 2);
-  std::memcpy(out + 4, kDigitPairs + 2 * (low / 100), 2);
-  std::memcpy(out + 6, kDigitPairs + 2 * (low % 100), 2);
 }
 
 // The kDecimalChunkDigits digits of a chunk, zero-padded.
