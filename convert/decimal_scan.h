@@ -463,8 +463,11 @@ inline ShortPath ChooseShortPath(ptrdiff_t digits, int64_t q) {
 // 2^53) with -21 <= q <= -1 is w / 10^k, k = -q, and the bits of w times 5^q
 // to 128 bits round right as they stand, without a check
 // (docs/decimal-scan.md has the proof). w = 0 gives 0, without a branch.
+// For a layout narrower than binary64 the caller keeps out the values that
+// may be its midpoints: those where 5^k divides w.
 // Example: w = 5, q = -1 -> 0.5 = 3FE0000000000000.
 static_assert(kPow5NextMaxExponent == -1, "the quotients take every q from the table's first up to -1");
+template <typename Layout = Binary64Layout>
 inline uint64_t RoundShortQuotient(uint64_t w, int q) {
   const int shift = CountLeadingZeros(w | 1);
   const UInt128 top = Multiply64x64(w, kPow5Top64[q - kPow5MinExponent]);
@@ -474,9 +477,9 @@ inline uint64_t RoundShortQuotient(uint64_t w, int q) {
   // w < 2^53 gives shift >= 11: both shifts stay below 64.
   const uint64_t high = (upperWord << shift) | (middle >> (kWordBits - shift));
   const int upper = static_cast<int>(high >> (kWordBits - 1));
-  const int s = kProductLowTopBit - Binary64Layout::kSignificandBits - kWordBits + upper;
-  const int field = ProductLeadExponent(q, upper, shift) + kDoubleExponentBias - 1;
-  const uint64_t bits = (static_cast<uint64_t>(field) << kDoubleFractionBits) + (((high >> s) + 1) >> 1);
+  const int s = kProductLowTopBit - Layout::kSignificandBits - kWordBits + upper;
+  const int field = ProductLeadExponent(q, upper, shift) + Layout::kExponentBias - 1;
+  const uint64_t bits = (static_cast<uint64_t>(field) << Layout::kFractionBits) + (((high >> s) + 1) >> 1);
   return bits & (uint64_t{0} - (w != 0));
 }
 
@@ -492,15 +495,19 @@ inline uint64_t ExactIntegerBits(uint64_t w, int q) {
 // 1, a fraction of n <= 7 digits, no exponent, at most 15 digits in all, is
 // whole + part / 10^n; the whole part's bits joined to part times
 // 2^128 / 10^n round right as they stand, without a product of the whole
-// part and without a check (docs/decimal-scan.md has the proof).
+// part and without a check (docs/decimal-scan.md has the proof). sign is
+// the layout's sign bit or 0. For a layout narrower than binary64 the caller
+// keeps out the values that may be its midpoints: those where 5^n divides
+// part.
 // Example: whole = 1, part = 5, n = 1 -> 1.5 = 3FF8000000000000.
 static_assert(kFractionScaleDigits == kDigitGroup - 1, "a scale for every fraction shorter than a group");
+template <typename Layout = Binary64Layout>
 inline uint64_t RoundWholeAndFraction(uint64_t whole, uint32_t part, int n, uint64_t sign) {
   const uint64_t fraction = part * kFractionScale[n][0] + Multiply64x64(part, kFractionScale[n][1]).high;
   const int shift = CountLeadingZeros(whole);
   const uint64_t high = (whole << shift) | (fraction >> (kWordBits - shift));
-  const uint64_t field = static_cast<uint64_t>(kWordBits - 1 - shift + kDoubleExponentBias - 1);
-  return ((field << kDoubleFractionBits) | sign) + (((high >> (kWordBits - kDoubleFractionBits - 2)) + 1) >> 1);
+  const uint64_t field = static_cast<uint64_t>(kWordBits - 1 - shift + Layout::kExponentBias - 1);
+  return ((field << Layout::kFractionBits) | sign) + (((high >> (kWordBits - Layout::kFractionBits - 2)) + 1) >> 1);
 }
 
 }  // namespace

@@ -760,17 +760,17 @@ QUENVAR_READ_INLINE bool RoundProductInDirection(uint64_t w, int q, bool truncat
 
 // The reading of the scan for binary64 or binary32 without saturation,
 // which rounds as soon as the scan knows the shape: an integer or a binary
-// fraction exactly, to nearest-even binary64's short paths from the
-// window's engine (decimal_scan.h), else the product. kNearestEven fixes the
-// direction; otherwise it is rounding. Each member returns false where the
-// text is no number or the product leaves it.
+// fraction exactly, to nearest-even the short paths of the window's engine
+// (decimal_scan.h, on the layout's widths), else the product. kNearestEven
+// fixes the direction; otherwise it is rounding. Each member returns false
+// where the text is no number or the product leaves it.
 template <typename Layout, bool kNearestEven>
 struct ProductReading {
   using Result = bool;
   static constexpr bool kNeedsEnd = true;
   // Integers below 10^15 < 2^53: exact in binary64 in every direction.
   static constexpr bool kExactIntegers = std::is_same<Layout, Binary64Reading>::value;
-  static constexpr bool kShortPaths = kExactIntegers && kNearestEven;
+  static constexpr bool kShortPaths = kNearestEven;
   decimal_scan::BoundedText text;
   const Format* format;
   Rounding rounding;
@@ -778,14 +778,28 @@ struct ProductReading {
   Flags* flags;
   const unsigned char* end = nullptr;
 
+  // The layout's sign bit for the scan's (binary64's) one.
+  static QUENVAR_READ_INLINE uint64_t SignBit(uint64_t sign) { return sign != 0 ? Layout::kSignBit : 0; }
   QUENVAR_READ_INLINE bool Zero(uint64_t sign) {
-    *pattern = Pattern{0, sign != 0 ? Layout::kSignBit : 0};
+    *pattern = Pattern{0, SignBit(sign)};
     *flags = Flags();
     return true;
   }
   QUENVAR_READ_INLINE bool Exact(uint64_t bits) {
     *pattern = Pattern{0, bits};
     *flags = Flags();
+    return true;
+  }
+  // v * 2^exponent, v > 0, a normal value of the layout, to nearest-even:
+  // the exact value's own bits, no product (binary32's integers and binary
+  // fractions on the short paths, which may be its midpoints).
+  QUENVAR_READ_INLINE bool NearestOfExact(uint64_t v, int exponent, uint64_t sign) {
+    const int shift = CountLeadingZeros(v);
+    const numeric::Rounded<uint64_t> kept = numeric::RoundWord<uint64_t>(
+        v << shift, 64 - Layout::kSignificandBits, false, Rounding::kNearestEven, false);
+    Exact(SignBit(sign) | numeric::JoinMagnitude<uint64_t>(true, 63 - shift + exponent, Layout::kExponentBias,
+                                                           Layout::kFractionBits, kept.kept));
+    flags->inexact = kept.inexact;
     return true;
   }
   // w * 10^q, w > 0, at most 19 digits, or more than that (truncated);
@@ -810,17 +824,20 @@ struct ProductReading {
     if (digits == 0) return false;
     if (kExactIntegers) return Exact(sign | decimal_scan::ExactIntegerBits(w, 0));
     if (w == 0) return Zero(sign);
+    if (kShortPaths) return NearestOfExact(w, 0, sign);
     // Exact where it fits the significand, else rounded by the product.
     return PackBinaryFraction<Layout>(w, 0, sign != 0, pattern, flags) || Product(w, 0, false, sign);
   }
   QUENVAR_READ_INLINE bool WholeAndFraction(uint64_t whole, uint32_t part, int n, uint64_t sign, const unsigned char* at) {
     end = at;
     if (!kShortPaths) return Product(whole * decimal_scan::kPow10[n] + part, -n, false, sign);
-    Exact(decimal_scan::RoundWholeAndFraction(whole, part, n, sign));
     // whole + part / 10^n is a binary fraction when 5^n divides part, and
     // then it has at most the bits of whole * 10^n + part < 2^53.
     uint64_t quotient;
-    flags->inexact = !DividesByPow5(part, n, &quotient);
+    const bool binaryFraction = DividesByPow5(part, n, &quotient);
+    if (!kExactIntegers && binaryFraction) return NearestOfExact((whole << n) + quotient, -n, sign);
+    Exact(decimal_scan::RoundWholeAndFraction<Layout>(whole, part, n, SignBit(sign)));
+    flags->inexact = !binaryFraction;
     return true;
   }
   QUENVAR_READ_INLINE bool Digits(uint64_t w, ptrdiff_t digits, int64_t q, uint64_t sign, const unsigned char* mantissa,
@@ -828,14 +845,27 @@ struct ProductReading {
     end = at;
     if (digits > kMaxFastDigits) return decimal_scan::ScanLongMantissa(text, mantissa, sign, *this);
     if (w == 0) return digits != 0 && Zero(sign);
-    if (kExactIntegers) {
+    // Both short paths need at most 15 digits: binary32's 17-digit texts
+    // go to the product after one test.
+    if (kExactIntegers || (kShortPaths && digits <= decimal_scan::kMaxExactPow10)) {
+      const int power = static_cast<int>(q);
       switch (decimal_scan::ChooseShortPath(digits, q)) {
         case decimal_scan::ShortPath::kInteger:
-          return Exact(sign | decimal_scan::ExactIntegerBits(w, static_cast<int>(q)));
+          if (kExactIntegers) return Exact(sign | decimal_scan::ExactIntegerBits(w, power));
+          return NearestOfExact(w * decimal_scan::kPow10[power], 0, sign);
         case decimal_scan::ShortPath::kQuotient:
           if (!kShortPaths) break;
-          Exact(sign | decimal_scan::RoundShortQuotient(w, static_cast<int>(q)));
-          flags->inexact = !QuotientFits(w, static_cast<int>(-q), Layout::kSignificandBits);
+          if (kExactIntegers) {
+            Exact(sign | decimal_scan::RoundShortQuotient(w, power));
+            flags->inexact = !QuotientFits(w, -power, Layout::kSignificandBits);
+            return true;
+          }
+          {
+            uint64_t quotient;
+            if (DividesByPow5(w, -power, &quotient)) return NearestOfExact(quotient, power, sign);
+          }
+          Exact(SignBit(sign) | decimal_scan::RoundShortQuotient<Layout>(w, power));
+          flags->inexact = true;
           return true;
         case decimal_scan::ShortPath::kNone:
           break;

@@ -461,9 +461,6 @@ struct BoundaryCase {
   bool overflow[5];
 };
 
-constexpr bool kAll[5] = {true, true, true, true, true};
-constexpr bool kNone[5] = {false, false, false, false, false};
-
 // m * 2^k of each case, m and k from the format's p, emin and emax.
 void CaseValue(int index, const Format& format, BigInt* m, int64_t* k) {
   const int64_t p = format.precision;
@@ -663,6 +660,13 @@ TEST(ReadValueTest, SameAnswerAsReadNumber) {
       "inf", "nan", "", " ", ".", "-", "e5", "+-1", "1..2", "12ab", "1e5 x", std::string("1\0" "2", 3),
       std::string("1\0", 2), "5e38", "-7.5e38", "1.2345678901234567e50", "2e308", "-1e309", "-1e-70", "1e-350",
       "1.4e-45", "-7e-46",
+      // binary32's short paths: 2^23 + 1/2 and 2^24 + 1 are midpoints (ties
+      // to even, down then up for 2^24 + 3), spelt as integers, sums and
+      // quotients; beside them values just off a midpoint and the widest.
+      "8388608.5", "-8388609.5", "16777217", "16777219", "16777217.0", "16777217.25", "16777217.1",
+      "83886085e-1", "167772170e-1", "1.6777217e7", "16777217e0", "33554435e-1", "999999999999999",
+      "999999999999999e-21", "123456789012345e-21", "-1e-21", "0.000000000000000000001", "16777216.999999",
+      "9999999.9999999", "-0.29802322387695312", "1.00000005960464478",
   };
   const FormatId kFormatsToTry[] = {FormatId::kBinary16, FormatId::kBfloat16, FormatId::kBinary32,
                                     FormatId::kBinary64, FormatId::kX87, FormatId::kFloat8E4M3FN};
