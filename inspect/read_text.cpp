@@ -767,6 +767,9 @@ QUENVAR_READ_INLINE bool RoundProductInDirection(uint64_t w, int q, bool truncat
 template <typename Layout, bool kNearestEven>
 struct ProductReading {
   using Result = bool;
+  // Fives a step of NearestOfLongBinaryFraction's division: 5^13 < 2^32.
+  static constexpr int64_t kPow5Step = 13;
+  static_assert((decimal_scan::kPow10[kPow5Step] >> kPow5Step) >> 32 == 0, "a step's divisor fits 32 bits");
   static constexpr bool kNeedsEnd = true;
   // Integers below 10^15 < 2^53: exact in binary64 in every direction.
   static constexpr bool kExactIntegers = std::is_same<Layout, Binary64Reading>::value;
@@ -873,9 +876,54 @@ struct ProductReading {
     }
     return Product(w, q, false, sign);
   }
-  QUENVAR_READ_INLINE bool Long(uint64_t w, int64_t q, bool truncated, uint64_t sign, const unsigned char*, const unsigned char* at) {
+  // A text of more than 19 significant digits, from mantissa on, read
+  // whole into 128 bits, D * 10^q' (q the exponent of the first 19): when
+  // 5^-q' divides D the value is the binary fraction D / 5^-q' * 2^q',
+  // which rounds exactly here. These are the patterns written out in full
+  // ("9.7334384918212890625e-05"), which the product's interval straddles.
+  // False for any other text, and past 38 digits or outside the normal range.
+  bool NearestOfLongBinaryFraction(const unsigned char* mantissa, int64_t q, uint64_t sign) {
+    UInt128 d{};
+    int64_t count = 0;
+    bool point = false;
+    for (const unsigned char* p = mantissa;; ++p) {
+      const unsigned char c = text.At(p);
+      if (c == '.' && !point) {
+        point = true;
+        continue;
+      }
+      const uint32_t digit = static_cast<uint32_t>(c) - '0';
+      if (digit >= 10) break;
+      if (IsZero(d) && digit == 0) continue;
+      if (!MultiplyAddWide(&d, 10, digit)) return false;
+      ++count;
+    }
+    int64_t k = count - kMaxFastDigits - q;
+    if (k <= 0) return false;
+    // Divide by 5^k, kPow5Step fives at a time, in 32-bit halves; each step exact.
+    int exponent = static_cast<int>(-k);
+    for (; k > 0; k -= kPow5Step) {
+      const uint64_t divisor = decimal_scan::kPow10[std::min<int64_t>(k, kPow5Step)] >> std::min<int64_t>(k, kPow5Step);
+      const uint64_t top = d.high % divisor;
+      const uint64_t middle = (top << 32) | (d.low >> 32);
+      const uint64_t bottom = ((middle % divisor) << 32) | (d.low & 0xFFFFFFFFu);
+      if (bottom % divisor != 0) return false;
+      d = UInt128{d.high / divisor, ((middle / divisor) << 32) | (bottom / divisor)};
+    }
+    const int zeros = d.low == 0 ? 64 + TrailingZeros(d.high) : TrailingZeros(d.low);
+    d = ShiftRight(d, zeros);
+    exponent += zeros;
+    if (d.high != 0) return false;
+    const int top = 63 - CountLeadingZeros(d.low) + exponent;
+    if (top < 1 - Layout::kExponentBias || top >= Layout::kExponentBias) return false;
+    return NearestOfExact(d.low, exponent, sign);
+  }
+  QUENVAR_READ_INLINE bool Long(uint64_t w, int64_t q, bool truncated, uint64_t sign, const unsigned char* mantissa,
+                                const unsigned char* at) {
     end = at;
-    return w == 0 ? Zero(sign) : Product(w, q, truncated, sign);
+    if (w == 0) return Zero(sign);
+    return Product(w, q, truncated, sign) ||
+           (kNearestEven && truncated && NearestOfLongBinaryFraction(mantissa, q, sign));
   }
 };
 

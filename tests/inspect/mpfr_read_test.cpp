@@ -118,6 +118,52 @@ TEST(MpfrReadTest, RandomDecimalTexts) {
   CheckAll(all);
 }
 
+// binary64's and binary32's patterns and midpoints written out in every
+// digit (mostly 20 to 38 of them, some more), in scientific and plain
+// spelling and with trailing zeros, and their neighbours just above (a 1
+// after the last digit) and just below (its last digit one less, then a 9).
+TEST(MpfrReadTest, PatternsAndMidpointsWrittenInFull) {
+  std::mt19937_64 random(20261226);
+  const struct {
+    FormatId id;
+    int fractionBits, bias, lowestExponent, highestExponent;  // unbiased exponents drawn from
+  } kWidths[] = {{FormatId::kBinary64, 52, 1023, -30, 60}, {FormatId::kBinary32, 23, 127, -45, 30}};
+  std::vector<ReadCase> all;
+  for (const auto& width : kWidths) {
+    for (int i = 0; i < 600; ++i) {
+      const int exponent =
+          width.lowestExponent + static_cast<int>(random() % (width.highestExponent - width.lowestExponent + 1));
+      // Some of the fraction's low bits cleared, so that the texts' lengths vary.
+      const uint64_t fraction = (random() & ((uint64_t{1} << width.fractionBits) - 1)) >> (random() % 8) << (random() % 8);
+      const inspect::Pattern pattern{
+          0, (static_cast<uint64_t>(exponent + width.bias) << width.fractionBits) |
+                 (fraction & ((uint64_t{1} << width.fractionBits) - 1))};
+      for (const inspect::Decimal& d :
+           {mpfr_reference::Exact(width.id, pattern), mpfr_reference::MidpointAbove(width.id, pattern)}) {
+        std::string below = d.digits;
+        below.back() = static_cast<char>(below.back() - 1);
+        for (const std::string& digits : {d.digits, d.digits + "000", d.digits + "1", below + "9"}) {
+          std::string plain;
+          if (d.exponent < 0) {
+            plain = "0." + std::string(static_cast<size_t>(-d.exponent - 1), '0') + digits;
+          } else if (static_cast<size_t>(d.exponent) + 1 >= digits.size()) {
+            plain = digits + std::string(static_cast<size_t>(d.exponent) + 1 - digits.size(), '0');
+          } else {
+            plain = digits.substr(0, static_cast<size_t>(d.exponent) + 1) + "." +
+                    digits.substr(static_cast<size_t>(d.exponent) + 1);
+          }
+          const std::string scientific = mpfr_reference::DecimalText(inspect::Decimal{false, digits, d.exponent});
+          for (FormatId id : {FormatId::kBinary64, FormatId::kBinary32}) {
+            AddBothSigns(all, id, plain);
+            AddBothSigns(all, id, scientific);
+          }
+        }
+      }
+    }
+  }
+  CheckAll(all);
+}
+
 // Random hex floats: 1 to 32 hex digits, the point anywhere, binary
 // exponents over each format's range.
 TEST(MpfrReadTest, RandomHexFloats) {
