@@ -818,13 +818,16 @@ QUENVAR_STEP int DecimalLength(uint32_t n) {
 
 // The digits of n times 10^scale written at digits, trailing zeros
 // dropped: the tail of FindShortest. Word is uint32_t or uint64_t,
-// Exponent int or int64_t.
+// Exponent int or int64_t. Only a multiple of 10^(s+1) can end in a zero
+// (Choose takes no other multiple of ten): coarse says whether n is one.
 template <typename Word, typename Exponent>
-QUENVAR_STEP void PresentDigits(Word n, Exponent scale, char* digits, ShortestDigits* out) {
+QUENVAR_STEP void PresentDigits(Word n, Exponent scale, bool coarse, char* digits, ShortestDigits* out) {
   const int length = DecimalLength(n);
   WriteDecimal(n, digits + length);
   int kept = length;
-  while (digits[kept - 1] == '0') --kept;  // n > 0: the first digit is not 0
+  if (coarse) {
+    while (digits[kept - 1] == '0') --kept;  // n > 0: the first digit is not 0
+  }
   out->count = static_cast<size_t>(kept);
   out->exponent = scale + length - 1;
 }
@@ -832,7 +835,7 @@ QUENVAR_STEP void PresentDigits(Word n, Exponent scale, char* digits, ShortestDi
 
 void PresentDigits(UInt128 n, int64_t scale, char* digits, ShortestDigits* out) {
 #if !defined(QUENVAR_SHORTEST_BY_EXACT_INTEGERS)
-  if (n.high == 0) return PresentDigits(n.low, scale, digits, out);
+  if (n.high == 0) return PresentDigits(n.low, scale, true, digits, out);
 #endif
   char buffer[kShortestDigitsCapacity];
   char* const end = buffer + kShortestDigitsCapacity;
@@ -893,7 +896,7 @@ bool FindShortestInWord(uint64_t bits, char* text, ShortestDigits* out) {
   int scale = s;
   const WordInteger<kPrecision> n =
       Choose<WordInteger<kPrecision>>(WordScaler<kWords, kPrecision>{m, e, narrowBelow}, closed, s, &scale);
-  PresentDigits(n, scale, placed.digits, out);
+  PresentDigits(n, scale, scale > s, placed.digits, out);
   return true;
 }
 
