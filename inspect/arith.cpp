@@ -88,11 +88,16 @@ const std::array<Shape, kFormatCount> kShapes = [] {
 }();
 const Shape kGeneralShape;
 
+// Whether the description is one of kFormats, at index format.id.
+inline bool IsListed(const Format& format) {
+  const int id = static_cast<int>(format.id);
+  return id >= 0 && id < kFormatCount && &format == &kFormats[id];
+}
+
 // The shape of one of kFormats; any other description gets one that sends
 // every operand and result the general way.
 inline const Shape& ShapeOf(const Format& format) {
-  const int id = static_cast<int>(format.id);
-  return id >= 0 && id < kFormatCount && &format == &kFormats[id] ? kShapes[id] : kGeneralShape;
+  return IsListed(format) ? kShapes[static_cast<int>(format.id)] : kGeneralShape;
 }
 
 // ---------------------------------------------------------------- words
@@ -179,11 +184,12 @@ inline UInt256 Difference(const UInt256& a, const UInt256& b) {
   return {Subtract(Subtract(a.high, b.high), UInt128{0, static_cast<uint64_t>(a.low < b.low)}), Subtract(a.low, b.low)};
 }
 
-inline bool IsNil(uint64_t x) { return x == 0; }
+// Not every build divides or roots in every width: some of these stay unused.
+[[maybe_unused]] inline bool IsNil(uint64_t x) { return x == 0; }
 #if !defined(__SIZEOF_INT128__)
-inline bool IsNil(UInt128 x) { return IsZero(x); }
+[[maybe_unused]] inline bool IsNil(UInt128 x) { return IsZero(x); }
 #endif
-inline bool IsNil(const UInt256& x) { return IsZero(x.high) && IsZero(x.low); }
+[[maybe_unused]] inline bool IsNil(const UInt256& x) { return IsZero(x.high) && IsZero(x.low); }
 
 inline UInt256 Widen(UInt128 x) { return {UInt128{}, x}; }
 
@@ -213,15 +219,13 @@ inline Native128 DropJammed(Native128 x, int k) {
 inline bool Less(Native128 a, Native128 b) { return a < b; }
 inline Native128 Sum(Native128 a, Native128 b) { return a + b; }
 inline Native128 Difference(Native128 a, Native128 b) { return a - b; }
-inline bool IsNil(Native128 x) { return x == 0; }
+[[maybe_unused]] inline bool IsNil(Native128 x) { return x == 0; }
 inline Native128 Select(bool pick, Native128 a, Native128 b) { return pick ? a : b; }
 using TwoWords = Native128;
 inline TwoWords ToTwoWords(UInt128 x) { return ToNative(x); }
-inline UInt128 FromTwoWords(TwoWords x) { return FromNative(x); }
 #else
 using TwoWords = UInt128;
 inline TwoWords ToTwoWords(UInt128 x) { return x; }
-inline UInt128 FromTwoWords(TwoWords x) { return x; }
 #endif
 
 // The full product of two 128-bit values, from four 64 x 64 products.
@@ -296,33 +300,65 @@ inline uint64_t DivideWords(Native128 n, uint64_t d, uint64_t* quotient) {
 #endif
 
 #if defined(__SIZEOF_INT128__)
-// One quotient word of u / d, u of three words below d * 2^64 and d of two
-// with its top bit set: the estimate from the top words is never low and
-// at most two high, and the product tells. The rest goes to *rest.
-inline uint64_t QuotientWord(const UInt256& u, UInt128 d, UInt128* rest) {
-  uint64_t q = ~uint64_t{0};
-  if (u.high.low < d.high) DivideWords(ToNative(UInt128{u.high.low, u.low.high}), d.high, &q);
-  const UInt128 low = Multiply64x64(q, d.low), high = Multiply64x64(q, d.high);
-  UInt256 product = Sum(UInt256{UInt128{0, high.high}, UInt128{high.low, 0}}, Widen(low));
-  while (Less(u, product)) {
-    --q;
-    product = Difference(product, Widen(d));
+// floor((2^192 - 1) / d) - 2^64 for d of two words with its top bit set, a
+// word: the reciprocal of the top word from one division, then lowered
+// (by four at most) as the carries out of the low word's terms say; the
+// choices are as good as random, so they are counted, not branched on.
+inline uint64_t ReciprocalWords(UInt128 d) {
+  uint64_t v = 0;
+  DivideWords(ToNative(UInt128{~d.high, ~uint64_t{0}}), d.high, &v);  // floor((2^128 - 1) / d.high) - 2^64
+  uint64_t p = d.high * v + d.low;
+  const uint64_t carry = p < d.low, again = carry & (p >= d.high);
+  v -= carry + again;
+  p -= (d.high & (uint64_t{0} - carry)) + (d.high & (uint64_t{0} - again));
+  const UInt128 t = Multiply64x64(v, d.low);
+  p += t.high;
+  const uint64_t more = p < t.high, last = more & !(UInt128{p, t.low} < d);
+  return v - more - last;
+}
+
+// One quotient word of u / d, u of three words whose top two are below d,
+// d of two with its top bit set and v = ReciprocalWords(d): the estimate
+// from v * u2 is at most one high after the first correction (taken about
+// half the time, so by a mask) and at most one low, rarely; the rest goes
+// to *rest.
+inline uint64_t QuotientWord(uint64_t u2, uint64_t u1, uint64_t u0, Native128 d, uint64_t v, Native128* rest) {
+  const uint64_t d1 = static_cast<uint64_t>(d >> 64);
+  const Native128 estimate = static_cast<Native128>(v) * u2 + ((static_cast<Native128>(u2) << 64) | u1);
+  uint64_t q = static_cast<uint64_t>(estimate >> 64);
+  const uint64_t below = static_cast<uint64_t>(estimate);
+  Native128 r = ((static_cast<Native128>(u1 - q * d1) << 64) | u0) - static_cast<Native128>(q) * static_cast<uint64_t>(d) - d;
+  ++q;
+  const uint64_t high = uint64_t{0} - (static_cast<uint64_t>(r >> 64) >= below);
+  q += high;  // minus one where high is all ones
+  r += d & ((static_cast<Native128>(high) << 64) | high);
+  if (r >= d) {
+    ++q;
+    r -= d;
   }
-  *rest = Difference(u, product).low;
+  *rest = r;
   return q;
 }
 
-// floor(n / d) for a divisor of two words, word by word from the top as
-// on paper, with d shifted to fill its top word.
+// floor(u / d) for u = top * 2^128 + low with top below d, and d of two
+// words with its top bit set: two quotient words from one reciprocal.
+inline UInt128 DivideNormalized(Native128 top, Native128 low, Native128 d, bool* exact) {
+  const uint64_t v = ReciprocalWords(FromNative(d));
+  Native128 rest = 0;
+  const uint64_t high = QuotientWord(static_cast<uint64_t>(top >> 64), static_cast<uint64_t>(top),
+                                     static_cast<uint64_t>(low >> 64), d, v, &rest);
+  const uint64_t next = QuotientWord(static_cast<uint64_t>(rest >> 64), static_cast<uint64_t>(rest),
+                                     static_cast<uint64_t>(low), d, v, &rest);
+  *exact = rest == 0;
+  return UInt128{high, next};
+}
+
+// floor(n / d) for a divisor of two words and a quotient below 2^128, word
+// by word from the top as on paper, with d shifted to fill its top word.
 UInt128 DivideFloorWords(const UInt256& n, UInt128 d, bool* exact) {
   const int s = CountLeadingZeros(d.high);
-  const UInt128 divisor = ShiftLeft(d, s);
   const UInt256 u = s == 0 ? n : Lift(n, s);
-  UInt128 rest;
-  const uint64_t high = QuotientWord(UInt256{UInt128{0, u.high.high}, UInt128{u.high.low, u.low.high}}, divisor, &rest);
-  const uint64_t low = QuotientWord(UInt256{UInt128{0, rest.high}, UInt128{rest.low, u.low.low}}, divisor, &rest);
-  *exact = IsZero(rest);
-  return UInt128{high, low};
+  return DivideNormalized(ToNative(u.high), ToNative(u.low), ToNative(ShiftLeft(d, s)), exact);
 }
 #endif
 
@@ -356,6 +392,137 @@ UInt128 DivideFloor(const UInt256& n, UInt128 d, bool* exact) {
   return q;
 }
 
+#if defined(__SIZEOF_INT128__)
+// floor(sqrt(n)) for n below 2^63, n - root^2 to *rest: the double's root
+// is within one of it (n and the root are each rounded once to 53 bits),
+// and one comparison settles which.
+inline uint64_t RootWord(uint64_t n, uint64_t* rest) {
+  uint64_t s = static_cast<uint64_t>(static_cast<int64_t>(std::sqrt(static_cast<double>(static_cast<int64_t>(n)))));
+  if (s * s > n) {
+    --s;
+  } else if (n - s * s > 2 * s) {  // (s + 1)^2 <= n
+    ++s;
+  }
+  *rest = n - s * s;
+  return s;
+}
+
+// n / d and n mod d for a quotient below 2^64, on the word of a root step.
+inline uint64_t DivideWords(uint64_t n, uint64_t d, uint64_t* quotient) {
+  *quotient = n / d;
+  return n - *quotient * d;
+}
+
+// One step of the root by halves: from the root s and the rest h - s^2 of
+// h >= 2^(2k-2), those of h * 2^(2k) + low (low below 2^(2k)). The next k
+// bits of the root are q = (rest * 2^k + low's top half) / 2s, at most one
+// high (as s >= 2^(k-1)), which the sign of the new rest tells. On one word
+// where h * 2^(2k) has 124 bits or fewer (the new rest is then below 2^63),
+// else on two. Example: k 2, h 7 (s 2, rest 3), low 0: q = 12 / 4 = 3,
+// root 11, rest 0 - 9 < 0, so root 10, rest 12 (112 = 10^2 + 12).
+template <typename Word>
+inline void RootStep(Word low, int k, Word* s, Word* rest) {
+  const Word mask = (static_cast<Word>(1) << k) - 1;
+  uint64_t q = 0;
+  const uint64_t u = DivideWords((*rest << k) | (low >> k), static_cast<uint64_t>(*s) << 1, &q);
+  const Word root = (*s << k) + q;
+  const Word kept = (static_cast<Word>(u) << k) | (low & mask);
+  const Word square = static_cast<Word>(q) * q;
+  // Both are below half the word, so the top bit of their difference says
+  // whether q is high: about as often as not, so a mask, not a branch.
+  const Word difference = kept - square;
+  const Word high = difference >> (8 * sizeof(Word) - 1);
+  *s = root - high;
+  *rest = difference + ((2 * root - 1) & (static_cast<Word>(0) - high));
+}
+
+// A radicand x * 2^shift, kept apart so that its bits come out of 128-bit
+// shifts: those from bit drop up (fewer than 128 of them), and count of
+// them from bit drop on (count < 128).
+struct Scaled {
+  Native128 x;
+  int shift;
+};
+inline int Length(const Scaled& n) { return Length(n.x) + n.shift; }
+inline Native128 Bits(const Scaled& n, int drop) {
+  return n.shift >= drop ? n.x << (n.shift - drop) : n.x >> (drop - n.shift);
+}
+inline Native128 Bits(const Scaled& n, int drop, int count) {
+  if (n.shift - drop >= count) return 0;
+  return Bits(n, drop) & ((static_cast<Native128>(1) << count) - 1);
+}
+
+// The steps of a root of a radicand of length or length + 1 bits (below
+// 2^252): each takes a quarter of the bits still left (as many as RootStep
+// allows) until 62 or fewer are left for RootWord, which then has 63 at
+// most. k[0] is the last step; those below wide need two words (they end
+// past 124 bits). Example: length 232: k {58, 29}, 58 bits to RootWord,
+// then 29 on one word and 58 on two.
+struct RootPlan {
+  int k[4] = {};
+  int count = 0;
+  int wide = 0;
+  int drop = 0;  // the bits below RootWord's
+};
+
+constexpr RootPlan PlanRoot(int length) {
+  RootPlan plan;
+  for (int left = length; left > 62; left -= 2 * plan.k[plan.count++]) {
+    plan.k[plan.count] = (left + 1) / 4;
+    plan.drop += 2 * plan.k[plan.count];
+  }
+  for (int done = length + 1; plan.wide < plan.count && done > 124; done -= 2 * plan.k[plan.wide++]) {
+  }
+  return plan;
+}
+
+// floor(sqrt(n)) by the plan, and whether the root is exact: RootWord on
+// the top bits, then the steps, the first on one word, the last on two.
+QUENVAR_INLINE UInt128 RootByPlan(const Scaled& n, const RootPlan& plan, bool* exact) {
+  int drop = plan.drop, j = plan.count;
+  uint64_t root = 0, rest = 0;
+  root = RootWord(static_cast<uint64_t>(Bits(n, drop)), &rest);
+  for (; j > plan.wide; --j) {
+    drop -= 2 * plan.k[j - 1];
+    RootStep(static_cast<uint64_t>(Bits(n, drop, 2 * plan.k[j - 1])), plan.k[j - 1], &root, &rest);
+  }
+  Native128 wideRoot = root, wideRest = rest;
+  for (; j > 0; --j) {
+    drop -= 2 * plan.k[j - 1];
+    RootStep(Bits(n, drop, 2 * plan.k[j - 1]), plan.k[j - 1], &wideRoot, &wideRest);
+  }
+  *exact = wideRest == 0;
+  return FromNative(wideRoot);
+}
+
+// The root of a radicand of 2 * (precision + 3) bits or one more, with the
+// plan worked out by the compiler, so that every shift of the steps is by
+// a constant; and the one for any length.
+template <int kPrecision>
+UInt128 RootOfPrecision(const Scaled& n, bool* exact) {
+  static constexpr RootPlan kPlan = PlanRoot(2 * (kPrecision + 3));
+  return RootByPlan(n, kPlan, exact);
+}
+
+UInt128 SquareRootFloor(const Scaled& n, bool* exact) { return RootByPlan(n, PlanRoot(Length(n)), exact); }
+
+using RootFunction = UInt128 (*)(const Scaled&, bool*);
+
+// The precisions of the six IEEE formats get their own plan (and so does
+// any listed format that shares one); any other takes SquareRootFloor.
+template <int... kPrecision>
+RootFunction RootFor(int precision) {
+  RootFunction chosen = SquareRootFloor;
+  ((chosen = precision == kPrecision ? RootOfPrecision<kPrecision> : chosen), ...);
+  return chosen;
+}
+
+const std::array<RootFunction, kFormatCount> kRoots = [] {
+  std::array<RootFunction, kFormatCount> roots;
+  for (int i = 0; i < kFormatCount; ++i) roots[i] = RootFor<8, 11, 24, 53, 64, 113>(kFormats[i].precision);
+  return roots;
+}();
+#else
 // floor(sqrt(n)) for n below 2^252, and whether the root is exact: the
 // same search with the residual n - r^2 and the step residual / 2r.
 UInt128 SquareRootFloor(const UInt256& n, bool* exact) {
@@ -381,6 +548,8 @@ UInt128 SquareRootFloor(const UInt256& n, bool* exact) {
   *exact = IsNil(Difference(n, MultiplyWide(r, r)));
   return r;
 }
+
+#endif
 
 // ---------------------------------------------------------------- remainders
 
@@ -874,6 +1043,14 @@ Pattern QuotientFinite(const Format& format, bool negative, UInt128 x, int64_t x
     }
     quotient = FromNative(q);
     exact = rest == 0;
+  } else if (y.high != 0) {
+    // x * 2^shift and y both shifted to fill y's top word, straight from x
+    // (t > 0, and x * 2^t has at most precision + 3 + 128 bits).
+    const int s = CountLeadingZeros(y.high), t = shift + s;
+    const Native128 wide = ToNative(x);
+    const Native128 top = t >= 128 ? wide << (t - 128) : wide >> (128 - t);
+    const Native128 low = t >= 128 ? 0 : wide << t;
+    quotient = DivideNormalized(top, low, ToNative(y) << s, &exact);
   } else
 #endif
   {
@@ -902,25 +1079,14 @@ Pattern FusedFinite(const Format& format, bool productNegative, UInt128 a, UInt1
 // most 233: a root of precision + 3 bits, the rest as sticky.
 Pattern RootFinite(const Format& format, UInt128 x, int64_t exponent, Rounding rounding, Flags* raised) {
   int shift = std::max(0, 2 * (format.precision + 3) - BitLength(x));
-  if (((exponent - shift) & 1) != 0) ++shift;
+  shift += static_cast<int>((exponent - shift) & 1);  // an even exponent, without a branch
   bool exact = false;
   UInt128 root;
 #if defined(__SIZEOF_INT128__)
-  if (format.precision <= 53) {
-    // A radicand of at most 113 bits and a root of at most 57: the
-    // double's root is off by a few units at most, which unit steps on the
-    // compiler's 128-bit integer settle.
-    const Native128 radicand = ToNative(x) << shift;
-    uint64_t r = static_cast<uint64_t>(std::sqrt(Approximate(Widen(FromNative(radicand)))));
-    while (static_cast<Native128>(r) * r > radicand) --r;
-    while (static_cast<Native128>(r + 1) * (r + 1) <= radicand) ++r;
-    root = UInt128{0, r};
-    exact = static_cast<Native128>(r) * r == radicand;
-  } else
+  root = (IsListed(format) ? kRoots[static_cast<int>(format.id)] : SquareRootFloor)(Scaled{ToNative(x), shift}, &exact);
+#else
+  root = SquareRootFloor(Lift(Widen(x), shift), &exact);
 #endif
-  {
-    root = SquareRootFloor(Lift(Widen(x), shift), &exact);
-  }
   return Finish(format, false, root, (exponent - shift) / 2, !exact, rounding, raised);
 }
 

@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 #include <mpfr.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <random>
 #include <string>
@@ -186,6 +188,46 @@ TEST(MpfrArithTest, FusedMultiplyAddNearCancellation) {
         for (Rounding r : cases::kAllDirections) {
           const std::string why = OpFault(kOps[4], id, x, r);
           if (!why.empty()) mismatches.Add(std::string(mpfr_reference::FormatLabel(id)) + " " + why);
+        }
+      }
+    });
+  }
+  EXPECT_EQ(mismatches.count(), 0u) << mismatches.Report();
+}
+
+// Roots of exact squares and quotients of exact products (of values with at
+// most half the precision, so that y * y and y * b are exact where they stay
+// normal), and their neighbours up to two units away: results that are
+// exact, or a hair off where only the remainder tells, in every direction.
+TEST(MpfrArithTest, SquareRootAndDivideNearExactResults) {
+  cases::Mismatches mismatches;
+  for (FormatId id : cases::kAllFormats) {
+    const int fractionBits = mpfr_reference::LayoutOf(id).precision - 1;
+    const int shortBits = (fractionBits + 1) / 2 - 1;
+    const inspect::Format& format = inspect::GetFormat(id);
+    cases::ParallelRanges(2000, 100, [&](uint64_t begin, uint64_t end) {
+      std::mt19937_64 random(begin + 37 * static_cast<uint64_t>(id));
+      for (uint64_t i = begin; i < end; ++i) {
+        const int spread = std::min(Bias(id) - 1, 10);
+        const auto shortValue = [&](bool negative) {
+          const int biased = Bias(id) + static_cast<int>(random() % (2 * spread + 1)) - spread;
+          return Build(id, negative, biased, RandomWide(random) << (fractionBits - shortBits));
+        };
+        const Pattern y = shortValue(false), b = shortValue((random() & 1) != 0);
+        Flags ignored;
+        const Pattern square = inspect::Multiply(format, y, y, Rounding::kNearestEven, &ignored);
+        const Pattern product = inspect::Multiply(format, y, b, Rounding::kNearestEven, &ignored);
+        for (int step = -2; step <= 2; ++step) {
+          Pattern x[2] = {square, product};
+          for (Pattern& p : x) {
+            for (int k = 0; k < std::abs(step); ++k) p = step > 0 ? mpfr_reference::NextUp(id, p) : mpfr_reference::NextDown(id, p);
+          }
+          const Pattern quotient[2] = {x[1], b};
+          for (Rounding r : cases::kAllDirections) {
+            for (const std::string& why : {OpFault(kOps[5], id, &x[0], r), OpFault(kOps[3], id, quotient, r)}) {
+              if (!why.empty()) mismatches.Add(std::string(mpfr_reference::FormatLabel(id)) + " " + why);
+            }
+          }
         }
       }
     });
