@@ -230,6 +230,14 @@ std::string ToScientific(const Decimal& decimal) {
 void AppendScientific(const Decimal& decimal, std::string* out) {
   if (decimal.digits.empty()) return;
   const size_t count = decimal.digits.size(), at = out->size();
+  constexpr size_t kShortRoom = 64;
+  if (count + 24 <= kShortRoom) {
+    // A short text is written on the stack and appended at its length, so
+    // a fresh string stays in its own small buffer, with no allocation.
+    char text[kShortRoom];
+    out->append(text, WriteScientific(decimal.negative, decimal.digits.data(), count, decimal.exponent, text));
+    return;
+  }
   out->resize(at + count + 24);
   out->resize(at + WriteScientific(decimal.negative, decimal.digits.data(), count, decimal.exponent, &(*out)[at]));
 }
