@@ -193,6 +193,11 @@ __attribute__((always_inline)) inline char* WriteExponent(int64_t exponent, char
   *out++ = exponent < 0 ? '-' : '+';
   const uint64_t magnitude = exponent < 0 ? 0 - static_cast<uint64_t>(exponent) : static_cast<uint64_t>(exponent);
   if (magnitude < 10) *out++ = '0';
+#if !defined(__SIZEOF_INT128__)
+  // No 128-bit integers: a 32-bit machine here (the page's module has them): every
+  // exponent of a pattern fits 32 bits, and its digits need no 64-bit division.
+  if (magnitude <= 0xFFFFFFFFu) return std::to_chars(out, out + 20, static_cast<uint32_t>(magnitude)).ptr;
+#endif
   return std::to_chars(out, out + 20, magnitude).ptr;
 }
 
@@ -225,6 +230,14 @@ std::string ToScientific(const Decimal& decimal) {
 void AppendScientific(const Decimal& decimal, std::string* out) {
   if (decimal.digits.empty()) return;
   const size_t count = decimal.digits.size(), at = out->size();
+  constexpr size_t kShortRoom = 64;
+  if (count + 24 <= kShortRoom) {
+    // A short text is written on the stack and appended at its length, so
+    // a fresh string stays in its own small buffer, with no allocation.
+    char text[kShortRoom];
+    out->append(text, WriteScientific(decimal.negative, decimal.digits.data(), count, decimal.exponent, text));
+    return;
+  }
   out->resize(at + count + 24);
   out->resize(at + WriteScientific(decimal.negative, decimal.digits.data(), count, decimal.exponent, &(*out)[at]));
 }

@@ -423,7 +423,7 @@ using WordInteger = typename std::conditional<kPrecision + 8 <= 32, uint32_t, ui
 // g; each becomes a fixed-point number of kWords words, whatever e, whose
 // top bits are its integer part and the rest its fraction.
 template <int kWords, int kPrecision>
-QUENVAR_STEP bool ScaleWord(uint64_t m, int64_t e, bool narrowBelow, int64_t scale,
+QUENVAR_STEP bool ScaleWord(WordInteger<kPrecision> m, int64_t e, bool narrowBelow, int64_t scale,
                             ScaledIntervalOf<WordInteger<kPrecision>>* out) {
   using Int = WordInteger<kPrecision>;
   static_assert(kPrecision <= (kWords == 1 ? kShortPowerBits : kOneWordBits), "the points must fit their words");
@@ -432,8 +432,9 @@ QUENVAR_STEP bool ScaleWord(uint64_t m, int64_t e, bool narrowBelow, int64_t sca
   if (!WordPowerOfFive<kWords>(-scale, g, &powerExponent)) return false;
   // c * g * 2^(powerExponent + e - 2 - scale): the binary point at bit
   // `point` of c * g, within 7 bits below 64 * kWords + 1 at 10^s and 10^(s-1).
-  const int64_t point = -(powerExponent + e - 2 - scale);
-  const int64_t j = 64 * kWords + 1 - point;
+  // (Small numbers here: int, no pairs of registers on 32-bit machines.)
+  const int point = -(static_cast<int>(powerExponent) + static_cast<int>(e) - 2 - static_cast<int>(scale));
+  const int j = 64 * kWords + 1 - point;
   if (j < 0 || j > 7) return false;
   // The powers' errors and the cuts (docs/shortest.md): the true point lies
   // in [computed, computed + kSlack units of the fraction word), its
@@ -444,27 +445,32 @@ QUENVAR_STEP bool ScaleWord(uint64_t m, int64_t e, bool narrowBelow, int64_t sca
   constexpr int kFixedFraction = 64 * kWords - kIntegerBits;
   constexpr uint64_t kSlack = WordSlack(kWords, kFixedFraction);
   // Each point as a fixed-point number of kWords words, kFixedFraction
-  // bits below the point: 4m * g shifted down, and the multiples of g cut
-  // the same way (one more taken off for the low point, so that no point
-  // lands above its place).
-  const int down = static_cast<int>(point) - kFixedFraction;
-  const uint64_t four[1] = {4 * m};
-  uint64_t product[kWords + 1], value[kWords], step[kWords], stepUp[kWords], twice[kWords], twiceUp[kWords];
-  if constexpr (kWords == 1 && kPrecision + 2 <= 32) {
-    const UInt128 shortProduct = MultiplyShort(static_cast<uint32_t>(4 * m), g[0]);
-    product[0] = shortProduct.low;
-    product[1] = shortProduct.high;
+  // bits below the point: the value 4m * g, and the multiples of g cut the
+  // same way (one more taken off for the low point, so that no point lands
+  // above its place).
+  uint64_t value[kWords], stepUp[kWords], twice[kWords], twiceUp[kWords];
+  if constexpr (kWords == 1) {
+    // m * 2^j fits 31 bits, and its product with g has the point at bit 63
+    // whatever e: shifts by constants then; 2g in units of c is g * 2^(j - 32).
+    const UInt128 product = MultiplyShort(static_cast<uint32_t>(m << j), g[0]);
+    value[0] = (product.high << 33) | (product.low >> 31);
+    twice[0] = g[0] >> (32 - j);
+    twiceUp[0] = twice[0] + 1;
+    stepUp[0] = (twice[0] >> 1) + 1;
   } else {
+    const int down = point - kFixedFraction;
+    const uint64_t four[1] = {uint64_t{4} * m};
+    uint64_t product[kWords + 1], step[kWords];
     MultiplyWords(four, 1, g, kWords, product);
+    const uint64_t one[kWords] = {1};
+    for (int i = 0; i < kWords; ++i) {
+      value[i] = (product[i] >> down) | (product[i + 1] << (64 - down));
+      step[i] = (g[i] >> down) | (i + 1 < kWords ? g[i + 1] << (64 - down) : 0);
+    }
+    AddWords(step, one, stepUp);
+    AddWords(step, step, twice);
+    AddWords(stepUp, stepUp, twiceUp);
   }
-  const uint64_t one[kWords] = {1};
-  for (int i = 0; i < kWords; ++i) {
-    value[i] = (product[i] >> down) | (product[i + 1] << (64 - down));
-    step[i] = (g[i] >> down) | (i + 1 < kWords ? g[i + 1] << (64 - down) : 0);
-  }
-  AddWords(step, one, stepUp);
-  AddWords(step, step, twice);
-  AddWords(stepUp, stepUp, twiceUp);
   uint64_t low[kWords], high[kWords];
   SubtractWords(value, narrowBelow ? stepUp : twiceUp, low);
   AddWords(value, twice, high);
@@ -483,7 +489,8 @@ QUENVAR_STEP bool ScaleWord(uint64_t m, int64_t e, bool narrowBelow, int64_t sca
                               : static_cast<Fraction>((top << (64 - kIntegerShift)) |
                                                       (points[i][kWords > 1 ? kWords - 2 : 0] >> kIntegerShift));
   }
-  const uint64_t c[3] = {4 * m - (narrowBelow ? 1 : 2), 4 * m, 4 * m + 2};
+  const Int four = static_cast<Int>(4 * m);
+  const Int c[3] = {static_cast<Int>(four - (narrowBelow ? 1 : 2)), four, static_cast<Int>(four + 2)};
   out->low = integer[0];
   out->value = integer[1];
   out->high = integer[2];
@@ -519,7 +526,8 @@ bool ScaleByPowersOfFive(UInt128 m, int64_t e, bool narrowBelow, int64_t scale, 
   if (m.high == 0 && (m.low >> kOneWordBits) == 0) {
     ScaledIntervalOf<WordInteger<kShortPowerBits>> narrow;
     ScaledIntervalOf<WordInteger<kOneWordBits>> word;
-    if ((m.low >> kShortPowerBits) == 0 && ScaleWord<1, kShortPowerBits>(m.low, e, narrowBelow, scale, &narrow)) {
+    if ((m.low >> kShortPowerBits) == 0 &&
+        ScaleWord<1, kShortPowerBits>(static_cast<uint32_t>(m.low), e, narrowBelow, scale, &narrow)) {
       *out = ScaledInterval{UInt128{0, narrow.low}, UInt128{0, narrow.value}, UInt128{0, narrow.high},
                             narrow.lowExact, narrow.highExact, narrow.valueCut};
       return true;
@@ -582,7 +590,7 @@ ScaledInterval Scale(UInt128 m, int64_t e, bool narrowBelow, int64_t scale) {
 #if !defined(QUENVAR_SHORTEST_BY_EXACT_INTEGERS)
 // The same on the one-word path: every integer of its intervals fits a word.
 template <int kWords, int kPrecision>
-QUENVAR_STEP ScaledIntervalOf<WordInteger<kPrecision>> ScaleInWord(uint64_t m, int64_t e, bool narrowBelow,
+QUENVAR_STEP ScaledIntervalOf<WordInteger<kPrecision>> ScaleInWord(WordInteger<kPrecision> m, int64_t e, bool narrowBelow,
                                                                     int64_t scale) {
   using Int = WordInteger<kPrecision>;
   ScaledIntervalOf<Int> out;
@@ -656,9 +664,10 @@ UInt128 DivideByTen(UInt128 n, int* digit) {
 // (only when it is 10^(s+1) itself can a one-digit integer at 10^s rival it,
 // as 9 * 10^s lies in the same interval; the nearer wins), else the integer
 // nearest the value. Returns the digits as an integer, *scale their unit.
-// scaleAt(t) gives the interval at 10^t.
-template <typename Int, typename ScaleAt>
-QUENVAR_STEP Int Choose(const ScaleAt& scaleAt, bool closed, int64_t s, int64_t* scale) {
+// scaleAt(t) gives the interval at 10^t; Exponent is int on the one-word
+// path (one register on 32-bit machines), else int64_t.
+template <typename Int, typename Exponent, typename ScaleAt>
+QUENVAR_STEP Int Choose(const ScaleAt& scaleAt, bool closed, Exponent s, Exponent* scale) {
   const ScaledIntervalOf<Int> fine = scaleAt(s);
   const Int one = Plus(Int{}, 1), ten = Plus(Int{}, 10);
   int digit;
@@ -808,13 +817,17 @@ QUENVAR_STEP int DecimalLength(uint32_t n) {
 }
 
 // The digits of n times 10^scale written at digits, trailing zeros
-// dropped: the tail of FindShortest. Word is uint32_t or uint64_t.
-template <typename Word>
-QUENVAR_STEP void PresentDigits(Word n, int64_t scale, char* digits, ShortestDigits* out) {
+// dropped: the tail of FindShortest. Word is uint32_t or uint64_t,
+// Exponent int or int64_t. Only a multiple of 10^(s+1) can end in a zero
+// (Choose takes no other multiple of ten): coarse says whether n is one.
+template <typename Word, typename Exponent>
+QUENVAR_STEP void PresentDigits(Word n, Exponent scale, bool coarse, char* digits, ShortestDigits* out) {
   const int length = DecimalLength(n);
   WriteDecimal(n, digits + length);
   int kept = length;
-  while (digits[kept - 1] == '0') --kept;  // n > 0: the first digit is not 0
+  if (coarse) {
+    while (digits[kept - 1] == '0') --kept;  // n > 0: the first digit is not 0
+  }
   out->count = static_cast<size_t>(kept);
   out->exponent = scale + length - 1;
 }
@@ -822,7 +835,7 @@ QUENVAR_STEP void PresentDigits(Word n, int64_t scale, char* digits, ShortestDig
 
 void PresentDigits(UInt128 n, int64_t scale, char* digits, ShortestDigits* out) {
 #if !defined(QUENVAR_SHORTEST_BY_EXACT_INTEGERS)
-  if (n.high == 0) return PresentDigits(n.low, scale, digits, out);
+  if (n.high == 0) return PresentDigits(n.low, scale, true, digits, out);
 #endif
   char buffer[kShortestDigitsCapacity];
   char* const end = buffer + kShortestDigitsCapacity;
@@ -844,10 +857,10 @@ QUENVAR_STEP void PresentZero(char* digits, ShortestDigits* out) {
 // The interval at 10^t of the one-word path, for Choose.
 template <int kWords, int kPrecision>
 struct WordScaler {
-  uint64_t m;
+  WordInteger<kPrecision> m;
   int64_t e;
   bool narrowBelow;
-  QUENVAR_STEP ScaledIntervalOf<WordInteger<kPrecision>> operator()(int64_t t) const {
+  QUENVAR_STEP ScaledIntervalOf<WordInteger<kPrecision>> operator()(int t) const {
     return ScaleInWord<kWords, kPrecision>(m, e, narrowBelow, t);
   }
 };
@@ -859,7 +872,7 @@ struct WordScaler {
 template <int kPrecision, int kExponentBits>
 bool FindShortestInWord(uint64_t bits, char* text, ShortestDigits* out) {
   constexpr int kFractionBits = kPrecision - 1;
-  constexpr uint64_t kLeadingBit = uint64_t{1} << kFractionBits;
+  constexpr WordInteger<kPrecision> kLeadingBit = WordInteger<kPrecision>{1} << kFractionBits;
   constexpr uint32_t kTopBiased = (uint32_t{1} << kExponentBits) - 1;
   constexpr int kBias = (1 << (kExponentBits - 1)) - 1;
   constexpr int kWords = kPrecision <= kShortPowerBits ? 1 : 2;
@@ -868,7 +881,8 @@ bool FindShortestInWord(uint64_t bits, char* text, ShortestDigits* out) {
   if (biased == kTopBiased) return false;
   const Placed placed = Place(text, ((bits >> (kFractionBits + kExponentBits)) & 1) != 0);
   out->negative = placed.negative;
-  uint64_t m = bits & (kLeadingBit - 1);
+  // (m and the points c below it fit the interval's integers' width.)
+  WordInteger<kPrecision> m = static_cast<WordInteger<kPrecision>>(bits & (kLeadingBit - 1));
   if (biased == 0 && m == 0) {
     PresentZero(placed.digits, out);
     return true;
@@ -878,11 +892,11 @@ bool FindShortestInWord(uint64_t bits, char* text, ShortestDigits* out) {
   const bool narrowBelow = m == kLeadingBit && biased > 1;
   const bool closed = (m & 1) == 0;
   // Steps 2 and 3.
-  const int64_t s = numeric::FloorLog10Pow2(e);
-  int64_t scale = s;
+  const int s = numeric::FloorLog10Pow2(e);
+  int scale = s;
   const WordInteger<kPrecision> n =
       Choose<WordInteger<kPrecision>>(WordScaler<kWords, kPrecision>{m, e, narrowBelow}, closed, s, &scale);
-  PresentDigits(n, scale, placed.digits, out);
+  PresentDigits(n, scale, scale > s, placed.digits, out);
   return true;
 }
 
