@@ -918,28 +918,52 @@ struct ProductReading {
     if (top < 1 - Layout::kExponentBias || top >= Layout::kExponentBias) return false;
     return NearestOfExact(d.low, exponent, sign);
   }
-  QUENVAR_READ_INLINE bool Long(uint64_t w, int64_t q, bool truncated, uint64_t sign, const unsigned char* mantissa,
-                                const unsigned char* at) {
+  QUENVAR_READ_INLINE bool Long(uint64_t w, int64_t q, bool truncated, uint64_t sign, const unsigned char*, const unsigned char* at) {
     end = at;
-    if (w == 0) return Zero(sign);
-    return Product(w, q, truncated, sign) ||
-           (kNearestEven && truncated && NearestOfLongBinaryFraction(mantissa, q, sign));
+    return w == 0 ? Zero(sign) : Product(w, q, truncated, sign);
   }
 };
 
-// ReadValue for binary64 or binary32 without saturation: true with
-// *result filled, false where ReadNumber's way must answer.
-template <typename Layout, bool kNearestEven>
-inline bool ReadByProduct(std::string_view text, const Format& format, Rounding rounding, ValueResult* result) {
+// The same scan once more for a text the product left, to nearest-even:
+// only a text with digits dropped past the first 19, read as a binary
+// fraction (NearestOfLongBinaryFraction); every other shape is false.
+template <typename Layout>
+struct LongFractionReading : ProductReading<Layout, true> {
+  bool Integer(uint64_t, ptrdiff_t, uint64_t, const unsigned char*) { return false; }
+  bool WholeAndFraction(uint64_t, uint32_t, int, uint64_t, const unsigned char*) { return false; }
+  bool Digits(uint64_t, ptrdiff_t digits, int64_t, uint64_t sign, const unsigned char* mantissa,
+              const unsigned char*) {
+    return digits > kMaxFastDigits && decimal_scan::ScanLongMantissa(this->text, mantissa, sign, *this);
+  }
+  bool Long(uint64_t, int64_t q, bool truncated, uint64_t sign, const unsigned char* mantissa,
+            const unsigned char* at) {
+    this->end = at;
+    return truncated && this->NearestOfLongBinaryFraction(mantissa, q, sign);
+  }
+};
+
+// The scan of text by reading, which ends at text's end and fills
+// *result's pattern and flags: true with *result filled where the reading
+// rounds the number and only a suffix follows it.
+template <typename Reading>
+inline bool ScanIntoResult(std::string_view text, Reading& reading, ValueResult* result) {
   const unsigned char* const begin = reinterpret_cast<const unsigned char*>(text.data());
-  ProductReading<Layout, kNearestEven> reading{
-      {begin + text.size()}, &format, rounding, &result->pattern, &result->flags};
   if (!decimal_scan::ScanDecimal(reading.text, begin, reading)) return false;
   size_t stop = static_cast<size_t>(reading.end - begin);
   if (!OnlySuffixFollows(text, &stop)) return false;
   result->error = ReadError::kNone;
   result->stop = stop;
   return true;
+}
+
+// ReadValue for binary64 or binary32 without saturation: true with
+// *result filled, false where ReadNumber's way must answer.
+template <typename Layout, bool kNearestEven>
+inline bool ReadByProduct(std::string_view text, const Format& format, Rounding rounding, ValueResult* result) {
+  ProductReading<Layout, kNearestEven> reading{
+      {reinterpret_cast<const unsigned char*>(text.data()) + text.size()}, &format, rounding, &result->pattern,
+      &result->flags};
+  return ScanIntoResult(text, reading, result);
 }
 
 }  // namespace
@@ -1093,6 +1117,19 @@ namespace inspect {
 
 namespace {
 
+// ReadValue for binary64 or binary32 to nearest-even without saturation,
+// for a text the product left: a pattern or a midpoint written in more than
+// 19 digits, or false. Out of line, so that ReadValue's body stays as lean.
+template <typename Layout>
+#if defined(__GNUC__)
+__attribute__((noinline))
+#endif
+bool ReadLongBinaryFraction(std::string_view text, const Format& format, ValueResult* result) {
+  LongFractionReading<Layout> reading{{{reinterpret_cast<const unsigned char*>(text.data()) + text.size()},
+                                       &format, Rounding::kNearestEven, &result->pattern, &result->flags}};
+  return ScanIntoResult(text, reading, result);
+}
+
 // ReadValue for every text the lean path leaves: ReadNumber's way.
 #if defined(__GNUC__)
 __attribute__((noinline))
@@ -1128,6 +1165,11 @@ ValueResult ReadValue(std::string_view text, const Format& format, Rounding roun
                        : ReadByProduct<Binary32Reading, false>(text, format, rounding, &result);
   } else {
     read = ReadPlainDecimal(text, format, rounding, saturate, &result);
+  }
+  if (!read && nearestEven && !saturate) {
+    read = format.id == FormatId::kBinary64   ? ReadLongBinaryFraction<Binary64Reading>(text, format, &result)
+           : format.id == FormatId::kBinary32 ? ReadLongBinaryFraction<Binary32Reading>(text, format, &result)
+                                              : false;
   }
   if (!read) ReadValueFully(text, format, rounding, saturate, &result);
   return result;
