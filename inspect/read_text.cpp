@@ -1119,23 +1119,27 @@ namespace {
 
 // ReadValue for binary64 or binary32 to nearest-even without saturation,
 // for a text the product left: a pattern or a midpoint written in more than
-// 19 digits, or false. Out of line, so that ReadValue's body stays as lean.
+// 19 digits, or false. Out of ReadValue's body, so that it stays as lean.
 template <typename Layout>
-#if defined(__GNUC__)
-__attribute__((noinline))
-#endif
 bool ReadLongBinaryFraction(std::string_view text, const Format& format, ValueResult* result) {
   LongFractionReading<Layout> reading{{{reinterpret_cast<const unsigned char*>(text.data()) + text.size()},
                                        &format, Rounding::kNearestEven, &result->pattern, &result->flags}};
   return ScanIntoResult(text, reading, result);
 }
 
-// ReadValue for every text the lean path leaves: ReadNumber's way.
+// ReadValue for every text the lean path leaves: a long binary fraction
+// to nearest-even, else ReadNumber's way.
 #if defined(__GNUC__)
 __attribute__((noinline))
 #endif
 void ReadValueFully(std::string_view text, const Format& format, Rounding rounding, bool saturate,
                     ValueResult* result) {
+  if (rounding == Rounding::kNearestEven && !saturate &&
+      (format.id == FormatId::kBinary64 ? ReadLongBinaryFraction<Binary64Reading>(text, format, result)
+       : format.id == FormatId::kBinary32 ? ReadLongBinaryFraction<Binary32Reading>(text, format, result)
+                                          : false)) {
+    return;
+  }
   ReadResult full;
   ReadNumber(text, format, rounding, &full, saturate);
   result->error = full.error;
@@ -1165,11 +1169,6 @@ ValueResult ReadValue(std::string_view text, const Format& format, Rounding roun
                        : ReadByProduct<Binary32Reading, false>(text, format, rounding, &result);
   } else {
     read = ReadPlainDecimal(text, format, rounding, saturate, &result);
-  }
-  if (!read && nearestEven && !saturate) {
-    read = format.id == FormatId::kBinary64   ? ReadLongBinaryFraction<Binary64Reading>(text, format, &result)
-           : format.id == FormatId::kBinary32 ? ReadLongBinaryFraction<Binary32Reading>(text, format, &result)
-                                              : false;
   }
   if (!read) ReadValueFully(text, format, rounding, saturate, &result);
   return result;
