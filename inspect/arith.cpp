@@ -1321,6 +1321,8 @@ Pattern QuotientNormalWide(const Format& format, const Shape& shape, const Norma
   const bool below = (q.high >> 63) == 0;  // the significands' quotient is below 1
   const int64_t lead = x.biased - y.biased - below;
   if (lead < shape.emin || lead >= shape.emax) {
+    // The quotient's exponent is xExponent - yExponent: the biased fields
+    // serve, their bias and fraction width cancel.
     Flags scratch;
     return QuotientFinite(format, negative, FromNative(x.significand), x.biased, FromNative(y.significand), y.biased,
                           rounding, Cleared(flags, &scratch));
