@@ -149,6 +149,55 @@ inline bool ScanExponent(Scanner* s, int64_t* exponent, Failure* failure) {
   return true;
 }
 
+// The library's reading of the scan (see decimal_scan.h) for every format
+// and direction: value = (w + less than 1 if truncated) * 10^q, or false
+// where there was no digit at all. Past 19 digits kLongMantissa reads the
+// mantissa again for its first 19; without it the reading only notes that
+// w has wrapped (end may then lie inside the fraction), for a caller that
+// walks such a mantissa itself.
+template <bool kLongMantissa>
+struct ScanReading {
+  using Result = bool;
+  static constexpr bool kNeedsEnd = true;
+  decimal_scan::BoundedText text;
+  uint64_t w = 0;
+  int64_t q = 0;
+  bool truncated = false;
+  bool negative = false;
+  bool wrapped = false;
+  const unsigned char* end = nullptr;
+
+  bool Take(uint64_t value, int64_t power, bool dropped, uint64_t sign, const unsigned char* at) {
+    w = value;
+    q = power;
+    truncated = dropped;
+    negative = sign != 0;
+    end = at;
+    return true;
+  }
+  bool Integer(uint64_t value, ptrdiff_t digits, uint64_t sign, const unsigned char* at) {
+    return Take(value, 0, false, sign, at) && digits != 0;
+  }
+  bool WholeAndFraction(uint64_t whole, uint32_t part, int n, uint64_t sign, const unsigned char* at) {
+    return Take(whole * decimal_scan::kPow10[n] + part, -n, false, sign, at);
+  }
+  bool Digits(uint64_t value, ptrdiff_t digits, int64_t power, uint64_t sign, const unsigned char* mantissa,
+              const unsigned char* at) {
+    if constexpr (kLongMantissa) {
+      if (digits > kMaxFastDigits) return decimal_scan::ScanLongMantissa(text, mantissa, sign, *this);
+    }
+    wrapped = digits > kMaxFastDigits;
+    return Take(value, power, false, sign, at) && digits != 0;
+  }
+  bool Long(uint64_t value, int64_t power, bool dropped, uint64_t sign, const unsigned char*,
+            const unsigned char* at) {
+    return Take(value, power, dropped, sign, at);
+  }
+};
+using LibraryReading = ScanReading<true>;
+// The parser's: a mantissa of more than 19 digits it walks anyway.
+using TextScan = ScanReading<false>;
+
 // Digits in the given base with at most one '.', into number->digits
 // without leading or trailing zeros; *fractionDigits counts the digits after
 // the point and *trailingZeros the zeros left off the end. Returns how many
@@ -268,7 +317,64 @@ size_t CFloatSuffixLength(std::string_view text) {
   return c == 'f' || c == 'F' || c == 'l' || c == 'L' || c == 'q' || c == 'Q' ? 1 : 0;
 }
 
-bool ScanNumber(Scanner* s, NumberText* number, Failure* failure) {
+// A hex float after its "0x": hex digits with one optional '.', then an
+// optional binary exponent and, only after one, a C suffix ("0x1.8f" ends
+// in the digit f, as in C).
+bool ScanHexFloat(Scanner* s, NumberText* number, Failure* failure) {
+  s->at += 2;
+  number->hex = true;
+  int64_t fractionDigits = 0;
+  int64_t trailing = 0;
+  if (ScanMantissa<true>(s, number, &fractionDigits, &trailing) == 0) {
+    // "0x" without digits: as far as a number could still have gone on.
+    *failure = {ReadError::kNotANumber, s->at};
+    return false;
+  }
+  int64_t exponent = 0;
+  if ((s->Peek() | 0x20) == 'p') {  // "| 0x20" as for the 'x'
+    ++s->at;
+    if (!ScanExponent(s, &exponent, failure)) return false;
+    s->at += CFloatSuffixLength(s->text.substr(s->at));
+  }
+  // Trailing zeros move into the exponent, each hex digit a factor 2^4.
+  number->exponent = number->digits.empty() ? 0 : exponent + (trailing - fractionDigits) * 4;
+  return true;
+}
+
+// A decimal at s->at (a digit or a '.' there), read by the engine's scan,
+// the one decimal grammar of the library: *scan gets what the rounding
+// needs (w, q; wrapped past 19 digits), number->digits the digits as
+// written, without leading or trailing zeros; then perhaps a C suffix.
+// Example: "0.0012300e4" -> w 12300, q -3; digits "123", exponent -1.
+bool ScanDecimalNumber(Scanner* s, NumberText* number, TextScan* scan, Failure* failure) {
+  const unsigned char* const begin = reinterpret_cast<const unsigned char*>(s->text.data());
+  scan->text.end = begin + s->text.size();
+  if (!decimal_scan::ScanDecimal(scan->text, begin + s->at, *scan)) {
+    // A '.' without digits: as far as a number could still have gone on.
+    *failure = {ReadError::kNotANumber, s->at + 1};
+    return false;
+  }
+  int64_t fractionDigits = 0;
+  int64_t trailing = 0;
+  ScanMantissa<false>(s, number, &fractionDigits, &trailing);
+  const unsigned char* const mantissaEnd = begin + s->at;
+  // q is the exponent of every digit as written; past 19 digits the scan
+  // stopped counting, and the exponent is read where the digits end.
+  int64_t exponent = scan->q;
+  const unsigned char* end = scan->end;
+  if (scan->wrapped) exponent = decimal_scan::ExponentAt<true>(scan->text, mantissaEnd, &end) - fractionDigits;
+  if (end == mantissaEnd && decimal_scan::IsExponentLetter(scan->text.At(mantissaEnd))) {
+    // A letter the scan left where it stands: no digit after it and its sign.
+    *failure = {ReadError::kBadExponent, s->at + 1 + decimal_scan::IsSignByte(scan->text.At(mantissaEnd + 1))};
+    return false;
+  }
+  number->exponent = number->digits.empty() ? 0 : exponent + trailing;
+  s->at = static_cast<size_t>(end - begin);
+  s->at += CFloatSuffixLength(s->text.substr(s->at));
+  return true;
+}
+
+bool ScanNumber(Scanner* s, NumberText* number, TextScan* scan, Failure* failure) {
   // Raw bytes here: this runs for every number, and most are plain decimals.
   const unsigned char* const begin = reinterpret_cast<const unsigned char*>(s->text.data());
   const unsigned char* const end = begin + s->text.size();
@@ -294,34 +400,8 @@ bool ScanNumber(Scanner* s, NumberText* number, Failure* failure) {
   if (!IsDigitByte(c) && c != '.') return ScanWord(s, number, failure);
 
   // "| 0x20" folds 'X' to 'x' and maps no other byte onto it.
-  const bool hex = c == '0' && (next | 0x20) == 'x';
-  if (hex) s->at += 2;
-  number->hex = hex;
-  int64_t fractionDigits = 0;
-  int64_t trailing = 0;
-  const size_t count = hex ? ScanMantissa<true>(s, number, &fractionDigits, &trailing)
-                           : ScanMantissa<false>(s, number, &fractionDigits, &trailing);
-  if (count == 0) {
-    // A '.' alone, a sign alone, "0x" without digits: as far as a number
-    // could still have gone on.
-    *failure = {ReadError::kNotANumber, s->at};
-    return false;
-  }
-  int64_t exponent = 0;
-  const unsigned char letter = static_cast<unsigned char>(s->Peek() | 0x20);  // as above, for e, d and p
-  const bool hasExponent = s->HasByte() && (hex ? letter == 'p' : (letter == 'e' || letter == 'd'));
-  if (hasExponent) {
-    ++s->at;
-    if (!ScanExponent(s, &exponent, failure)) return false;
-  }
-  // A C suffix changes nothing here; a hex float takes one only after its
-  // exponent, as in C, where "0x1.8f" is a digit f.
-  if (!hex || hasExponent) s->at += CFloatSuffixLength(s->text.substr(s->at));
-  // Trailing zeros move into the exponent: a decimal digit is a factor 10, a
-  // hex digit a factor 2^4.
-  const int64_t digitWeight = hex ? 4 : 1;
-  number->exponent = number->digits.empty() ? 0 : exponent + (trailing - fractionDigits) * digitWeight;
-  return true;
+  if (c == '0' && (next | 0x20) == 'x') return ScanHexFloat(s, number, failure);
+  return ScanDecimalNumber(s, number, scan, failure);
 }
 
 void Clear(NumberText* number) {
@@ -336,8 +416,8 @@ void Clear(NumberText* number) {
 }
 
 // Parses text into *number (its digit string's storage reused); returns the
-// error and sets *stop.
-ReadError Parse(std::string_view text, NumberText* number, size_t* stop) {
+// error and sets *stop. A decimal leaves the scan's reading in *scan.
+ReadError Parse(std::string_view text, NumberText* number, size_t* stop, TextScan* scan) {
   Clear(number);
   Scanner s{text, 0};
   s.SkipSpace();
@@ -346,7 +426,7 @@ ReadError Parse(std::string_view text, NumberText* number, size_t* stop) {
     return ReadError::kEmpty;
   }
   Failure failure{ReadError::kNone, 0};
-  if (!ScanNumber(&s, number, &failure)) {
+  if (!ScanNumber(&s, number, scan, &failure)) {
     *stop = failure.stop;
     return failure.error;
   }
@@ -577,8 +657,21 @@ inline bool RoundScannedDecimal(uint64_t w, int64_t q, bool truncated, bool nega
   return RoundDecimalFast(w, q, truncated, negative, format, rounding, pattern, flags, saturate);
 }
 
-// A finite non-zero number: the fast paths on its first 19 digits (and
-// whether a non-zero digit follows them), else the exact path.
+// A finite non-zero decimal, (w + less than 1 if truncated) * 10^q by its
+// first 19 digits: the fast paths on those, else the exact path on all.
+Pattern RoundFiniteDecimal(const NumberText& number, uint64_t w, int64_t q, bool truncated, const Format& format,
+                           Rounding rounding, Flags* flags, bool saturate) {
+  Pattern pattern;
+  // w is 0 only where a NumberText built by hand starts with zeros.
+  if (w != 0 && RoundScannedDecimal(w, q, truncated, number.negative, format, rounding, &pattern, flags, saturate)) {
+    return pattern;
+  }
+  if (RoundDecimalWide(number, format, rounding, &pattern, flags, saturate)) return pattern;
+  return RoundDecimalExact(number, format, rounding, flags, saturate);
+}
+
+// A finite non-zero number: a decimal by its first 19 digits (and whether
+// a non-zero digit follows them), or a hex float.
 Pattern RoundFinite(const NumberText& number, const Format& format, Rounding rounding, Flags* flags, bool saturate) {
   if (number.hex) return RoundHex(number, format, rounding, flags, saturate);
   const std::string& digits = number.digits;
@@ -588,13 +681,7 @@ Pattern RoundFinite(const NumberText& number, const Format& format, Rounding rou
                                 &w, &taken);
   const bool more = digits.find_first_not_of('0', static_cast<size_t>(taken)) != std::string::npos;
   const int64_t q = number.exponent + static_cast<int64_t>(digits.size() - static_cast<size_t>(taken));
-  Pattern pattern;
-  // w is 0 only where a NumberText built by hand starts with zeros.
-  if (w != 0 && RoundScannedDecimal(w, q, more, number.negative, format, rounding, &pattern, flags, saturate)) {
-    return pattern;
-  }
-  if (RoundDecimalWide(number, format, rounding, &pattern, flags, saturate)) return pattern;
-  return RoundDecimalExact(number, format, rounding, flags, saturate);
+  return RoundFiniteDecimal(number, w, q, more, format, rounding, flags, saturate);
 }
 
 // RoundNumberText.
@@ -636,44 +723,6 @@ inline bool OnlySuffixFollows(std::string_view text, size_t* stop) {
   while (at < text.size() && IsSpaceByte(static_cast<unsigned char>(text[at]))) ++at;
   return at == text.size();
 }
-
-// The library's reading of the scan (see decimal_scan.h) for every format
-// and direction: value = (w + less than 1 if truncated) * 10^q, or false
-// where there was no digit at all.
-struct LibraryReading {
-  using Result = bool;
-  static constexpr bool kNeedsEnd = true;
-  decimal_scan::BoundedText text;
-  uint64_t w = 0;
-  int64_t q = 0;
-  bool truncated = false;
-  bool negative = false;
-  const unsigned char* end = nullptr;
-
-  bool Take(uint64_t value, int64_t power, bool dropped, uint64_t sign, const unsigned char* at) {
-    w = value;
-    q = power;
-    truncated = dropped;
-    negative = sign != 0;
-    end = at;
-    return true;
-  }
-  bool Integer(uint64_t value, ptrdiff_t digits, uint64_t sign, const unsigned char* at) {
-    return Take(value, 0, false, sign, at) && digits != 0;
-  }
-  bool WholeAndFraction(uint64_t whole, uint32_t part, int n, uint64_t sign, const unsigned char* at) {
-    return Take(whole * decimal_scan::kPow10[n] + part, -n, false, sign, at);
-  }
-  bool Digits(uint64_t value, ptrdiff_t digits, int64_t power, uint64_t sign, const unsigned char* mantissa,
-              const unsigned char* at) {
-    if (digits > kMaxFastDigits) return decimal_scan::ScanLongMantissa(text, mantissa, sign, *this);
-    return Take(value, power, false, sign, at) && digits != 0;
-  }
-  bool Long(uint64_t value, int64_t power, bool dropped, uint64_t sign, const unsigned char*,
-            const unsigned char* at) {
-    return Take(value, power, dropped, sign, at);
-  }
-};
 
 // A plain decimal text read by the engine's scan and the fast paths: true
 // with *result filled, or false where the text is anything else (a word, a
@@ -1031,7 +1080,8 @@ Pattern RoundDecimalExact(const NumberText& number, const Format& format, Roundi
 }
 
 void ParseNumberText(std::string_view text, ParsedText* parsed) {
-  parsed->error = Parse(text, &parsed->number, &parsed->stop);
+  TextScan scan;
+  parsed->error = Parse(text, &parsed->number, &parsed->stop, &scan);
 }
 
 ParsedText ParseNumberText(std::string_view text) {
@@ -1055,11 +1105,19 @@ Pattern RoundNumberText(const NumberText& number, const Format& format, Rounding
 }
 
 void ReadNumber(std::string_view text, const Format& format, Rounding rounding, ReadResult* result, bool saturate) {
-  result->error = Parse(text, &result->number, &result->stop);
+  TextScan scan;
+  result->error = Parse(text, &result->number, &result->stop, &scan);
   result->flags = Flags();
   result->pattern = Pattern();
   if (result->error != ReadError::kNone) return;
   const NumberText& number = result->number;
+  if (number.kind == NumberText::Kind::kFinite && !number.hex && !number.digits.empty() && !scan.wrapped) {
+    // A decimal of up to 19 digits rounds from what the scan gathered, not
+    // from its digits again.
+    result->pattern =
+        RoundFiniteDecimal(number, scan.w, scan.q, scan.truncated, format, rounding, &result->flags, saturate);
+    return;
+  }
   if (!PayloadFits(text, number, format, &result->stop)) {
     result->error = ReadError::kBadPayload;
     return;
