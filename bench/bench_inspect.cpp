@@ -21,6 +21,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -114,13 +115,20 @@ void ShortestWithToChars(benchmark::State& state, const std::vector<Bits>& (*sou
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * patterns.size()));
 }
 
+// A fresh result for every text: ReadNumber's, or ReadValue's (the pattern
+// and flags alone, no digit string: the floor under ReadNumber).
+inspect::Pattern ReadNumberPattern(std::string_view text, const inspect::Format& format) {
+  return inspect::ReadNumber(text, format, inspect::Rounding::kNearestEven).pattern;
+}
+inspect::Pattern ReadValuePattern(std::string_view text, const inspect::Format& format) {
+  return inspect::ReadValue(text, format, inspect::Rounding::kNearestEven).pattern;
+}
+template <inspect::Pattern (*kRead)(std::string_view, const inspect::Format&)>
 void ReadWithLibrary(benchmark::State& state) {
   const std::vector<std::string>& texts = Digits17Texts();
   const inspect::Format& format = inspect::GetFormat(inspect::FormatId::kBinary64);
   for (auto _ : state) {
-    for (const std::string& text : texts) {
-      benchmark::DoNotOptimize(inspect::ReadNumber(text, format, inspect::Rounding::kNearestEven).pattern);
-    }
+    for (const std::string& text : texts) benchmark::DoNotOptimize(kRead(text, format));
   }
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * texts.size()));
 }
@@ -235,9 +243,10 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("shortest/binary64/ShortestValue-digits", ShortestWithLibrary<uint64_t>,
                                DoublePatterns, FormatId::kBinary64, false);
   benchmark::RegisterBenchmark("shortest/binary64/to_chars", ShortestWithToChars<double, uint64_t>, DoublePatterns);
-  benchmark::RegisterBenchmark("read/digits17/ReadNumber", ReadWithLibrary);
+  benchmark::RegisterBenchmark("read/digits17/ReadNumber", ReadWithLibrary<ReadNumberPattern>);
   benchmark::RegisterBenchmark("read/digits17/ReadNumber-reused", ReadWithLibraryReused, Digits17Texts,
                                FormatId::kBinary64);
+  benchmark::RegisterBenchmark("read/digits17/ReadValue", ReadWithLibrary<ReadValuePattern>);
   benchmark::RegisterBenchmark("read/digits17/ParseDecimalReal", ReadWithEngine);
   // The smallest subnormals: 2^-1074 and 2^-16494.
   benchmark::RegisterBenchmark("exact/binary64-min-subnormal/ExactValue", ExactValueOf, FormatId::kBinary64,

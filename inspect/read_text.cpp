@@ -201,11 +201,17 @@ using TextScan = ScanReading<false>;
 // Digits in the given base with at most one '.', into number->digits
 // without leading or trailing zeros; *fractionDigits counts the digits after
 // the point and *trailingZeros the zeros left off the end. Returns how many
-// digits (zeros included) there were.
-template <bool kHex>
-size_t ScanMantissa(Scanner* s, NumberText* number, int64_t* fractionDigits, int64_t* trailingZeros) {
-  auto scanRun = [](const unsigned char* p, const unsigned char* end) {
-    while (p < end && (kHex ? HexDigitValue(*p) >= 0 : IsDigitByte(*p))) ++p;
+// digits (zeros included) there were. One function for both bases: the
+// page's module keeps one copy.
+size_t ScanMantissa(Scanner* s, bool hex, NumberText* number, int64_t* fractionDigits, int64_t* trailingZeros) {
+  auto scanRun = [hex](const unsigned char* p, const unsigned char* end) {
+    if (hex) {
+      while (p < end && HexDigitValue(*p) >= 0) ++p;
+      return p;
+    }
+    // Decimal digits eight at a time where eight bytes are left.
+    while (end - p >= numeric::kDigitGroup && numeric::EightReadableDigitsAt(p)) p += numeric::kDigitGroup;
+    while (p < end && IsDigitByte(*p)) ++p;
     return p;
   };
   const unsigned char* const begin = reinterpret_cast<const unsigned char*>(s->text.data());
@@ -243,10 +249,19 @@ size_t ScanMantissa(Scanner* s, NumberText* number, int64_t* fractionDigits, int
 
   // Appended to the cleared string: within its capacity (a reused result)
   // that is a copy and a length, where assign would check for overlap first.
+  // A part of one digit (as a scientific text's integer part) is pushed,
+  // inline, and an empty part left alone: each append is a call.
   std::string& digits = number->digits;
-  digits.append(reinterpret_cast<const char*>(first), integerCount);
-  digits.append(reinterpret_cast<const char*>(firstOfFraction), fractionCount);
-  if (kHex) {
+  auto appendPart = [&digits](const unsigned char* part, size_t count) {
+    if (count == 1) {
+      digits.push_back(static_cast<char>(*part));
+    } else if (count != 0) {
+      digits.append(reinterpret_cast<const char*>(part), count);
+    }
+  };
+  appendPart(first, integerCount);
+  appendPart(firstOfFraction, fractionCount);
+  if (hex) {
     for (char& c : digits) c = static_cast<char>(Lower(static_cast<unsigned char>(c)));
   }
   return count;
@@ -317,6 +332,17 @@ size_t CFloatSuffixLength(std::string_view text) {
   return c == 'f' || c == 'F' || c == 'l' || c == 'L' || c == 'q' || c == 'Q' ? 1 : 0;
 }
 
+// The number, then perhaps a C suffix and white space, ends the text:
+// *stop, the number's end, moves past the suffix. The scan stops at the
+// first byte that cannot continue the number, a NUL included.
+inline bool OnlySuffixFollows(std::string_view text, size_t* stop) {
+  if (*stop == text.size()) return true;
+  *stop += CFloatSuffixLength(text.substr(*stop));
+  size_t at = *stop;
+  while (at < text.size() && IsSpaceByte(static_cast<unsigned char>(text[at]))) ++at;
+  return at == text.size();
+}
+
 // A hex float after its "0x": hex digits with one optional '.', then an
 // optional binary exponent and, only after one, a C suffix ("0x1.8f" ends
 // in the digit f, as in C).
@@ -325,7 +351,7 @@ bool ScanHexFloat(Scanner* s, NumberText* number, Failure* failure) {
   number->hex = true;
   int64_t fractionDigits = 0;
   int64_t trailing = 0;
-  if (ScanMantissa<true>(s, number, &fractionDigits, &trailing) == 0) {
+  if (ScanMantissa(s, true, number, &fractionDigits, &trailing) == 0) {
     // "0x" without digits: as far as a number could still have gone on.
     *failure = {ReadError::kNotANumber, s->at};
     return false;
@@ -341,40 +367,29 @@ bool ScanHexFloat(Scanner* s, NumberText* number, Failure* failure) {
   return true;
 }
 
-// A decimal at s->at (a digit or a '.' there), read by the engine's scan,
-// the one decimal grammar of the library: *scan gets what the rounding
-// needs (w, q; wrapped past 19 digits), number->digits the digits as
-// written, without leading or trailing zeros; then perhaps a C suffix.
-// Example: "0.0012300e4" -> w 12300, q -3; digits "123", exponent -1.
-bool ScanDecimalNumber(Scanner* s, NumberText* number, TextScan* scan, Failure* failure) {
-  const unsigned char* const begin = reinterpret_cast<const unsigned char*>(s->text.data());
-  scan->text.end = begin + s->text.size();
-  if (!decimal_scan::ScanDecimal(scan->text, begin + s->at, *scan)) {
-    // A '.' without digits: as far as a number could still have gone on.
-    *failure = {ReadError::kNotANumber, s->at + 1};
-    return false;
-  }
+// The digits of the decimal that the scan has read into *scan, its mantissa
+// at s->at, into number->digits as written, without leading or trailing
+// zeros, and number->exponent; s->at moves to the mantissa's end, *end to
+// the number's (past its exponent).
+// Example: "0.0012300e4" (w 12300, q -3) -> digits "123", exponent -1.
+void TakeScannedDigits(Scanner* s, const TextScan& scan, NumberText* number, const unsigned char** end) {
   int64_t fractionDigits = 0;
   int64_t trailing = 0;
-  ScanMantissa<false>(s, number, &fractionDigits, &trailing);
-  const unsigned char* const mantissaEnd = begin + s->at;
+  ScanMantissa(s, false, number, &fractionDigits, &trailing);
   // q is the exponent of every digit as written; past 19 digits the scan
   // stopped counting, and the exponent is read where the digits end.
-  int64_t exponent = scan->q;
-  const unsigned char* end = scan->end;
-  if (scan->wrapped) exponent = decimal_scan::ExponentAt<true>(scan->text, mantissaEnd, &end) - fractionDigits;
-  if (end == mantissaEnd && decimal_scan::IsExponentLetter(scan->text.At(mantissaEnd))) {
-    // A letter the scan left where it stands: no digit after it and its sign.
-    *failure = {ReadError::kBadExponent, s->at + 1 + decimal_scan::IsSignByte(scan->text.At(mantissaEnd + 1))};
-    return false;
+  int64_t exponent = scan.q;
+  *end = scan.end;
+  if (scan.wrapped) {
+    const unsigned char* const mantissaEnd = reinterpret_cast<const unsigned char*>(s->text.data()) + s->at;
+    exponent = decimal_scan::ExponentAt<true>(scan.text, mantissaEnd, end) - fractionDigits;
   }
   number->exponent = number->digits.empty() ? 0 : exponent + trailing;
-  s->at = static_cast<size_t>(end - begin);
-  s->at += CFloatSuffixLength(s->text.substr(s->at));
-  return true;
 }
 
-bool ScanNumber(Scanner* s, NumberText* number, TextScan* scan, Failure* failure) {
+// What is not a decimal with digits (the scan reads those): a hex float,
+// a runtime word, a word, or no number.
+bool ScanNumber(Scanner* s, NumberText* number, Failure* failure) {
   // Raw bytes here: this runs for every number, and most are plain decimals.
   const unsigned char* const begin = reinterpret_cast<const unsigned char*>(s->text.data());
   const unsigned char* const end = begin + s->text.size();
@@ -401,7 +416,34 @@ bool ScanNumber(Scanner* s, NumberText* number, TextScan* scan, Failure* failure
 
   // "| 0x20" folds 'X' to 'x' and maps no other byte onto it.
   if (c == '0' && (next | 0x20) == 'x') return ScanHexFloat(s, number, failure);
-  return ScanDecimalNumber(s, number, scan, failure);
+  // A '.' without digits: as far as a number could still have gone on.
+  *failure = {ReadError::kNotANumber, s->at + 1};
+  return false;
+}
+
+// Whether the number at p, where the scan found digits, is a hex float or
+// a runtime word instead ("0x1p3", "1.#INF"), which ScanNumber reads.
+bool IsHexOrRuntimeWord(const decimal_scan::BoundedText text, const unsigned char* p) {
+  const unsigned char next = text.At(p + 1);
+  return (p[0] == '0' && (next | 0x20) == 'x') || (p[0] == '1' && next == '.' && text.At(p + 2) == '#');
+}
+
+// The error of a decimal that the scan read up to end, its mantissa up to
+// mantissaEnd, where bytes follow that belong to no number: an exponent
+// letter without digits, or whatever trails. *stop comes in past the number
+// and its suffix.
+ReadError DecimalFailure(std::string_view text, const decimal_scan::BoundedText bounded, size_t mantissaEnd,
+                         const unsigned char* end, NumberText* number, size_t* stop) {
+  const unsigned char* const begin = reinterpret_cast<const unsigned char*>(text.data());
+  if (end == begin + mantissaEnd && decimal_scan::IsExponentLetter(bounded.At(end))) {
+    // A letter the scan left where it stands: no digit after it and its
+    // sign, and no exponent read.
+    number->exponent = 0;
+    *stop = mantissaEnd + 1 + decimal_scan::IsSignByte(bounded.At(end + 1));
+    return ReadError::kBadExponent;
+  }
+  while (*stop < text.size() && IsSpaceByte(begin[*stop])) ++*stop;
+  return ReadError::kTrailing;
 }
 
 void Clear(NumberText* number) {
@@ -419,6 +461,26 @@ void Clear(NumberText* number) {
 // error and sets *stop. A decimal leaves the scan's reading in *scan.
 ReadError Parse(std::string_view text, NumberText* number, size_t* stop, TextScan* scan) {
   Clear(number);
+  // Most texts are plain decimals: the engine's scan reads one from the
+  // first byte, its white space and sign included, as ReadValue does.
+  const unsigned char* const begin = reinterpret_cast<const unsigned char*>(text.data());
+  scan->text.end = begin + text.size();
+  if (decimal_scan::ScanDecimal(scan->text, begin, *scan)) {
+    // The scan found a digit: the white space and the sign before it end
+    // inside the text.
+    size_t at = 0;
+    while (IsSpaceByte(begin[at])) ++at;
+    at += decimal_scan::IsSignByte(begin[at]);
+    number->negative = scan->negative;
+    Scanner s{text, at};
+    const unsigned char* end = nullptr;
+    TakeScannedDigits(&s, *scan, number, &end);
+    *stop = static_cast<size_t>(end - begin);
+    if (OnlySuffixFollows(text, stop)) return ReadError::kNone;
+    if (!IsHexOrRuntimeWord(scan->text, begin + at)) return DecimalFailure(text, scan->text, s.at, end, number, stop);
+    Clear(number);
+  }
+  *scan = TextScan();
   Scanner s{text, 0};
   s.SkipSpace();
   if (s.AtEnd()) {
@@ -426,7 +488,7 @@ ReadError Parse(std::string_view text, NumberText* number, size_t* stop, TextSca
     return ReadError::kEmpty;
   }
   Failure failure{ReadError::kNone, 0};
-  if (!ScanNumber(&s, number, scan, &failure)) {
+  if (!ScanNumber(&s, number, &failure)) {
     *stop = failure.stop;
     return failure.error;
   }
@@ -712,17 +774,6 @@ Pattern RoundParsed(const NumberText& number, const Format& format, Rounding rou
 }
 
 // ---------------------------------------------------------------- the lean path
-
-// The number, then perhaps a C suffix and white space, ends the text:
-// *stop, the number's end, moves past the suffix. The scan stops at the
-// first byte that cannot continue the number, a NUL included.
-inline bool OnlySuffixFollows(std::string_view text, size_t* stop) {
-  if (*stop == text.size()) return true;
-  *stop += CFloatSuffixLength(text.substr(*stop));
-  size_t at = *stop;
-  while (at < text.size() && IsSpaceByte(static_cast<unsigned char>(text[at]))) ++at;
-  return at == text.size();
-}
 
 // A plain decimal text read by the engine's scan and the fast paths: true
 // with *result filled, or false where the text is anything else (a word, a
@@ -1111,9 +1162,9 @@ void ReadNumber(std::string_view text, const Format& format, Rounding rounding, 
   result->pattern = Pattern();
   if (result->error != ReadError::kNone) return;
   const NumberText& number = result->number;
-  if (number.kind == NumberText::Kind::kFinite && !number.hex && !number.digits.empty() && !scan.wrapped) {
+  if (scan.end != nullptr && !scan.wrapped && !number.digits.empty()) {
     // A decimal of up to 19 digits rounds from what the scan gathered, not
-    // from its digits again.
+    // from its digits again (the scan has no end where the text was none).
     result->pattern =
         RoundFiniteDecimal(number, scan.w, scan.q, scan.truncated, format, rounding, &result->flags, saturate);
     return;
