@@ -390,7 +390,6 @@ void TakeScannedDigits(Scanner* s, const TextScan& scan, NumberText* number, con
 // What is not a decimal with digits (the scan reads those): a hex float,
 // a runtime word, a word, or no number.
 bool ScanNumber(Scanner* s, NumberText* number, Failure* failure) {
-  // Raw bytes here: this runs for every number, and most are plain decimals.
   const unsigned char* const begin = reinterpret_cast<const unsigned char*>(s->text.data());
   const unsigned char* const end = begin + s->text.size();
   const unsigned char* p = begin + s->at;
