@@ -12,6 +12,7 @@
 #include "big_int.h"
 #include "binary_value.h"
 #include "decimal_chunks.h"
+#include "decimal_digits.h"
 #include "decimal_powers.h"
 #include "inspect.h"
 #include "logarithms.h"
@@ -192,6 +193,19 @@ __attribute__((always_inline)) inline char* WriteExponent(int64_t exponent, char
   *out++ = 'e';
   *out++ = exponent < 0 ? '-' : '+';
   const uint64_t magnitude = exponent < 0 ? 0 - static_cast<uint64_t>(exponent) : static_cast<uint64_t>(exponent);
+#if !defined(__OPTIMIZE_SIZE__)
+  if (magnitude < 10000) {
+    // Every pattern's exponent, with no branch: the pair of hundreds from
+    // its first significant digit on (a pair of the table read from its
+    // second byte holds that digit first), then the last pair over what is
+    // not kept of it.
+    const uint32_t small = static_cast<uint32_t>(magnitude), hundreds = small / 100;
+    const int skip = 2 - (small >= 100 ? 1 : 0) - (small >= 1000 ? 1 : 0);
+    std::memcpy(out, numeric::kDigitPairs + 2 * hundreds + skip, 2);
+    std::memcpy(out + 2 - skip, numeric::kDigitPairs + 2 * (small - 100 * hundreds), 2);
+    return out + 4 - skip;
+  }
+#endif
   if (magnitude < 10) *out++ = '0';
 #if !defined(__SIZEOF_INT128__)
   // No 128-bit integers: a 32-bit machine here (the page's module has them): every

@@ -146,10 +146,12 @@ class PowersOfFive {
   NearPower near_[2 * kNearPowers + 1];
 };
 
-const PowersOfFive& Powers() {
-  static const PowersOfFive powers;
-  return powers;
-}
+// Built once when the program starts (from the wide reader's constant
+// tables, ready before any code runs), so that each use is a plain load,
+// with no check of a first call on the way.
+const PowersOfFive kPowers;
+
+const PowersOfFive& Powers() { return kPowers; }
 
 // ---------------------------------------------------------------- exactness
 
