@@ -191,7 +191,7 @@ namespace {
 // Example: -7 -> "e-07".
 __attribute__((always_inline)) inline char* WriteExponent(int64_t exponent, char* out) {
   *out++ = 'e';
-  *out++ = exponent < 0 ? '-' : '+';
+  *out++ = static_cast<char>('+' + 2 * (exponent < 0 ? 1 : 0));  // '-' two after '+': no branch on the sign
   const uint64_t magnitude = exponent < 0 ? 0 - static_cast<uint64_t>(exponent) : static_cast<uint64_t>(exponent);
 #if !defined(__OPTIMIZE_SIZE__)
   if (magnitude < 10000) {

@@ -38,6 +38,8 @@ UInt128 Minus(UInt128 x, uint64_t k) { return Subtract(x, UInt128{0, k}); }
 bool IsNought(UInt128 x) { return IsZero(x); }
 bool IsOdd(UInt128 x) { return (x.low & 1) != 0; }
 #if !defined(QUENVAR_SHORTEST_BY_EXACT_INTEGERS)
+UInt128 Plus(UInt128 x, UInt128 y) { return Add(x, y); }
+UInt128 Minus(UInt128 x, UInt128 y) { return Subtract(x, y); }
 uint64_t Plus(uint64_t x, uint64_t k) { return x + k; }
 uint64_t Minus(uint64_t x, uint64_t k) { return x - k; }
 bool IsNought(uint64_t x) { return x == 0; }
@@ -245,14 +247,12 @@ QUENVAR_STEP bool CutPoint(Fraction fraction, Fraction slack, bool isInteger, bo
   constexpr Fraction kHalfWord = Fraction{1} << (8 * sizeof(Fraction) - 1);
   if (isHalf) {
     *cut = Cut::kHalf;
-  } else if (fraction + slack <= kHalfWord) {
-    *cut = Cut::kBelowHalf;
-  } else if (fraction >= kHalfWord) {
-    *cut = Cut::kAboveHalf;
-  } else {
-    return false;
+    return true;
   }
-  return true;
+  // Below or above the half as often as not: a choice of values, no branch.
+  const bool below = fraction + slack <= kHalfWord, above = fraction >= kHalfWord;
+  *cut = below ? Cut::kBelowHalf : Cut::kAboveHalf;
+  return below || above;
 }
 
 // The integer part of x shifted down by `shift`, the fraction word below
@@ -383,28 +383,6 @@ QUENVAR_STEP UInt128 MultiplyShort(uint32_t a, uint64_t b) {
 #endif
 }
 
-// n words, the lowest first: out = a + b, out = a - b (a >= b).
-template <int n>
-QUENVAR_STEP void AddWords(const uint64_t (&a)[n], const uint64_t (&b)[n], uint64_t (&out)[n]) {
-  uint64_t carry = 0;
-  for (int i = 0; i < n; ++i) {
-    const uint64_t sum = a[i] + b[i];
-    const uint64_t total = sum + carry;
-    carry = (sum < a[i] ? 1 : 0) | (total < sum ? 1 : 0);
-    out[i] = total;
-  }
-}
-
-template <int n>
-QUENVAR_STEP void SubtractWords(const uint64_t (&a)[n], const uint64_t (&b)[n], uint64_t (&out)[n]) {
-  uint64_t borrow = 0;
-  for (int i = 0; i < n; ++i) {
-    const uint64_t difference = a[i] - b[i];
-    out[i] = difference - borrow;
-    borrow = (a[i] < b[i] ? 1 : 0) | (difference < borrow ? 1 : 0);
-  }
-}
-
 // The slack of ScaleWord in units of its fraction word: the power (good to
 // 63 bits in one word, 126 in two) is off by under 2^(64 words - 63 or 126)
 // units of 2^-fixedFraction, the cuts by under 3 more. One word keeps all
@@ -450,47 +428,50 @@ QUENVAR_STEP bool ScaleWord(WordInteger<kPrecision> m, int64_t e, bool narrowBel
   // bits below the point: the value 4m * g, and the multiples of g cut the
   // same way (one more taken off for the low point, so that no point lands
   // above its place).
-  uint64_t value[kWords], stepUp[kWords], twice[kWords], twiceUp[kWords];
+  // (A word, or UInt128 for two: sums of two words carry, with no branch.)
+  using Fixed = typename std::conditional<kWords == 1, uint64_t, UInt128>::type;
+  Fixed value, stepUp, twice, twiceUp;
   if constexpr (kWords == 1) {
     // m * 2^j fits 31 bits, and its product with g has the point at bit 63
     // whatever e: shifts by constants then; 2g in units of c is g * 2^(j - 32).
     const UInt128 product = MultiplyShort(static_cast<uint32_t>(m << j), g[0]);
-    value[0] = (product.high << 33) | (product.low >> 31);
-    twice[0] = g[0] >> (32 - j);
-    twiceUp[0] = twice[0] + 1;
-    stepUp[0] = (twice[0] >> 1) + 1;
+    value = (product.high << 33) | (product.low >> 31);
+    twice = g[0] >> (32 - j);
+    twiceUp = twice + 1;
+    stepUp = (twice >> 1) + 1;
   } else {
+    // 4m * g has three words; the shift that leaves kFixedFraction bits
+    // below the point is 55 to 62 (j from 0 to 7), within a word either way.
     const int down = point - kFixedFraction;
-    const uint64_t four[1] = {uint64_t{4} * m};
-    uint64_t product[kWords + 1], step[kWords];
-    MultiplyWords(four, 1, g, kWords, product);
-    const uint64_t one[kWords] = {1};
-    for (int i = 0; i < kWords; ++i) {
-      value[i] = (product[i] >> down) | (product[i + 1] << (64 - down));
-      step[i] = (g[i] >> down) | (i + 1 < kWords ? g[i + 1] << (64 - down) : 0);
-    }
-    AddWords(step, one, stepUp);
-    AddWords(step, step, twice);
-    AddWords(stepUp, stepUp, twiceUp);
+    const uint64_t four = uint64_t{4} * m;
+    const UInt128 lowProduct = Multiply64x64(four, g[0]);
+    const UInt128 upper = Plus(Multiply64x64(four, g[1]), lowProduct.high);
+    value = UInt128{(upper.high << (64 - down)) | (upper.low >> down), (upper.low << (64 - down)) | (lowProduct.low >> down)};
+    const UInt128 step{g[1] >> down, (g[1] << (64 - down)) | (g[0] >> down)};
+    stepUp = Plus(step, 1);
+    twice = Plus(step, step);
+    twiceUp = Plus(stepUp, stepUp);
   }
-  uint64_t low[kWords], high[kWords];
-  SubtractWords(value, narrowBelow ? stepUp : twiceUp, low);
-  AddWords(value, twice, high);
+  const Fixed low = Minus(value, narrowBelow ? stepUp : twiceUp), high = Plus(value, twice);
   // The integer part is the top word's high bits, the fraction word the
   // bits below them: the low half of the word with one word, 64 bits with two.
   using Fraction = typename std::conditional<kWords == 1, uint32_t, uint64_t>::type;
   static_assert(kWords > 1 || kFixedFraction == 32, "one word: the fraction is its low half");
   constexpr int kIntegerShift = kFixedFraction - 64 * (kWords - 1);
-  const uint64_t* const points[3] = {low, value, high};
   Int integer[3];
   Fraction fraction[3];
-  for (int i = 0; i < 3; ++i) {
-    const uint64_t top = points[i][kWords - 1];
-    integer[i] = static_cast<Int>(top >> kIntegerShift);
-    fraction[i] = kWords == 1 ? static_cast<Fraction>(top)
-                              : static_cast<Fraction>((top << (64 - kIntegerShift)) |
-                                                      (points[i][kWords > 1 ? kWords - 2 : 0] >> kIntegerShift));
-  }
+  auto split = [](const Fixed& point, Int* whole, Fraction* below) {
+    if constexpr (kWords == 1) {
+      *whole = static_cast<Int>(point >> kIntegerShift);
+      *below = static_cast<Fraction>(point);
+    } else {
+      *whole = static_cast<Int>(point.high >> kIntegerShift);
+      *below = (point.high << (64 - kIntegerShift)) | (point.low >> kIntegerShift);
+    }
+  };
+  split(low, &integer[0], &fraction[0]);
+  split(value, &integer[1], &fraction[1]);
+  split(high, &integer[2], &fraction[2]);
   const Int four = static_cast<Int>(4 * m);
   const Int c[3] = {static_cast<Int>(four - (narrowBelow ? 1 : 2)), four, static_cast<Int>(four + 2)};
   out->low = integer[0];
@@ -676,7 +657,7 @@ QUENVAR_STEP Int Choose(const ScaleAt& scaleAt, bool closed, Exponent s, Exponen
   const Int lowCoarse = DivideByTen(fine.low, &digit);
   const bool lowCoarseExact = fine.lowExact && digit == 0;
   Int coarse = DivideByTen(fine.high, &digit);
-  if (!closed && fine.highExact && digit == 0) coarse = Minus(coarse, 1);
+  if (fine.highExact && digit == 0 && !closed) coarse = Minus(coarse, 1);  // seldom exact: tested first
   const bool coarseFits = !IsNought(coarse) && (lowCoarse < coarse || (closed && lowCoarseExact && coarse == lowCoarse));
   Int n{};
   *scale = s;
