@@ -249,10 +249,14 @@ QUENVAR_STEP bool CutPoint(Fraction fraction, Fraction slack, bool isInteger, bo
     *cut = Cut::kHalf;
     return true;
   }
-  // Below or above the half as often as not: a choice of values, no branch.
-  const bool below = fraction + slack <= kHalfWord, above = fraction >= kHalfWord;
-  *cut = below ? Cut::kBelowHalf : Cut::kAboveHalf;
-  return below || above;
+  // Open only within the slack below the half (one range test, seldom
+  // true); else below or above it as often as not, told by the fraction's
+  // top bit with no branch.
+  if (static_cast<Fraction>(fraction - (kHalfWord - slack + 1)) < static_cast<Fraction>(slack - 1)) return false;
+  static_assert(static_cast<int>(Cut::kAboveHalf) - static_cast<int>(Cut::kBelowHalf) == 2, "two apart");
+  const int above = static_cast<int>(fraction >> (8 * sizeof(Fraction) - 1));
+  *cut = static_cast<Cut>(static_cast<int>(Cut::kBelowHalf) + 2 * above);
+  return true;
 }
 
 // The integer part of x shifted down by `shift`, the fraction word below
@@ -588,9 +592,10 @@ QUENVAR_STEP ScaledIntervalOf<WordInteger<kPrecision>> ScaleInWord(WordInteger<k
 // it when it is closed (the significand even: ties-to-even reads them back).
 template <typename Int>
 QUENVAR_STEP bool Holds(const ScaledIntervalOf<Int>& x, Int n, bool closed) {
-  const bool aboveLow = x.low < n || (closed && x.lowExact && n == x.low);
-  const bool belowHigh = n < x.high || (n == x.high && (closed || !x.highExact));
-  return aboveLow && belowHigh;
+  // (Bitwise: n on a bound is common enough that branches on it miss.)
+  const bool aboveLow = (x.low < n) | (closed & x.lowExact & (n == x.low));
+  const bool belowHigh = (n < x.high) | ((n == x.high) & (closed | !x.highExact));
+  return aboveLow & belowHigh;
 }
 
 // The integer nearest the value that lies in the interval (the even one of
@@ -598,9 +603,9 @@ QUENVAR_STEP bool Holds(const ScaledIntervalOf<Int>& x, Int n, bool closed) {
 // when neither lies in it.
 template <typename Int>
 QUENVAR_STEP bool NearestInside(const ScaledIntervalOf<Int>& x, bool closed, Int* n) {
-  const bool up = x.valueCut == Cut::kAboveHalf || (x.valueCut == Cut::kHalf && IsOdd(x.value));
-  const Int next = Plus(x.value, 1);
-  const Int first = up ? next : x.value, second = up ? x.value : next;
+  const bool up = (x.valueCut == Cut::kAboveHalf) | ((x.valueCut == Cut::kHalf) & IsOdd(x.value));
+  const uint64_t upward = up;  // (a sum, not a choice: up is as random as a coin)
+  const Int first = Plus(x.value, upward), second = Plus(x.value, 1 - upward);
   if (Holds(x, first, closed)) {
     *n = first;
     return true;
