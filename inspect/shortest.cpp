@@ -800,22 +800,21 @@ QUENVAR_STEP int DecimalLength(uint64_t n) {
 QUENVAR_STEP int DecimalLength(uint32_t n) {
   static constexpr uint32_t kPowersOfTen[10] = {1u,      10u,      100u,      1000u,      10000u,
                                                 100000u, 1000000u, 10000000u, 100000000u, 1000000000u};
-  const int estimate = ((64 - CountLeadingZeros(uint64_t{n})) * 1233) >> 12;
+  const int estimate = ((32 - numeric::CountLeadingZeros32(n)) * 1233) >> 12;
   return estimate + (n >= kPowersOfTen[estimate] ? 1 : 0);
 }
 
 // The digits of n times 10^scale written at digits, trailing zeros
 // dropped: the tail of FindShortest. Word is uint32_t or uint64_t,
 // Exponent int or int64_t. Only a multiple of 10^(s+1) can end in a zero
-// (Choose takes no other multiple of ten): coarse says whether n is one.
+// (Choose takes no other multiple of ten), and most end in another digit:
+// the loop, seldom entered, is better than a branch on which n this is.
 template <typename Word, typename Exponent>
-QUENVAR_STEP void PresentDigits(Word n, Exponent scale, bool coarse, char* digits, ShortestDigits* out) {
+QUENVAR_STEP void PresentDigits(Word n, Exponent scale, char* digits, ShortestDigits* out) {
   const int length = DecimalLength(n);
   WriteDecimal(n, digits + length);
   int kept = length;
-  if (coarse) {
-    while (digits[kept - 1] == '0') --kept;  // n > 0: the first digit is not 0
-  }
+  while (digits[kept - 1] == '0') --kept;  // n > 0: the first digit is not 0
   out->count = static_cast<size_t>(kept);
   out->exponent = scale + length - 1;
 }
@@ -823,7 +822,7 @@ QUENVAR_STEP void PresentDigits(Word n, Exponent scale, bool coarse, char* digit
 
 void PresentDigits(UInt128 n, int64_t scale, char* digits, ShortestDigits* out) {
 #if !defined(QUENVAR_SHORTEST_BY_EXACT_INTEGERS)
-  if (n.high == 0) return PresentDigits(n.low, scale, true, digits, out);
+  if (n.high == 0) return PresentDigits(n.low, scale, digits, out);
 #endif
   char buffer[kShortestDigitsCapacity];
   char* const end = buffer + kShortestDigitsCapacity;
@@ -884,7 +883,7 @@ bool FindShortestInWord(uint64_t bits, char* text, ShortestDigits* out) {
   int scale = s;
   const WordInteger<kPrecision> n =
       Choose<WordInteger<kPrecision>>(WordScaler<kWords, kPrecision>{m, e, narrowBelow}, closed, s, &scale);
-  PresentDigits(n, scale, scale > s, placed.digits, out);
+  PresentDigits(n, scale, placed.digits, out);
   return true;
 }
 

@@ -62,6 +62,9 @@ TEST(UInt128Test, ShiftsMasksAndBits) {
   EXPECT_EQ(numeric::CountLeadingZeros(1), 63);
   EXPECT_EQ(numeric::CountLeadingZeros(uint64_t{1} << 63), 0);
   EXPECT_EQ(numeric::CountLeadingZeros(0x00000000FFFFFFFFu), 32);
+  for (int k = 0; k < 32; ++k) EXPECT_EQ(numeric::CountLeadingZeros32(uint32_t{1} << k), 31 - k) << k;
+  EXPECT_EQ(numeric::CountLeadingZeros32(0), 32);
+  EXPECT_EQ(numeric::CountLeadingZeros32(0xFFFFFFFFu), 0);
   EXPECT_TRUE(numeric::TestBit(x, 0 + 4));   // ...3210: bit 4 is the 1 of "1"
   EXPECT_FALSE(numeric::TestBit(x, 0));
   EXPECT_TRUE(numeric::TestBit(x, 120));     // the top set bit
