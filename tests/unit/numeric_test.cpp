@@ -282,6 +282,7 @@ TEST(LogarithmsTest, FloorLog10Pow2OverItsRange) {
   uint64_t lo = kTop / 10, hi = kTop / 10;
   int kLo = -17, kHi = -17;
   EXPECT_EQ(numeric::FloorLog10Pow2(0), 0);
+  EXPECT_EQ(numeric::FloorLog10Pow2Signed(0), 0);
   for (int e = 1; e <= numeric::kFloorLog10Pow2Range; ++e) {
     lo *= 2;
     hi *= 2;
@@ -291,6 +292,8 @@ TEST(LogarithmsTest, FloorLog10Pow2OverItsRange) {
     const int expected = kLo + 17;
     ASSERT_EQ(numeric::FloorLog10Pow2(e), expected) << e;
     ASSERT_EQ(numeric::FloorLog10Pow2(-e), -expected - 1) << -e;
+    ASSERT_EQ(numeric::FloorLog10Pow2Signed(e), expected) << e;
+    ASSERT_EQ(numeric::FloorLog10Pow2Signed(-e), -expected - 1) << -e;
     // The estimate for unbounded exponents gives the floor or one less.
     const int64_t estimate = numeric::EstimateFloorLog10Pow2(e);
     ASSERT_TRUE(estimate == expected || estimate == expected - 1) << e;
