@@ -816,6 +816,35 @@ QUENVAR_STEP int DecimalLength(uint32_t n) {
   return estimate + (n >= kPowersOfTen[estimate] ? 1 : 0);
 }
 
+// The length digits of n (> 0) at digits. Most answers have the most
+// digits their format's interval allows (16 or 17 for binary64, 8 or 9 for
+// binary32): those are written as one digit and eight-digit groups at fixed
+// places from their end, the one digit first and overwritten where the
+// answer is a digit shorter, with no branch on the length; the others one
+// group after another.
+QUENVAR_STEP void WriteLongDecimal(uint64_t n, int length, char* digits) {
+  if (length < 16 || length > 17) {  // (x87's one-word answers reach 20 digits)
+    WriteDecimal(n, digits + length);
+    return;
+  }
+  char* const end = digits + length;
+  const uint64_t high = DivideByTenToTheEight(n);  // below 10^9
+  const uint32_t top = static_cast<uint32_t>(high) / 100000000;
+  digits[0] = static_cast<char>('0' + top);
+  numeric::WriteEightDigits(static_cast<uint32_t>(high) - top * 100000000, end - 16);
+  numeric::WriteEightDigits(static_cast<uint32_t>(n - high * 100000000), end - 8);
+}
+
+QUENVAR_STEP void WriteLongDecimal(uint32_t n, int length, char* digits) {
+  if (length < 8 || length > 9) {
+    WriteDecimal(n, digits + length);
+    return;
+  }
+  const uint32_t top = n / 100000000;
+  digits[0] = static_cast<char>('0' + top);
+  numeric::WriteEightDigits(n - top * 100000000, digits + length - 8);
+}
+
 // The digits of n times 10^scale written at digits, trailing zeros
 // dropped: the tail of FindShortest. Word is uint32_t or uint64_t,
 // Exponent int or int64_t. Only a multiple of 10^(s+1) can end in a zero
@@ -824,7 +853,7 @@ QUENVAR_STEP int DecimalLength(uint32_t n) {
 template <typename Word, typename Exponent>
 QUENVAR_STEP void PresentDigits(Word n, Exponent scale, char* digits, ShortestDigits* out) {
   const int length = DecimalLength(n);
-  WriteDecimal(n, digits + length);
+  WriteLongDecimal(n, length, digits);
   int kept = length;
   while (digits[kept - 1] == '0') --kept;  // n > 0: the first digit is not 0
   out->count = static_cast<size_t>(kept);
