@@ -592,10 +592,11 @@ QUENVAR_STEP ScaledIntervalOf<WordInteger<kPrecision>> ScaleInWord(WordInteger<k
 // it when it is closed (the significand even: ties-to-even reads them back).
 template <typename Int>
 QUENVAR_STEP bool Holds(const ScaledIntervalOf<Int>& x, Int n, bool closed) {
-  // (Bitwise: n on a bound is common enough that branches on it miss.)
-  const bool aboveLow = (x.low < n) | (closed & x.lowExact & (n == x.low));
-  const bool belowHigh = (n < x.high) | ((n == x.high) & (closed | !x.highExact));
-  return aboveLow & belowHigh;
+  // (Each test evaluated, in integers: n on a bound is common enough that
+  // branches on it miss.)
+  const int aboveLow = int{x.low < n} | (int{closed} & int{x.lowExact} & int{n == x.low});
+  const int belowHigh = int{n < x.high} | (int{n == x.high} & (int{closed} | int{!x.highExact}));
+  return (aboveLow & belowHigh) != 0;
 }
 
 // The integer nearest the value that lies in the interval (the even one of
@@ -603,8 +604,8 @@ QUENVAR_STEP bool Holds(const ScaledIntervalOf<Int>& x, Int n, bool closed) {
 // when neither lies in it.
 template <typename Int>
 QUENVAR_STEP bool NearestInside(const ScaledIntervalOf<Int>& x, bool closed, Int* n) {
-  const bool up = (x.valueCut == Cut::kAboveHalf) | ((x.valueCut == Cut::kHalf) & IsOdd(x.value));
-  const uint64_t upward = up;  // (a sum, not a choice: up is as random as a coin)
+  // Up as often as not: a sum, not a choice.
+  const uint64_t upward = int{x.valueCut == Cut::kAboveHalf} | (int{x.valueCut == Cut::kHalf} & int{IsOdd(x.value)});
   const Int first = Plus(x.value, upward), second = Plus(x.value, 1 - upward);
   if (Holds(x, first, closed)) {
     *n = first;
