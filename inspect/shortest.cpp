@@ -758,18 +758,6 @@ char* WriteDecimal(UInt128 n, char* end) {
 
 namespace {
 
-// floor(e * log10(2)), the first scale tried. The exponents of random
-// patterns fall either side of zero as often as not: on 64-bit machines the
-// signed product, with no branch on the sign, is the faster; on 32-bit
-// ones (fewer registers) the branch measured faster.
-QUENVAR_STEP int FloorLog10OfTwoToThe(int e) {
-#if defined(__SIZEOF_INT128__)
-  return numeric::FloorLog10Pow2Signed(e);
-#else
-  return numeric::FloorLog10Pow2(e);
-#endif
-}
-
 // ---------------------------------------------------------------- presenting the digits
 
 // Where FindShortest writes the digits: after a byte for the sign of a
@@ -921,7 +909,7 @@ bool FindShortestInWord(uint64_t bits, char* text, ShortestDigits* out) {
   const bool narrowBelow = m == kLeadingBit && biased > 1;
   const bool closed = (m & 1) == 0;
   // Steps 2 and 3.
-  const int s = FloorLog10OfTwoToThe(e);
+  const int s = numeric::FloorLog10Pow2Signed(e);  // exponents of either sign alike: no branch on it
   int scale = s;
   const WordInteger<kPrecision> n =
       Choose<WordInteger<kPrecision>>(WordScaler<kWords, kPrecision>{m, e, narrowBelow}, closed, s, &scale);
@@ -1014,7 +1002,7 @@ bool FindShortestOfAnyFormat(const Format& format, Pattern pattern, char* text, 
 
   // Step 2: the interval in units of 10^s; it is narrower than 10^(s+1), so
   // it holds at most one multiple of 10^(s+1). Step 3 picks the digits.
-  const int64_t s = FloorLog10OfTwoToThe(static_cast<int>(e));
+  const int64_t s = numeric::FloorLog10Pow2Signed(static_cast<int>(e));
   int64_t scale = s;
   const UInt128 n = Choose<UInt128>(Scaler{m, e, narrowBelow}, closed, s, &scale);
   PresentDigits(n, scale, digits, out);
