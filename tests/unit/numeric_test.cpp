@@ -212,9 +212,11 @@ TEST(DecimalChunksTest, AgreeWithBinaryLimbs) {
   }
 }
 
-// Eight digits a word: every lane's carry and its edges, then a sample.
+// Eight digits a word: every lane's carry and its edges, every four-digit
+// value in both halves at once (i * 10001), then a sample.
 TEST(DecimalChunksTest, WritesEightDigits) {
   std::vector<uint32_t> values = {0, 9, 10, 99, 100, 999, 1000, 9999, 10000, 10099, 99990000, 12345678, 99999999};
+  for (uint32_t i = 0; i < 10000; ++i) values.push_back(i * 10001);
   std::mt19937 random(18);
   for (int i = 0; i < 10000; ++i) values.push_back(random() % 100000000);
   for (uint32_t value : values) {
