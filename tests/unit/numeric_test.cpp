@@ -227,6 +227,22 @@ TEST(DecimalChunksTest, WritesEightDigits) {
   }
 }
 
+// A chunk's digits, zero-padded, behind a chunk above it: every four-digit
+// group in each of the four places of sixteen digits (i * 1000100010001),
+// the edges of a chunk, then a sample.
+TEST(DecimalChunksTest, WritesEveryChunkDigit) {
+  const numeric::Limb base = numeric::kDecimalChunk;
+  std::vector<numeric::Limb> values = {0, 1, 9, 10, base / 10, base / 10 - 1, base - 1};
+  for (uint64_t i = 0; i < 10000; ++i) values.push_back(static_cast<numeric::Limb>(i * 1000100010001ull % base));
+  std::mt19937_64 random(18);
+  for (int i = 0; i < 100000; ++i) values.push_back(static_cast<numeric::Limb>(random() % base));
+  for (numeric::Limb value : values) {
+    char expected[32];
+    std::snprintf(expected, sizeof expected, "7%0*llu", numeric::kDecimalChunkDigits, static_cast<unsigned long long>(value));
+    EXPECT_EQ(TextOf(Limbs{value, 7}), expected) << value;
+  }
+}
+
 TEST(DecimalChunksTest, WritesDigitsWithoutLeadingZeros) {
   EXPECT_EQ(TextOf({}), "0");
   EXPECT_EQ(ChunksOf("000"), Limbs{});
