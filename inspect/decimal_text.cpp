@@ -238,8 +238,15 @@ void AppendScientific(const Decimal& decimal, std::string* out) {
     out->append(text, WriteScientific(decimal.negative, decimal.digits.data(), count, decimal.exponent, text));
     return;
   }
-  out->resize(at + count + 24);
-  out->resize(at + WriteScientific(decimal.negative, decimal.digits.data(), count, decimal.exponent, &(*out)[at]));
+  // A long one is appended piece by piece: its digits are copied once, with
+  // no zero-filled room written first.
+  out->reserve(at + count + 24);
+  if (decimal.negative) out->push_back('-');
+  out->push_back(decimal.digits[0]);
+  out->push_back('.');
+  out->append(decimal.digits, 1, std::string::npos);
+  char exponent[24];
+  out->append(exponent, static_cast<size_t>(WriteExponent(decimal.exponent, exponent) - exponent));
 }
 
 // FindShortest leaves a byte for the sign and a free one before the digits:
