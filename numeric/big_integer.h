@@ -355,36 +355,6 @@ void AddShifted(Limbs* x, const Other& y, size_t k) {
   if (carry != 0) x->push_back(carry);
 }
 
-// limb[0..n + m) = a[0..n) * b[0..m) in digits of base kBase, limb zeroed
-// beforehand. Schoolbook, each product of two digits plus the digit already
-// in place, t < kBase * (kBase - 1), split into quotient and rest by its own
-// division: no division waits for the one before, so they overlap. What
-// chains from place to place is only an addition: the rest, the quotient
-// from the place below and a carry of 0 or 1 make at most 2 kBase - 1, one
-// base taken away at most. Example (base 10): {9, 9} * {9} -> {1, 9, 8}.
-template <Limb kBase>
-void MultiplyDigitsOfBase(Limb* limb, const Limb* a, size_t n, const Limb* b, size_t m) {
-  constexpr LimbDivisor base = MakeLimbDivisor(kBase);
-  for (size_t i = 0; i < m; ++i) {
-    const Limb bi = b[i];
-    Limb below = 0, carry = 0;  // the quotient from the place below, and the carry of its sum
-    for (size_t j = 0; j < n; ++j) {
-      const WideLimb t = static_cast<WideLimb>(a[j]) * bi + limb[i + j];
-      Limb rest = static_cast<Limb>(t >> kLimbBits);
-      const Limb quotient = DivideStep(static_cast<Limb>(t), base, &rest);
-      // rest + carry is at most kBase; the sum passes it where below
-      // reaches what is left, and then loses one base (mod 2^B): a mask,
-      // not a branch, as the carry falls either way.
-      const Limb x = rest + carry;
-      carry = below >= kBase - x ? 1 : 0;
-      limb[i + j] = static_cast<Limb>(x + below - (kBase & (Limb{0} - carry)));
-      below = quotient;
-    }
-    // Below kBase: the digits so far are a * b[0..i], less than kBase^(n + i + 1).
-    limb[i + n] = below + carry;
-  }
-}
-
 // Below this many limbs in the shorter factor, schoolbook multiplication
 // beats splitting.
 constexpr size_t kKaratsubaLimbs = 40;
@@ -393,9 +363,9 @@ constexpr size_t kKaratsubaLimbs = 40;
 // short factors; otherwise Karatsuba's three half-size products (a = a1 *
 // 2^(Bh) + a0, likewise b: a0 b0, a1 b1 and (a0 + a1)(b0 + b1)), or, for a
 // factor less than half the other's length, two products of the long one's
-// halves. With kBase (not 0) the limbs are digits of that base (the decimal
-// chunks, 10^19 or 10^9), multiplied by schoolbook only, see
-// MultiplyDigitsOfBase.
+// halves. With kBase (not 0) the limbs are digits of that base, multiplied
+// by schoolbook only: a * b + limb + carry stays below kBase * 2^B as long
+// as kBase^2 + 2 kBase does (the decimal chunks, 10^19 or 10^9).
 template <Limb kBase = 0, class Limbs>
 void MultiplyLimbs(Limbs* out, const Limb* a, size_t n, const Limb* b, size_t m) {
   while (n > 0 && a[n - 1] == 0) --n;
@@ -410,13 +380,8 @@ void MultiplyLimbs(Limbs* out, const Limb* a, size_t n, const Limb* b, size_t m)
   }
   out->resize(0);
   if (m == 0) return;
-  if constexpr (kBase != 0) {
-    out->resize(n + m);
-    MultiplyDigitsOfBase<kBase>(out->data(), a, n, b, m);
-    Trim(out);
-    return;
-  }
-  if (m < kKaratsubaLimbs) {
+  if (kBase != 0 || m < kKaratsubaLimbs) {
+    constexpr LimbDivisor base = MakeLimbDivisor(kBase != 0 ? kBase : 1);
     out->resize(n + m);
     Limb* limb = out->data();
     for (size_t i = 0; i < m; ++i) {
@@ -424,8 +389,14 @@ void MultiplyLimbs(Limbs* out, const Limb* a, size_t n, const Limb* b, size_t m)
       Limb carry = 0;
       for (size_t j = 0; j < n; ++j) {
         const WideLimb t = static_cast<WideLimb>(a[j]) * bi + limb[i + j] + carry;
-        limb[i + j] = static_cast<Limb>(t);
-        carry = static_cast<Limb>(t >> kLimbBits);
+        if (kBase == 0) {
+          limb[i + j] = static_cast<Limb>(t);
+          carry = static_cast<Limb>(t >> kLimbBits);
+        } else {
+          Limb rest = static_cast<Limb>(t >> kLimbBits);
+          carry = DivideStep(static_cast<Limb>(t), base, &rest);
+          limb[i + j] = rest;
+        }
       }
       limb[i + n] = carry;
     }
