@@ -332,17 +332,6 @@ size_t CFloatSuffixLength(std::string_view text) {
   return c == 'f' || c == 'F' || c == 'l' || c == 'L' || c == 'q' || c == 'Q' ? 1 : 0;
 }
 
-// The number, then perhaps a C suffix and white space, ends the text:
-// *stop, the number's end, moves past the suffix. The scan stops at the
-// first byte that cannot continue the number, a NUL included.
-inline bool OnlySuffixFollows(std::string_view text, size_t* stop) {
-  if (*stop == text.size()) return true;
-  *stop += CFloatSuffixLength(text.substr(*stop));
-  size_t at = *stop;
-  while (at < text.size() && IsSpaceByte(static_cast<unsigned char>(text[at]))) ++at;
-  return at == text.size();
-}
-
 // A hex float after its "0x": hex digits with one optional '.', then an
 // optional binary exponent and, only after one, a C suffix ("0x1.8f" ends
 // in the digit f, as in C).
@@ -427,24 +416,6 @@ bool IsHexOrRuntimeWord(const decimal_scan::BoundedText text, const unsigned cha
   return (p[0] == '0' && (next | 0x20) == 'x') || (p[0] == '1' && next == '.' && text.At(p + 2) == '#');
 }
 
-// The error of a decimal that the scan read up to end, its mantissa up to
-// mantissaEnd, where bytes follow that belong to no number: an exponent
-// letter without digits, or whatever trails. *stop comes in past the number
-// and its suffix.
-ReadError DecimalFailure(std::string_view text, const decimal_scan::BoundedText bounded, size_t mantissaEnd,
-                         const unsigned char* end, NumberText* number, size_t* stop) {
-  const unsigned char* const begin = reinterpret_cast<const unsigned char*>(text.data());
-  if (end == begin + mantissaEnd && decimal_scan::IsExponentLetter(bounded.At(end))) {
-    // A letter the scan left where it stands: no digit after it and its
-    // sign, and no exponent read.
-    number->exponent = 0;
-    *stop = mantissaEnd + 1 + decimal_scan::IsSignByte(bounded.At(end + 1));
-    return ReadError::kBadExponent;
-  }
-  while (*stop < text.size() && IsSpaceByte(begin[*stop])) ++*stop;
-  return ReadError::kTrailing;
-}
-
 void Clear(NumberText* number) {
   number->kind = NumberText::Kind::kFinite;
   number->negative = false;
@@ -464,32 +435,41 @@ ReadError Parse(std::string_view text, NumberText* number, size_t* stop, TextSca
   // first byte, its white space and sign included, as ReadValue does.
   const unsigned char* const begin = reinterpret_cast<const unsigned char*>(text.data());
   scan->text.end = begin + text.size();
-  if (decimal_scan::ScanDecimal(scan->text, begin, *scan)) {
+  Scanner s{text, 0};
+  bool decimal = decimal_scan::ScanDecimal(scan->text, begin, *scan);
+  if (decimal) {
     // The scan found a digit: the white space and the sign before it end
     // inside the text.
-    size_t at = 0;
-    while (IsSpaceByte(begin[at])) ++at;
-    at += decimal_scan::IsSignByte(begin[at]);
+    while (IsSpaceByte(begin[s.at])) ++s.at;
+    s.at += decimal_scan::IsSignByte(begin[s.at]);
+    decimal = !IsHexOrRuntimeWord(scan->text, begin + s.at);
+  }
+  if (decimal) {
     number->negative = scan->negative;
-    Scanner s{text, at};
     const unsigned char* end = nullptr;
     TakeScannedDigits(&s, *scan, number, &end);
-    *stop = static_cast<size_t>(end - begin);
-    if (OnlySuffixFollows(text, stop)) return ReadError::kNone;
-    if (!IsHexOrRuntimeWord(scan->text, begin + at)) return DecimalFailure(text, scan->text, s.at, end, number, stop);
-    Clear(number);
-  }
-  *scan = TextScan();
-  Scanner s{text, 0};
-  s.SkipSpace();
-  if (s.AtEnd()) {
-    *stop = text.size();
-    return ReadError::kEmpty;
-  }
-  Failure failure{ReadError::kNone, 0};
-  if (!ScanNumber(&s, number, &failure)) {
-    *stop = failure.stop;
-    return failure.error;
+    if (end == begin + s.at && decimal_scan::IsExponentLetter(scan->text.At(end))) {
+      // A letter the scan left where it stands: no digit after it and its
+      // sign, and no exponent read.
+      number->exponent = 0;
+      *stop = s.at + 1 + decimal_scan::IsSignByte(scan->text.At(end + 1));
+      return ReadError::kBadExponent;
+    }
+    s.at = static_cast<size_t>(end - begin);
+    s.at += CFloatSuffixLength(text.substr(s.at));
+  } else {
+    *scan = TextScan();
+    s.at = 0;
+    s.SkipSpace();
+    if (s.AtEnd()) {
+      *stop = text.size();
+      return ReadError::kEmpty;
+    }
+    Failure failure{ReadError::kNone, 0};
+    if (!ScanNumber(&s, number, &failure)) {
+      *stop = failure.stop;
+      return failure.error;
+    }
   }
   const size_t numberEnd = s.at;
   s.SkipSpace();
@@ -696,6 +676,9 @@ __attribute__((always_inline))
 #endif
 inline bool RoundScannedDecimal(uint64_t w, int64_t q, bool truncated, bool negative, const Format& format,
                                 Rounding rounding, Pattern* pattern, Flags* flags, bool saturate) {
+#if !defined(__OPTIMIZE_SIZE__)
+  // Left out of builds for size (the page's module): the paths below give
+  // the same answers, a little later.
   if (rounding == Rounding::kNearestEven && !saturate) {
     if (format.id == FormatId::kBinary64 &&
         RoundNearestByProduct<Binary64Reading>(w, q, truncated, negative, pattern, flags)) {
@@ -706,6 +689,7 @@ inline bool RoundScannedDecimal(uint64_t w, int64_t q, bool truncated, bool nega
       return true;
     }
   }
+#endif
   uint64_t quotient;
   if (!truncated && q < 0 && DividesByPow5(w, -q, &quotient)) {
     BinaryValue value;
@@ -773,6 +757,17 @@ Pattern RoundParsed(const NumberText& number, const Format& format, Rounding rou
 }
 
 // ---------------------------------------------------------------- the lean path
+
+// The number, then perhaps a C suffix and white space, ends the text:
+// *stop, the number's end, moves past the suffix. The scan stops at the
+// first byte that cannot continue the number, a NUL included.
+inline bool OnlySuffixFollows(std::string_view text, size_t* stop) {
+  if (*stop == text.size()) return true;
+  *stop += CFloatSuffixLength(text.substr(*stop));
+  size_t at = *stop;
+  while (at < text.size() && IsSpaceByte(static_cast<unsigned char>(text[at]))) ++at;
+  return at == text.size();
+}
 
 // A plain decimal text read by the engine's scan and the fast paths: true
 // with *result filled, or false where the text is anything else (a word, a
