@@ -456,6 +456,10 @@ ReadError Parse(std::string_view text, NumberText* number, size_t* stop, TextSca
       return ReadError::kBadExponent;
     }
     s.at = static_cast<size_t>(end - begin);
+    if (s.at == text.size()) {  // most often the number ends the text
+      *stop = s.at;
+      return ReadError::kNone;
+    }
     s.at += CFloatSuffixLength(text.substr(s.at));
   } else {
     *scan = TextScan();
