@@ -391,17 +391,6 @@ Pattern RoundHex(const NumberText& number, const Format& format, Rounding roundi
   return RoundBinaryValue(format, value, rounding, flags, saturate);
 }
 
-// The trailing zero bits of x > 0.
-inline int TrailingZeros(uint64_t x) {
-#if defined(__GNUC__)
-  return __builtin_ctzll(x);
-#else
-  int n = 0;
-  for (; (x & 1) == 0; x >>= 1) ++n;
-  return n;
-#endif
-}
-
 // The powers 5^0 .. 5^27 that a 64-bit word can hold (5^28 > 2^64), as
 // their inverses modulo 2^64 and the largest multiple's quotient: w is a
 // multiple of 5^k exactly when w * inverse (mod 2^64) is at most
@@ -442,7 +431,7 @@ inline bool DividesByPow5(uint64_t w, int64_t k, uint64_t* quotient) {
 inline bool QuotientFits(uint64_t w, int k, int precision) {
   uint64_t quotient;
   return DividesByPow5(w, k, &quotient) &&
-         64 - CountLeadingZeros(quotient >> TrailingZeros(quotient)) <= precision;
+         64 - CountLeadingZeros(quotient >> numeric::CountTrailingZeros(quotient)) <= precision;
 }
 
 // quotient * 2^exponent (quotient > 0), exact, as a normal pattern of the
@@ -846,7 +835,9 @@ struct ProductReading {
   QUENVAR_READ_INLINE bool Digits(uint64_t w, ptrdiff_t digits, int64_t q, uint64_t sign, const unsigned char* mantissa,
               const unsigned char* at) {
     end = at;
-    if (digits > kMaxFastDigits) return decimal_scan::ScanLongMantissa(text, mantissa, sign, *this);
+    if (digits > kMaxFastDigits) {
+      return OutOfRangeRun(mantissa, digits, q, sign) || decimal_scan::ScanLongMantissa(text, mantissa, sign, *this);
+    }
     if (w == 0) return digits != 0 && Zero(sign);
     // Both short paths need at most 15 digits: binary32's 17-digit texts
     // go to the product after one test.
@@ -875,6 +866,20 @@ struct ProductReading {
       }
     }
     return Product(w, q, false, sign);
+  }
+  // A mantissa of more than 19 digits that is one run of digits at
+  // mantissa (the byte after them is no digit; q is then the text's
+  // exponent), N * 10^q with 10^(digits - 1) <= N < 10^digits where its
+  // first digit is not 0: beyond the layout's range whatever the other
+  // digits, rounded as the product rounds a value that far out, or false.
+  // Example (binary64): 34 digits "1000...0" and q = -4149 -> true, a zero.
+  QUENVAR_READ_INLINE bool OutOfRangeRun(const unsigned char* mantissa, ptrdiff_t digits, int64_t q, uint64_t sign) {
+    if (decimal_scan::DigitAt(text, mantissa + digits) || *mantissa == '0') return false;
+    // N * 10^q < 10^19 * 10^(q + digits - 19); at least 10^(q + digits - 1).
+    const bool below = q + digits - kMaxFastDigits <= Layout::kZeroMaxQ;
+    if (!below && q + digits - 1 < Layout::kOverflowMinQ) return false;
+    RoundOutOfRange<Layout>(!below, rounding, sign != 0, pattern, flags);
+    return true;
   }
   // A text of more than 19 significant digits, from mantissa on, read
   // whole into 128 bits, D * 10^q' (q the exponent of the first 19): when
@@ -910,7 +915,7 @@ struct ProductReading {
       if (bottom % divisor != 0) return false;
       d = UInt128{d.high / divisor, ((middle / divisor) << 32) | (bottom / divisor)};
     }
-    const int zeros = d.low == 0 ? 64 + TrailingZeros(d.high) : TrailingZeros(d.low);
+    const int zeros = d.low == 0 ? 64 + numeric::CountTrailingZeros(d.high) : numeric::CountTrailingZeros(d.low);
     d = ShiftRight(d, zeros);
     exponent += zeros;
     if (d.high != 0) return false;

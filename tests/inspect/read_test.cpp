@@ -650,6 +650,7 @@ TEST(ReadNumberTest, FarDigitsAndFarExponents) {
 // than 19 digits, and values at the ends of the range.
 TEST(ReadValueTest, SameAnswerAsReadNumber) {
   const std::string nines(127, '9');
+  const std::string long25 = "1" + std::string(24, '0');
   const std::vector<std::string> kTexts = {
       "0.1", "-2.5", "2.5", "0.5", "1e10", "1e-10", "3.14159", " 7 ", "\t-1.5e+3f", "1.f", ".5", "5.", "+0",
       "-0.000", "0e999999999999", "1e23", "4.9e-324", "2e-324", "1.7976931348623157e308", "1.8e308", "3.4028235e38",
@@ -667,6 +668,15 @@ TEST(ReadValueTest, SameAnswerAsReadNumber) {
       "83886085e-1", "167772170e-1", "1.6777217e7", "16777217e0", "33554435e-1", "999999999999999",
       "999999999999999e-21", "123456789012345e-21", "-1e-21", "0.000000000000000000001", "16777216.999999",
       "9999999.9999999", "-0.29802322387695312", "1.00000005960464478",
+      // More than 19 digits in one run, an exponent far out: zero below
+      // 10^(digits + q) <= 10^(19 - 344) (binary64) or 10^(19 - 65)
+      // (binary32), overflow from 10^(digits - 1 + q) >= 10^309 or 10^39,
+      // each beside a neighbour inside (25 nines e-348 is about 1e-323, two
+      // subnormal steps); a leading zero, a point after the run, a fraction
+      // after it, and 2^53 + 1, a midpoint, lifted by a digit far down.
+      long25 + "e-350", nines.substr(0, 25) + "e-348", "-" + nines.substr(0, 25) + "e285", long25 + "e284", long25 + "e15",
+      long25 + "e14", long25 + "e-71", "-" + nines.substr(0, 25) + "e-69", "0001" + long25 + "e-400", long25 + ".e-400",
+      long25 + ".5e-400", "9007199254740993." + std::string(18, '0') + "1", "1" + std::string(35, '0'),
   };
   const FormatId kFormatsToTry[] = {FormatId::kBinary16, FormatId::kBfloat16, FormatId::kBinary32,
                                     FormatId::kBinary64, FormatId::kX87, FormatId::kFloat8E4M3FN};
