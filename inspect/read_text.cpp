@@ -699,6 +699,45 @@ bool ReadPlainDecimal(std::string_view text, const Format& format, Rounding roun
 #define QUENVAR_READ_INLINE inline
 #endif
 
+// RoundProductInDirection's subnormal results: z = wn * m, the product
+// of a value whose top bit lies places below the smallest normal's; its
+// round bit would be bit s of the high word for a normal value, and lies
+// that many places higher. Only where places is 3 or more (the value's own
+// top bit, at most one above z's, lies two or more below): the value is
+// tiny whatever the rounding, and never exact (below 2^-126, 10^q needs
+// 5^-q > 2^64, which no w divides), so that where the interval crosses no
+// boundary the result is inexact and underflows. False elsewhere.
+// Example (binary32, nearest): w = 1, q = -40 -> 0x000116C2, 1e-40.
+template <typename Layout>
+QUENVAR_READ_INLINE bool RoundSubnormalProduct(const UInt128& z, uint64_t wn, uint64_t m, int shift, int s, int places,
+                                               bool truncated, Rounding rounding, bool negative, Pattern* pattern,
+                                               Flags* flags) {
+  using decimal_scan::kWordBits;
+  if (places < 3) return false;
+  const int at = s + places;
+  // A round bit above the high word leaves nothing kept and a value below
+  // it, which no interval of the product can reach: only its direction says.
+  uint64_t kept = 0;
+  bool roundBit = false;
+  if (at < kWordBits) {
+    const bool nearest = rounding == Rounding::kNearestEven || rounding == Rounding::kNearestAway;
+    const int boundary = nearest ? at : at + 1;
+    if (boundary < kWordBits &&
+        decimal_scan::ReachesRoundBit(z, decimal_scan::IntervalSpan(wn, m, shift, truncated, false),
+                                      (uint64_t{1} << boundary) - 1)) {
+      return false;
+    }
+    kept = at + 1 < kWordBits ? z.high >> (at + 1) : 0;
+    roundBit = ((z.high >> at) & 1) != 0;
+  }
+  const uint64_t bits = kept + numeric::RoundsUp(rounding, roundBit, true, (kept & 1) != 0, negative);
+  *pattern = Pattern{0, bits | (negative ? Layout::kSignBit : 0)};
+  *flags = Flags();
+  flags->inexact = true;
+  flags->underflow = true;
+  return true;
+}
+
 // The engine's product for binary32 and binary64 in any direction: a
 // normal finite result or an overflow that the product decides, or false.
 // The value lies in the interval [Z, Z + span] of the product (see
@@ -719,15 +758,16 @@ QUENVAR_READ_INLINE bool RoundProductInDirection(uint64_t w, int q, bool truncat
   const UInt128 z = Multiply64x64(wn, m);
   const int upper = static_cast<int>(z.high >> (kWordBits - 1));
   const int field = decimal_scan::ProductLeadExponent(q, upper, shift) + Layout::kExponentBias - 1;
+  // The round bit's place in the high word; the kept bits lie above it.
+  const int s = kProductLowTopBit - Layout::kSignificandBits - kWordBits + upper;
+  const bool nearest = rounding == Rounding::kNearestEven || rounding == Rounding::kNearestAway;
   if (static_cast<unsigned>(field) > static_cast<unsigned>(Layout::kMaxExponent - Layout::kMinNormalExponent)) {
-    if (field < 0) return false;
+    if (field < 0) return RoundSubnormalProduct<Layout>(z, wn, m, shift, s, -field, truncated, rounding, negative,
+                                                        pattern, flags);
     RoundOutOfRange<Layout>(true, rounding, negative, pattern, flags);
     return true;
   }
-  // The round bit's place in the high word; the kept bits lie above it.
-  const int s = kProductLowTopBit - Layout::kSignificandBits - kWordBits + upper;
   const bool exact = !truncated && static_cast<unsigned>(q) <= static_cast<unsigned>(kPow5LastExactExponent);
-  const bool nearest = rounding == Rounding::kNearestEven || rounding == Rounding::kNearestAway;
   const int boundary = nearest ? s : s + 1;
   if (!exact &&
       decimal_scan::ReachesRoundBit(z, decimal_scan::IntervalSpan(wn, m, shift, truncated, false),

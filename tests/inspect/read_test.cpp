@@ -677,6 +677,15 @@ TEST(ReadValueTest, SameAnswerAsReadNumber) {
       long25 + "e-350", nines.substr(0, 25) + "e-348", "-" + nines.substr(0, 25) + "e285", long25 + "e284", long25 + "e15",
       long25 + "e14", long25 + "e-71", "-" + nines.substr(0, 25) + "e-69", "0001" + long25 + "e-400", long25 + ".e-400",
       long25 + ".5e-400", "9007199254740993." + std::string(18, '0') + "1", "1" + std::string(35, '0'),
+      // Subnormals by the product: deep ones, ones a few places below the
+      // smallest normal (2^-126 is about 1.18e-38, 2^-128 about 2.9e-39),
+      // ones past the last place (1e-47 is below 2^-149, about 1.4e-45),
+      // and 2^-149 and the midpoint 3 * 2^-150 written out in full;
+      // 1.17549433e-38 lies less than 2^-151 below 2^-126, so it is not
+      // tiny (it rounds to 2^-126 at 24 bits, whatever the exponent range).
+      "1e-40", "-1.5e-41", "1.17549433e-38", "1.1754942e-38", "2.9e-39", "3e-39", "5e-39", "5e-47", "-1e-60", "1e-320", "-2.4703282292062328e-324",
+      "1.40129846432481707092372958328991613128026194187651577175706828388979108268586060148663818836212158203125e-45",
+      "2.101947696487225606385594374934874196920392912814773657635602425834686624028790902229957282543182373046875e-45",
   };
   const FormatId kFormatsToTry[] = {FormatId::kBinary16, FormatId::kBfloat16, FormatId::kBinary32,
                                     FormatId::kBinary64, FormatId::kX87, FormatId::kFloat8E4M3FN};
