@@ -706,12 +706,15 @@ bool ReadPlainDecimal(std::string_view text, const Format& format, Rounding roun
 // top bit, at most one above z's, lies two or more below): the value is
 // tiny whatever the rounding, and never exact (below 2^-126, 10^q needs
 // 5^-q > 2^64, which no w divides), so that where the interval crosses no
-// boundary the result is inexact and underflows. False elsewhere.
+// boundary the result is inexact and underflows. False elsewhere. Out of
+// line: the readings' hot paths keep their registers (i686's most).
 // Example (binary32, nearest): w = 1, q = -40 -> 0x000116C2, 1e-40.
 template <typename Layout>
-QUENVAR_READ_INLINE bool RoundSubnormalProduct(const UInt128& z, uint64_t wn, uint64_t m, int shift, int s, int places,
-                                               bool truncated, Rounding rounding, bool negative, Pattern* pattern,
-                                               Flags* flags) {
+#if defined(__GNUC__)
+__attribute__((noinline))
+#endif
+bool RoundSubnormalProduct(UInt128 z, uint64_t wn, uint64_t m, int shift, int s, int places, bool truncated,
+                           Rounding rounding, bool negative, Pattern* pattern, Flags* flags) {
   using decimal_scan::kWordBits;
   if (places < 3) return false;
   const int at = s + places;
