@@ -994,7 +994,7 @@ struct LongFractionReading : ProductReading<Layout, true> {
 // *result's pattern and flags: true with *result filled where the reading
 // rounds the number and only a suffix follows it.
 template <typename Reading>
-inline bool ScanIntoResult(std::string_view text, Reading& reading, ValueResult* result) {
+QUENVAR_READ_INLINE bool ScanIntoResult(std::string_view text, Reading& reading, ValueResult* result) {
   const unsigned char* const begin = reinterpret_cast<const unsigned char*>(text.data());
   if (!decimal_scan::ScanDecimal(reading.text, begin, reading)) return false;
   size_t stop = static_cast<size_t>(reading.end - begin);
@@ -1007,7 +1007,8 @@ inline bool ScanIntoResult(std::string_view text, Reading& reading, ValueResult*
 // ReadValue for binary64 or binary32 without saturation: true with
 // *result filled, false where ReadNumber's way must answer.
 template <typename Layout, bool kNearestEven>
-inline bool ReadByProduct(std::string_view text, const Format& format, Rounding rounding, ValueResult* result) {
+QUENVAR_READ_INLINE bool ReadByProduct(std::string_view text, const Format& format, Rounding rounding,
+                                       ValueResult* result) {
   ProductReading<Layout, kNearestEven> reading{
       {reinterpret_cast<const unsigned char*>(text.data()) + text.size()}, &format, rounding, &result->pattern,
       &result->flags};
