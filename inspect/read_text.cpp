@@ -859,6 +859,13 @@ struct ProductReading {
     if (digits == 0) return false;
     if (kExactIntegers) return Exact(sign | decimal_scan::ExactIntegerBits(w, 0));
     if (w == 0) return Zero(sign);
+    // Below 2^p the integer is its own significand, exact in any direction.
+    if (w >> Layout::kSignificandBits == 0) {
+      const int shift = CountLeadingZeros(w);
+      return Exact(SignBit(sign) | numeric::JoinMagnitude<uint64_t>(true, 63 - shift, Layout::kExponentBias,
+                                                                    Layout::kFractionBits,
+                                                                    w << (shift - (63 - Layout::kFractionBits))));
+    }
     if (kShortPaths) return NearestOfExact(w, 0, sign);
     // Exact where it fits the significand, else rounded by the product.
     return PackBinaryFraction<Layout>(w, 0, sign != 0, pattern, flags) || Product(w, 0, false, sign);
