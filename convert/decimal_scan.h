@@ -15,6 +15,7 @@
 #include <climits>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "char_classes.h"
 #include "digit_scan.h"
@@ -181,10 +182,19 @@ inline const unsigned char* TakeFirstDigits(const Text text, const unsigned char
   return n == kDigitGroup ? TakeDigits(text, p, w, taken) : p;
 }
 
-// Skips the digits w has no room for, noting whether any is not zero.
+// Skips the digits w has no room for, noting whether any is not zero;
+// eight at a time where the text reads them at once.
 template <typename Text>
 inline const unsigned char* SkipDroppedDigits(const Text text, const unsigned char* p, bool* truncated) {
   bool nonZero = *truncated;
+  if constexpr (Text::kEightAtOnce) {
+    constexpr uint64_t kZeros = 0x0101010101010101u * '0';
+    for (; text.EightDigitsAt(p); p += kDigitGroup) {
+      uint64_t word;
+      std::memcpy(&word, p, sizeof word);
+      nonZero |= word != kZeros;
+    }
+  }
   for (; DigitAt(text, p); ++p) nonZero |= *p != '0';
   *truncated = nonZero;
   return p;
@@ -244,7 +254,13 @@ inline typename Reading::Result ScanLongMantissa(const Text text, const unsigned
   while (text.At(p) == '0') ++p;
   uint64_t w = 0;
   int taken = 0;
-  p = TakeFirstDigits(text, p, &w, &taken);
+  // A long run most often starts with eight digits: groups first where the
+  // text reads them at once.
+  if constexpr (Text::kEightAtOnce) {
+    p = TakeDigits(text, p, &w, &taken);
+  } else {
+    p = TakeFirstDigits(text, p, &w, &taken);
+  }
   const unsigned char* const dropped = p;
   bool truncated = false;
   p = SkipDroppedDigits(text, p, &truncated);

@@ -516,17 +516,6 @@ Pattern RoundHex(const NumberText& number, const Format& format, Rounding roundi
   return RoundBinaryValue(format, value, rounding, flags, saturate);
 }
 
-// The trailing zero bits of x > 0.
-inline int TrailingZeros(uint64_t x) {
-#if defined(__GNUC__)
-  return __builtin_ctzll(x);
-#else
-  int n = 0;
-  for (; (x & 1) == 0; x >>= 1) ++n;
-  return n;
-#endif
-}
-
 // The powers 5^0 .. 5^27 that a 64-bit word can hold (5^28 > 2^64), as
 // their inverses modulo 2^64 and the largest multiple's quotient: w is a
 // multiple of 5^k exactly when w * inverse (mod 2^64) is at most
@@ -567,7 +556,7 @@ inline bool DividesByPow5(uint64_t w, int64_t k, uint64_t* quotient) {
 inline bool QuotientFits(uint64_t w, int k, int precision) {
   uint64_t quotient;
   return DividesByPow5(w, k, &quotient) &&
-         64 - CountLeadingZeros(quotient >> TrailingZeros(quotient)) <= precision;
+         64 - CountLeadingZeros(quotient >> numeric::CountTrailingZeros(quotient)) <= precision;
 }
 
 // quotient * 2^exponent (quotient > 0), exact, as a normal pattern of the
@@ -808,6 +797,48 @@ bool ReadPlainDecimal(std::string_view text, const Format& format, Rounding roun
 #define QUENVAR_READ_INLINE inline
 #endif
 
+// RoundProductInDirection's subnormal results: z = wn * m, the product
+// of a value whose top bit lies places below the smallest normal's; its
+// round bit would be bit s of the high word for a normal value, and lies
+// that many places higher. Only where places is 3 or more (the value's own
+// top bit, at most one above z's, lies two or more below): the value is
+// tiny whatever the rounding, and never exact (below 2^-126, 10^q needs
+// 5^-q > 2^64, which no w divides), so that where the interval crosses no
+// boundary the result is inexact and underflows. False elsewhere. Out of
+// line: the readings' hot paths keep their registers (i686's most).
+// Example (binary32, nearest): w = 1, q = -40 -> 0x000116C2, 1e-40.
+template <typename Layout>
+#if defined(__GNUC__)
+__attribute__((noinline))
+#endif
+bool RoundSubnormalProduct(UInt128 z, uint64_t wn, uint64_t m, int shift, int s, int places, bool truncated,
+                           Rounding rounding, bool negative, Pattern* pattern, Flags* flags) {
+  using decimal_scan::kWordBits;
+  if (places < 3) return false;
+  const int at = s + places;
+  // A round bit above the high word leaves nothing kept and a value below
+  // it, which no interval of the product can reach: only its direction says.
+  uint64_t kept = 0;
+  bool roundBit = false;
+  if (at < kWordBits) {
+    const bool nearest = rounding == Rounding::kNearestEven || rounding == Rounding::kNearestAway;
+    const int boundary = nearest ? at : at + 1;
+    if (boundary < kWordBits &&
+        decimal_scan::ReachesRoundBit(z, decimal_scan::IntervalSpan(wn, m, shift, truncated, false),
+                                      (uint64_t{1} << boundary) - 1)) {
+      return false;
+    }
+    kept = at + 1 < kWordBits ? z.high >> (at + 1) : 0;
+    roundBit = ((z.high >> at) & 1) != 0;
+  }
+  const uint64_t bits = kept + numeric::RoundsUp(rounding, roundBit, true, (kept & 1) != 0, negative);
+  *pattern = Pattern{0, bits | (negative ? Layout::kSignBit : 0)};
+  *flags = Flags();
+  flags->inexact = true;
+  flags->underflow = true;
+  return true;
+}
+
 // The engine's product for binary32 and binary64 in any direction: a
 // normal finite result or an overflow that the product decides, or false.
 // The value lies in the interval [Z, Z + span] of the product (see
@@ -828,15 +859,16 @@ QUENVAR_READ_INLINE bool RoundProductInDirection(uint64_t w, int q, bool truncat
   const UInt128 z = Multiply64x64(wn, m);
   const int upper = static_cast<int>(z.high >> (kWordBits - 1));
   const int field = decimal_scan::ProductLeadExponent(q, upper, shift) + Layout::kExponentBias - 1;
+  // The round bit's place in the high word; the kept bits lie above it.
+  const int s = kProductLowTopBit - Layout::kSignificandBits - kWordBits + upper;
+  const bool nearest = rounding == Rounding::kNearestEven || rounding == Rounding::kNearestAway;
   if (static_cast<unsigned>(field) > static_cast<unsigned>(Layout::kMaxExponent - Layout::kMinNormalExponent)) {
-    if (field < 0) return false;
+    if (field < 0) return RoundSubnormalProduct<Layout>(z, wn, m, shift, s, -field, truncated, rounding, negative,
+                                                        pattern, flags);
     RoundOutOfRange<Layout>(true, rounding, negative, pattern, flags);
     return true;
   }
-  // The round bit's place in the high word; the kept bits lie above it.
-  const int s = kProductLowTopBit - Layout::kSignificandBits - kWordBits + upper;
   const bool exact = !truncated && static_cast<unsigned>(q) <= static_cast<unsigned>(kPow5LastExactExponent);
-  const bool nearest = rounding == Rounding::kNearestEven || rounding == Rounding::kNearestAway;
   const int boundary = nearest ? s : s + 1;
   if (!exact &&
       decimal_scan::ReachesRoundBit(z, decimal_scan::IntervalSpan(wn, m, shift, truncated, false),
@@ -925,6 +957,13 @@ struct ProductReading {
     if (digits == 0) return false;
     if (kExactIntegers) return Exact(sign | decimal_scan::ExactIntegerBits(w, 0));
     if (w == 0) return Zero(sign);
+    // Below 2^p the integer is its own significand, exact in any direction.
+    if (w >> Layout::kSignificandBits == 0) {
+      const int shift = CountLeadingZeros(w);
+      return Exact(SignBit(sign) | numeric::JoinMagnitude<uint64_t>(true, 63 - shift, Layout::kExponentBias,
+                                                                    Layout::kFractionBits,
+                                                                    w << (shift - (63 - Layout::kFractionBits))));
+    }
     if (kShortPaths) return NearestOfExact(w, 0, sign);
     // Exact where it fits the significand, else rounded by the product.
     return PackBinaryFraction<Layout>(w, 0, sign != 0, pattern, flags) || Product(w, 0, false, sign);
@@ -944,7 +983,9 @@ struct ProductReading {
   QUENVAR_READ_INLINE bool Digits(uint64_t w, ptrdiff_t digits, int64_t q, uint64_t sign, const unsigned char* mantissa,
               const unsigned char* at) {
     end = at;
-    if (digits > kMaxFastDigits) return decimal_scan::ScanLongMantissa(text, mantissa, sign, *this);
+    if (digits > kMaxFastDigits) {
+      return OutOfRangeRun(mantissa, digits, q, sign) || decimal_scan::ScanLongMantissa(text, mantissa, sign, *this);
+    }
     if (w == 0) return digits != 0 && Zero(sign);
     // Both short paths need at most 15 digits: binary32's 17-digit texts
     // go to the product after one test.
@@ -973,6 +1014,20 @@ struct ProductReading {
       }
     }
     return Product(w, q, false, sign);
+  }
+  // A mantissa of more than 19 digits that is one run of digits at
+  // mantissa (the byte after them is no digit; q is then the text's
+  // exponent), N * 10^q with 10^(digits - 1) <= N < 10^digits where its
+  // first digit is not 0: beyond the layout's range whatever the other
+  // digits, rounded as the product rounds a value that far out, or false.
+  // Example (binary64): 34 digits "1000...0" and q = -4149 -> true, a zero.
+  QUENVAR_READ_INLINE bool OutOfRangeRun(const unsigned char* mantissa, ptrdiff_t digits, int64_t q, uint64_t sign) {
+    if (decimal_scan::DigitAt(text, mantissa + digits) || *mantissa == '0') return false;
+    // N * 10^q < 10^19 * 10^(q + digits - 19); at least 10^(q + digits - 1).
+    const bool below = q + digits - kMaxFastDigits <= Layout::kZeroMaxQ;
+    if (!below && q + digits - 1 < Layout::kOverflowMinQ) return false;
+    RoundOutOfRange<Layout>(!below, rounding, sign != 0, pattern, flags);
+    return true;
   }
   // A text of more than 19 significant digits, from mantissa on, read
   // whole into 128 bits, D * 10^q' (q the exponent of the first 19): when
@@ -1008,7 +1063,7 @@ struct ProductReading {
       if (bottom % divisor != 0) return false;
       d = UInt128{d.high / divisor, ((middle / divisor) << 32) | (bottom / divisor)};
     }
-    const int zeros = d.low == 0 ? 64 + TrailingZeros(d.high) : TrailingZeros(d.low);
+    const int zeros = d.low == 0 ? 64 + numeric::CountTrailingZeros(d.high) : numeric::CountTrailingZeros(d.low);
     d = ShiftRight(d, zeros);
     exponent += zeros;
     if (d.high != 0) return false;
@@ -1044,7 +1099,7 @@ struct LongFractionReading : ProductReading<Layout, true> {
 // *result's pattern and flags: true with *result filled where the reading
 // rounds the number and only a suffix follows it.
 template <typename Reading>
-inline bool ScanIntoResult(std::string_view text, Reading& reading, ValueResult* result) {
+QUENVAR_READ_INLINE bool ScanIntoResult(std::string_view text, Reading& reading, ValueResult* result) {
   const unsigned char* const begin = reinterpret_cast<const unsigned char*>(text.data());
   if (!decimal_scan::ScanDecimal(reading.text, begin, reading)) return false;
   size_t stop = static_cast<size_t>(reading.end - begin);
@@ -1057,7 +1112,8 @@ inline bool ScanIntoResult(std::string_view text, Reading& reading, ValueResult*
 // ReadValue for binary64 or binary32 without saturation: true with
 // *result filled, false where ReadNumber's way must answer.
 template <typename Layout, bool kNearestEven>
-inline bool ReadByProduct(std::string_view text, const Format& format, Rounding rounding, ValueResult* result) {
+QUENVAR_READ_INLINE bool ReadByProduct(std::string_view text, const Format& format, Rounding rounding,
+                                       ValueResult* result) {
   ProductReading<Layout, kNearestEven> reading{
       {reinterpret_cast<const unsigned char*>(text.data()) + text.size()}, &format, rounding, &result->pattern,
       &result->flags};

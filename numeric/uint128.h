@@ -48,6 +48,18 @@ constexpr int CountLeadingZeros32(uint32_t x) {
 #endif
 }
 
+// Trailing zero bits of a 64-bit word: 64 for 0. Example: CountTrailingZeros(8) -> 3.
+constexpr int CountTrailingZeros(uint64_t x) {
+  if (x == 0) return 64;
+#if defined(__GNUC__) || defined(__clang__)
+  return __builtin_ctzll(x);
+#else
+  int n = 0;
+  for (; (x & 1) == 0; x >>= 1) ++n;
+  return n;
+#endif
+}
+
 // Bits needed to write x: 0 for 0. Example: BitLength({0, 5}) -> 3.
 inline int BitLength(UInt128 x) {
   return x.high != 0 ? 128 - CountLeadingZeros(x.high) : 64 - CountLeadingZeros(x.low);

@@ -656,6 +656,7 @@ TEST(ReadNumberTest, FarDigitsAndFarExponents) {
 // than 19 digits, and values at the ends of the range.
 TEST(ReadValueTest, SameAnswerAsReadNumber) {
   const std::string nines(127, '9');
+  const std::string long25 = "1" + std::string(24, '0');
   const std::vector<std::string> kTexts = {
       "0.1", "-2.5", "2.5", "0.5", "1e10", "1e-10", "3.14159", " 7 ", "\t-1.5e+3f", "1.f", ".5", "5.", "+0",
       "-0.000", "0e999999999999", "1e23", "4.9e-324", "2e-324", "1.7976931348623157e308", "1.8e308", "3.4028235e38",
@@ -669,10 +670,28 @@ TEST(ReadValueTest, SameAnswerAsReadNumber) {
       // binary32's short paths: 2^23 + 1/2 and 2^24 + 1 are midpoints (ties
       // to even, down then up for 2^24 + 3), spelt as integers, sums and
       // quotients; beside them values just off a midpoint and the widest.
-      "8388608.5", "-8388609.5", "16777217", "16777219", "16777217.0", "16777217.25", "16777217.1",
+      "8388608.5", "-8388609.5", "16777215", "-16777216", "16777217", "16777219", "16777217.0", "16777217.25", "16777217.1",
       "83886085e-1", "167772170e-1", "1.6777217e7", "16777217e0", "33554435e-1", "999999999999999",
       "999999999999999e-21", "123456789012345e-21", "-1e-21", "0.000000000000000000001", "16777216.999999",
       "9999999.9999999", "-0.29802322387695312", "1.00000005960464478",
+      // More than 19 digits in one run, an exponent far out: zero below
+      // 10^(digits + q) <= 10^(19 - 344) (binary64) or 10^(19 - 65)
+      // (binary32), overflow from 10^(digits - 1 + q) >= 10^309 or 10^39,
+      // each beside a neighbour inside (25 nines e-348 is about 1e-323, two
+      // subnormal steps); a leading zero, a point after the run, a fraction
+      // after it, and 2^53 + 1, a midpoint, lifted by a digit far down.
+      long25 + "e-350", nines.substr(0, 25) + "e-348", "-" + nines.substr(0, 25) + "e285", long25 + "e284", long25 + "e15",
+      long25 + "e14", long25 + "e-71", "-" + nines.substr(0, 25) + "e-69", "0001" + long25 + "e-400", long25 + ".e-400",
+      long25 + ".5e-400", "9007199254740993." + std::string(18, '0') + "1", "1" + std::string(35, '0'),
+      // Subnormals by the product: deep ones, ones a few places below the
+      // smallest normal (2^-126 is about 1.18e-38, 2^-128 about 2.9e-39),
+      // ones past the last place (1e-47 is below 2^-149, about 1.4e-45),
+      // and 2^-149 and the midpoint 3 * 2^-150 written out in full;
+      // 1.17549433e-38 lies less than 2^-151 below 2^-126, so it is not
+      // tiny (it rounds to 2^-126 at 24 bits, whatever the exponent range).
+      "1e-40", "-1.5e-41", "1.17549433e-38", "1.1754942e-38", "2.9e-39", "3e-39", "5e-39", "5e-47", "-1e-60", "1e-320", "-2.4703282292062328e-324",
+      "1.40129846432481707092372958328991613128026194187651577175706828388979108268586060148663818836212158203125e-45",
+      "2.101947696487225606385594374934874196920392912814773657635602425834686624028790902229957282543182373046875e-45",
   };
   const FormatId kFormatsToTry[] = {FormatId::kBinary16, FormatId::kBfloat16, FormatId::kBinary32,
                                     FormatId::kBinary64, FormatId::kX87, FormatId::kFloat8E4M3FN};
