@@ -200,6 +200,17 @@ inline const unsigned char* SkipDroppedDigits(const Text text, const unsigned ch
   return p;
 }
 
+// After a digit loop, the scan's position as one value in a register:
+// clang on x86-64 otherwise carries several copies of p through the loop
+// (p + 1, end - p, ...) for the code after it, and spills the text's end
+// to read it at every digit. Emits no instruction; nothing at all for the
+// other compilers, whose code it leaves as it was.
+#if defined(__clang__) && defined(__x86_64__)
+#define DECIMAL_SCAN_KEEP_ONE_POSITION(p) __asm__("" : "+r"(p))
+#else
+#define DECIMAL_SCAN_KEEP_ONE_POSITION(p) static_cast<void>(0)
+#endif
+
 inline bool IsSignByte(unsigned char c) { return (c == '+') | (c == '-'); }
 
 inline int64_t CapCount(ptrdiff_t count) {
@@ -308,6 +319,7 @@ inline typename Reading::Result ScanDecimal(const Text text, const unsigned char
   const unsigned char* const mantissa = p;
   uint64_t w = 0;
   for (uint32_t d; (d = DigitValueAt(text, p)) < 10; ++p) w = w * 10 + d;
+  DECIMAL_SCAN_KEEP_ONE_POSITION(p);
   ptrdiff_t digits = p - mantissa;
   const unsigned char* end = p;
   if (text.At(p) != '.') {
@@ -330,6 +342,7 @@ inline typename Reading::Result ScanDecimal(const Text text, const unsigned char
   } else {
     for (uint32_t d; n < kDigitGroup && (d = DigitValueAt(text, p)) < 10; ++n, ++p) part = part * 10 + d;
   }
+  DECIMAL_SCAN_KEEP_ONE_POSITION(p);
   if (n < kDigitGroup) {
     digits += n;
     const int64_t exponent = ExponentAt<Reading::kNeedsEnd>(text, p, &end);
