@@ -1331,7 +1331,8 @@ Pattern QuotientNormalWide(const Format& format, const Shape& shape, const Norma
     return QuotientFinite(format, negative, FromNative(x.significand), x.biased, FromNative(y.significand), y.biased,
                           rounding, Cleared(flags, &scratch));
   }
-  return RoundTop(format, shape, negative, ShiftLeft(q, below), !exact, lead, rounding, flags);
+  // Two words (the caller's test), rounded in place.
+  return RoundNormalWide(format, negative, FromNative(ToNative(q) << below), !exact, lead, rounding, flags);
 }
 #endif
 
