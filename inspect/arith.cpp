@@ -1659,22 +1659,32 @@ Pattern RoundToIntegral(const Format& format, Pattern a, Rounding rounding, bool
   Flags raised;
   Finite x;
   const Shape& shape = ShapeOf(format);
-  if (TakeNonZero(shape, a, &x) && shape.oneWord) {
-    // One word of at most 53 bits: the bits below the units dropped by
-    // masks (a drop of 55 or more leaves nothing but sticky), an integer
-    // kept whole (a drop of 0), without a branch on which it is.
-    const uint64_t drop = static_cast<uint64_t>(std::min<int64_t>(std::max<int64_t>(-x.exponent, 0), 55));
-    const uint64_t bits = x.significand.low;
+  const uint64_t bits = shape.oneWord ? a.low & ((uint64_t{2} << shape.signBit) - 1) : 0;  // the pattern's own bits
+  if (shape.oneWord && (bits >> shape.storedBits & shape.maxBiased) != shape.maxBiased) {
+    // A finite value of one word, rounded on its own pattern: the fraction
+    // bits below the units dropped by masks and the carry, if any, added
+    // to the rest, which steps the exponent field by itself; a value below
+    // 1 (zeros and subnormals too) becomes 0 or 1 with its sign. A drop of
+    // 0 (an integer already) keeps it whole, without a branch on which it is.
+    // Example: binary64 2.5 to nearest-even: round bit 1, rest 0, units
+    // even -> 2.0 (0x4000000000000000), inexact.
+    const uint64_t sign = bits & (uint64_t{1} << shape.signBit);
+    const uint64_t magnitude = bits ^ sign;
+    const uint64_t biased = magnitude >> shape.storedBits;
+    const int64_t unbiased = static_cast<int64_t>(biased) - shape.bias;
+    const uint64_t hidden = uint64_t{1} << shape.fractionBits;
+    const uint64_t significand = (magnitude & (hidden - 1)) | (biased != 0 ? hidden : 0);
+    // A drop of 55 or more leaves nothing but sticky.
+    const uint64_t drop = static_cast<uint64_t>(std::min<int64_t>(std::max<int64_t>(shape.fractionBits - unbiased, 0), 55));
     const uint64_t below = (uint64_t{1} << drop) - 1;  // the bits dropped
     const uint64_t half = (below + 1) >> 1;           // the first of them, 0 when none is
-    const uint64_t kept = bits >> drop;
-    const uint64_t roundBit = (bits & half) != 0 ? 1 : 0;
-    const uint64_t rest = (bits & (below ^ half)) != 0 ? 1 : 0;
-    const uint64_t up = RoundsUp(rounding, roundBit, rest, kept & 1, x.negative);
-    Flags exact;  // an integer of at most the precision's bits: nothing to raise
-    const Pattern result = Finish(format, x.negative, kept + up, std::max<int64_t>(x.exponent, 0), rounding, &exact);
-    raised.inexact = raisesInexact && (roundBit | rest) != 0;
-    return Done(result, raised, flags);
+    const bool roundBit = (significand & half) != 0;
+    const bool rest = (significand & (below ^ half)) != 0;
+    const uint64_t up = RoundsUp(rounding, roundBit, rest, ((significand >> drop) & 1) != 0, sign != 0);
+    const uint64_t one = static_cast<uint64_t>(shape.bias) << shape.storedBits;
+    const uint64_t rounded = Select(unbiased < 0, one & (uint64_t{0} - up), (magnitude & ~below) + (up << drop));
+    raised.inexact = raisesInexact && (roundBit || rest);
+    return Done(Pattern{0, sign | rounded}, raised, flags);
   }
   if (TakeNonZero(shape, a, &x)) {
     // Already an integer: itself (TakeFinite takes canonical encodings only).
