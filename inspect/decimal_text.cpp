@@ -12,6 +12,7 @@
 #include "big_int.h"
 #include "binary_value.h"
 #include "decimal_chunks.h"
+#include "decimal_digits.h"
 #include "decimal_powers.h"
 #include "inspect.h"
 #include "logarithms.h"
@@ -190,8 +191,21 @@ namespace {
 // Example: -7 -> "e-07".
 __attribute__((always_inline)) inline char* WriteExponent(int64_t exponent, char* out) {
   *out++ = 'e';
-  *out++ = exponent < 0 ? '-' : '+';
+  *out++ = static_cast<char>('+' + 2 * (exponent < 0 ? 1 : 0));  // '-' two after '+': no branch on the sign
   const uint64_t magnitude = exponent < 0 ? 0 - static_cast<uint64_t>(exponent) : static_cast<uint64_t>(exponent);
+#if !defined(__OPTIMIZE_SIZE__)
+  if (magnitude < 10000) {
+    // Every pattern's exponent, with no branch: the pair of hundreds from
+    // its first significant digit on (a pair of the table read from its
+    // second byte holds that digit first), then the last pair over what is
+    // not kept of it.
+    const uint32_t small = static_cast<uint32_t>(magnitude), hundreds = small / 100;
+    const int skip = 2 - (small >= 100 ? 1 : 0) - (small >= 1000 ? 1 : 0);
+    std::memcpy(out, numeric::kDigitPairs + 2 * hundreds + skip, 2);
+    std::memcpy(out + 2 - skip, numeric::kDigitPairs + 2 * (small - 100 * hundreds), 2);
+    return out + 4 - skip;
+  }
+#endif
   if (magnitude < 10) *out++ = '0';
 #if !defined(__SIZEOF_INT128__)
   // No 128-bit integers: a 32-bit machine here (the page's module has them): every
@@ -238,8 +252,15 @@ void AppendScientific(const Decimal& decimal, std::string* out) {
     out->append(text, WriteScientific(decimal.negative, decimal.digits.data(), count, decimal.exponent, text));
     return;
   }
-  out->resize(at + count + 24);
-  out->resize(at + WriteScientific(decimal.negative, decimal.digits.data(), count, decimal.exponent, &(*out)[at]));
+  // A long one is appended piece by piece: its digits are copied once, with
+  // no zero-filled room written first.
+  out->reserve(at + count + 24);
+  if (decimal.negative) out->push_back('-');
+  out->push_back(decimal.digits[0]);
+  out->push_back('.');
+  out->append(decimal.digits, 1, std::string::npos);
+  char exponent[24];
+  out->append(exponent, static_cast<size_t>(WriteExponent(decimal.exponent, exponent) - exponent));
 }
 
 // FindShortest leaves a byte for the sign and a free one before the digits:
@@ -314,12 +335,33 @@ void TrimRun(DigitRun* run) {
   run->digits.resize(end);
 }
 
-int64_t TopPosition(const DigitRun& run) { return run.last + static_cast<int64_t>(run.digits.size()) - 1; }
+// A run's digits seen where they lie (the exact value's, a term's), for the
+// steps that only read them: the long exact value is not copied to be
+// subtracted from.
+struct DigitView {
+  bool negative = false;
+  std::string_view digits;
+  int64_t last = 0;
+};
+DigitView ViewOf(const DigitRun& run) { return DigitView{run.negative, run.digits, run.last}; }
+DigitRun RunOf(const DigitView& view) { return DigitRun{view.negative, std::string(view.digits), view.last}; }
+
+// TrimRun's trailing zeros, and leading ones too (a view may have them).
+void TrimView(DigitView* view) {
+  const size_t first = std::min(view->digits.find_first_not_of('0'), view->digits.size());
+  view->digits.remove_prefix(first);
+  size_t end = view->digits.size();
+  while (end > 0 && view->digits[end - 1] == '0') --end;
+  view->last += static_cast<int64_t>(view->digits.size() - end);
+  view->digits = view->digits.substr(0, end);
+}
+
+int64_t TopPosition(const DigitView& run) { return run.last + static_cast<int64_t>(run.digits.size()) - 1; }
 
 // |a| against |b|, for trimmed non-zero runs: the same top position, then
 // digit by digit from it; where one run is the other and more, the longer is
 // larger (its further digits end in a non-zero one).
-int CompareMagnitudes(const DigitRun& a, const DigitRun& b) {
+int CompareMagnitudes(const DigitView& a, const DigitView& b) {
   if (TopPosition(a) != TopPosition(b)) return TopPosition(a) < TopPosition(b) ? -1 : 1;
   const size_t common = std::min(a.digits.size(), b.digits.size());
   const int order = a.digits.compare(0, common, b.digits, 0, common);
@@ -331,7 +373,7 @@ int CompareMagnitudes(const DigitRun& a, const DigitRun& b) {
 // |a| + |b| or |a| - |b| (|a| >= |b|) over the positions the two cover, one
 // place above for a carry, with the sign given: a's digits laid down, then
 // b's added or taken away from its lowest digit up, the carry run out above.
-DigitRun CombineMagnitudes(const DigitRun& a, const DigitRun& b, bool subtract, bool negative) {
+DigitRun CombineMagnitudes(const DigitView& a, const DigitView& b, bool subtract, bool negative) {
   const int64_t low = std::min(a.last, b.last);
   const int64_t high = std::max(TopPosition(a), TopPosition(b)) + 1;
   // digits[i] holds the place high - i.
@@ -381,6 +423,30 @@ DigitRun CombineMagnitudes(const DigitRun& a, const DigitRun& b, bool subtract, 
   return run;
 }
 
+// |a| - |b| (|a| >= |b|, both trimmed) where a reaches below b's lowest
+// place, as a long exact value does below a typed text: a's digits under b
+// stay as they are, so only the places from b's lowest up are worked out
+// (a short head, as |a| >= |b| leaves it no borrow from below), and the
+// rest is copied once after it.
+// Example: 1.00012 - 1 -> 0.00012, the head "100" - "1" being "0".
+DigitRun SubtractAbove(const DigitView& a, const DigitView& b, bool negative) {
+  const size_t below = static_cast<size_t>(b.last - a.last);
+  const std::string_view tail = a.digits.substr(a.digits.size() - below);
+  const DigitRun head = CombineMagnitudes(DigitView{a.negative, a.digits.substr(0, a.digits.size() - below), b.last},
+                                          b, true, negative);
+  DigitRun run{negative, std::string(), a.last};
+  if (head.digits.empty()) {
+    run.digits.assign(tail.substr(std::min(tail.find_first_not_of('0'), tail.size())));
+  } else {
+    // The head's zeros down to b's lowest place went into its last.
+    const size_t zeros = static_cast<size_t>(head.last - b.last);
+    run.digits.reserve(head.digits.size() + zeros + below);
+    run.digits.append(head.digits).append(zeros, '0').append(tail);
+  }
+  TrimRun(&run);
+  return run;
+}
+
 // A run, and the sign of an infinitesimal added to its magnitude that it
 // leaves out: where two terms lie so far apart that their exact difference
 // would have more than kMaxExactErrorDigits digits, the smaller one only
@@ -390,20 +456,26 @@ struct NudgedRun {
   int nudge = 0;
 };
 
+// |a| - |b| for |a| > |b|, with the sign given.
+DigitRun SubtractMagnitudes(const DigitView& a, const DigitView& b, bool negative) {
+  if (a.last < b.last) return SubtractAbove(a, b, negative);
+  return CombineMagnitudes(a, b, true, negative);
+}
+
 // a - b, exactly unless the two lie that far apart.
-NudgedRun SubtractRuns(DigitRun a, DigitRun b) {
-  TrimRun(&a);
-  TrimRun(&b);
+NudgedRun SubtractRuns(DigitView a, DigitView b) {
+  TrimView(&a);
+  TrimView(&b);
   b.negative = !b.negative;
-  if (b.digits.empty()) return {std::move(a), 0};
-  if (a.digits.empty()) return {std::move(b), 0};
+  if (b.digits.empty()) return {RunOf(a), 0};
+  if (a.digits.empty()) return {RunOf(b), 0};
   const int nudge = a.negative == b.negative ? 1 : -1;
-  if (TopPosition(b) < a.last - kMaxExactErrorDigits) return {std::move(a), nudge};
-  if (TopPosition(a) < b.last - kMaxExactErrorDigits) return {std::move(b), nudge};
+  if (TopPosition(b) < a.last - kMaxExactErrorDigits) return {RunOf(a), nudge};
+  if (TopPosition(a) < b.last - kMaxExactErrorDigits) return {RunOf(b), nudge};
   if (a.negative == b.negative) return {CombineMagnitudes(a, b, false, a.negative), 0};
   const int order = CompareMagnitudes(a, b);
   if (order == 0) return {DigitRun{}, 0};
-  return {order > 0 ? CombineMagnitudes(a, b, true, a.negative) : CombineMagnitudes(b, a, true, b.negative), 0};
+  return {order > 0 ? SubtractMagnitudes(a, b, a.negative) : SubtractMagnitudes(b, a, b.negative), 0};
 }
 
 // A run rounded to kRoundedErrorDigits digits, nearest-even, trailing zeros
@@ -543,9 +615,9 @@ Decimal RoundedFarHexError(const BinaryValue& stored, const NumberText& typed, i
     DigitRun low, high;
     BoundFarHex(digits, q, keep, &low, &high);
     low.negative = high.negative = typed.negative;
-    const NudgedRun a = SubtractRuns(storedRun, low);
+    const NudgedRun a = SubtractRuns(ViewOf(storedRun), ViewOf(low));
     const Decimal rounded = RoundedError(a.run, a.nudge);
-    const NudgedRun b = SubtractRuns(storedRun, high);
+    const NudgedRun b = SubtractRuns(ViewOf(storedRun), ViewOf(high));
     if (keep >= kLastBoundDigits || SameDecimal(rounded, RoundedError(b.run, b.nudge))) return rounded;
   }
 }
@@ -639,9 +711,9 @@ ReadingError ErrorOfReading(const NumberText& typed, const Format& format, Patte
   }
 
   // Step 2: the difference, exact while the two lie near enough; the stored
-  // value's digits are the exact value's.
-  DigitRun storedRun{exact.negative, exact.digits, exact.exponent - static_cast<int64_t>(exact.digits.size()) + 1};
-  NudgedRun difference = SubtractRuns(std::move(storedRun), std::move(typedRun));
+  // value's digits are the exact value's, read where they are.
+  const DigitView storedView{exact.negative, exact.digits, exact.exponent - static_cast<int64_t>(exact.digits.size()) + 1};
+  NudgedRun difference = SubtractRuns(storedView, ViewOf(typedRun));
 
   // Step 3: in ulps; exact answers where both are short enough.
   if (difference.nudge == 0 && difference.run.digits.size() <= kMaxExactErrorDigits) {

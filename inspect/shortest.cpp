@@ -38,6 +38,8 @@ UInt128 Minus(UInt128 x, uint64_t k) { return Subtract(x, UInt128{0, k}); }
 bool IsNought(UInt128 x) { return IsZero(x); }
 bool IsOdd(UInt128 x) { return (x.low & 1) != 0; }
 #if !defined(QUENVAR_SHORTEST_BY_EXACT_INTEGERS)
+UInt128 Plus(UInt128 x, UInt128 y) { return Add(x, y); }
+UInt128 Minus(UInt128 x, UInt128 y) { return Subtract(x, y); }
 uint64_t Plus(uint64_t x, uint64_t k) { return x + k; }
 uint64_t Minus(uint64_t x, uint64_t k) { return x - k; }
 bool IsNought(uint64_t x) { return x == 0; }
@@ -146,10 +148,12 @@ class PowersOfFive {
   NearPower near_[2 * kNearPowers + 1];
 };
 
-const PowersOfFive& Powers() {
-  static const PowersOfFive powers;
-  return powers;
-}
+// Built once when the program starts (from the wide reader's constant
+// tables, ready before any code runs), so that each use is a plain load,
+// with no check of a first call on the way.
+const PowersOfFive kPowers;
+
+const PowersOfFive& Powers() { return kPowers; }
 
 // ---------------------------------------------------------------- exactness
 
@@ -243,13 +247,15 @@ QUENVAR_STEP bool CutPoint(Fraction fraction, Fraction slack, bool isInteger, bo
   constexpr Fraction kHalfWord = Fraction{1} << (8 * sizeof(Fraction) - 1);
   if (isHalf) {
     *cut = Cut::kHalf;
-  } else if (fraction + slack <= kHalfWord) {
-    *cut = Cut::kBelowHalf;
-  } else if (fraction >= kHalfWord) {
-    *cut = Cut::kAboveHalf;
-  } else {
-    return false;
+    return true;
   }
+  // Open only within the slack below the half (one range test, seldom
+  // true); else below or above it as often as not, told by the fraction's
+  // top bit with no branch.
+  if (static_cast<Fraction>(fraction - (kHalfWord - slack + 1)) < static_cast<Fraction>(slack - 1)) return false;
+  static_assert(static_cast<int>(Cut::kAboveHalf) - static_cast<int>(Cut::kBelowHalf) == 2, "two apart");
+  const int above = static_cast<int>(fraction >> (8 * sizeof(Fraction) - 1));
+  *cut = static_cast<Cut>(static_cast<int>(Cut::kBelowHalf) + 2 * above);
   return true;
 }
 
@@ -381,28 +387,6 @@ QUENVAR_STEP UInt128 MultiplyShort(uint32_t a, uint64_t b) {
 #endif
 }
 
-// n words, the lowest first: out = a + b, out = a - b (a >= b).
-template <int n>
-QUENVAR_STEP void AddWords(const uint64_t (&a)[n], const uint64_t (&b)[n], uint64_t (&out)[n]) {
-  uint64_t carry = 0;
-  for (int i = 0; i < n; ++i) {
-    const uint64_t sum = a[i] + b[i];
-    const uint64_t total = sum + carry;
-    carry = (sum < a[i] ? 1 : 0) | (total < sum ? 1 : 0);
-    out[i] = total;
-  }
-}
-
-template <int n>
-QUENVAR_STEP void SubtractWords(const uint64_t (&a)[n], const uint64_t (&b)[n], uint64_t (&out)[n]) {
-  uint64_t borrow = 0;
-  for (int i = 0; i < n; ++i) {
-    const uint64_t difference = a[i] - b[i];
-    out[i] = difference - borrow;
-    borrow = (a[i] < b[i] ? 1 : 0) | (difference < borrow ? 1 : 0);
-  }
-}
-
 // The slack of ScaleWord in units of its fraction word: the power (good to
 // 63 bits in one word, 126 in two) is off by under 2^(64 words - 63 or 126)
 // units of 2^-fixedFraction, the cuts by under 3 more. One word keeps all
@@ -448,47 +432,50 @@ QUENVAR_STEP bool ScaleWord(WordInteger<kPrecision> m, int64_t e, bool narrowBel
   // bits below the point: the value 4m * g, and the multiples of g cut the
   // same way (one more taken off for the low point, so that no point lands
   // above its place).
-  uint64_t value[kWords], stepUp[kWords], twice[kWords], twiceUp[kWords];
+  // (A word, or UInt128 for two: sums of two words carry, with no branch.)
+  using Fixed = typename std::conditional<kWords == 1, uint64_t, UInt128>::type;
+  Fixed value, stepUp, twice, twiceUp;
   if constexpr (kWords == 1) {
     // m * 2^j fits 31 bits, and its product with g has the point at bit 63
     // whatever e: shifts by constants then; 2g in units of c is g * 2^(j - 32).
     const UInt128 product = MultiplyShort(static_cast<uint32_t>(m << j), g[0]);
-    value[0] = (product.high << 33) | (product.low >> 31);
-    twice[0] = g[0] >> (32 - j);
-    twiceUp[0] = twice[0] + 1;
-    stepUp[0] = (twice[0] >> 1) + 1;
+    value = (product.high << 33) | (product.low >> 31);
+    twice = g[0] >> (32 - j);
+    twiceUp = twice + 1;
+    stepUp = (twice >> 1) + 1;
   } else {
+    // 4m * g has three words; the shift that leaves kFixedFraction bits
+    // below the point is 55 to 62 (j from 0 to 7), within a word either way.
     const int down = point - kFixedFraction;
-    const uint64_t four[1] = {uint64_t{4} * m};
-    uint64_t product[kWords + 1], step[kWords];
-    MultiplyWords(four, 1, g, kWords, product);
-    const uint64_t one[kWords] = {1};
-    for (int i = 0; i < kWords; ++i) {
-      value[i] = (product[i] >> down) | (product[i + 1] << (64 - down));
-      step[i] = (g[i] >> down) | (i + 1 < kWords ? g[i + 1] << (64 - down) : 0);
-    }
-    AddWords(step, one, stepUp);
-    AddWords(step, step, twice);
-    AddWords(stepUp, stepUp, twiceUp);
+    const uint64_t four = uint64_t{4} * m;
+    const UInt128 lowProduct = Multiply64x64(four, g[0]);
+    const UInt128 upper = Plus(Multiply64x64(four, g[1]), lowProduct.high);
+    value = UInt128{(upper.high << (64 - down)) | (upper.low >> down), (upper.low << (64 - down)) | (lowProduct.low >> down)};
+    const UInt128 step{g[1] >> down, (g[1] << (64 - down)) | (g[0] >> down)};
+    stepUp = Plus(step, 1);
+    twice = Plus(step, step);
+    twiceUp = Plus(stepUp, stepUp);
   }
-  uint64_t low[kWords], high[kWords];
-  SubtractWords(value, narrowBelow ? stepUp : twiceUp, low);
-  AddWords(value, twice, high);
+  const Fixed low = Minus(value, narrowBelow ? stepUp : twiceUp), high = Plus(value, twice);
   // The integer part is the top word's high bits, the fraction word the
   // bits below them: the low half of the word with one word, 64 bits with two.
   using Fraction = typename std::conditional<kWords == 1, uint32_t, uint64_t>::type;
   static_assert(kWords > 1 || kFixedFraction == 32, "one word: the fraction is its low half");
   constexpr int kIntegerShift = kFixedFraction - 64 * (kWords - 1);
-  const uint64_t* const points[3] = {low, value, high};
   Int integer[3];
   Fraction fraction[3];
-  for (int i = 0; i < 3; ++i) {
-    const uint64_t top = points[i][kWords - 1];
-    integer[i] = static_cast<Int>(top >> kIntegerShift);
-    fraction[i] = kWords == 1 ? static_cast<Fraction>(top)
-                              : static_cast<Fraction>((top << (64 - kIntegerShift)) |
-                                                      (points[i][kWords > 1 ? kWords - 2 : 0] >> kIntegerShift));
-  }
+  auto split = [](const Fixed& point, Int* whole, Fraction* below) {
+    if constexpr (kWords == 1) {
+      *whole = static_cast<Int>(point >> kIntegerShift);
+      *below = static_cast<Fraction>(point);
+    } else {
+      *whole = static_cast<Int>(point.high >> kIntegerShift);
+      *below = (point.high << (64 - kIntegerShift)) | (point.low >> kIntegerShift);
+    }
+  };
+  split(low, &integer[0], &fraction[0]);
+  split(value, &integer[1], &fraction[1]);
+  split(high, &integer[2], &fraction[2]);
   const Int four = static_cast<Int>(4 * m);
   const Int c[3] = {static_cast<Int>(four - (narrowBelow ? 1 : 2)), four, static_cast<Int>(four + 2)};
   out->low = integer[0];
@@ -605,9 +592,11 @@ QUENVAR_STEP ScaledIntervalOf<WordInteger<kPrecision>> ScaleInWord(WordInteger<k
 // it when it is closed (the significand even: ties-to-even reads them back).
 template <typename Int>
 QUENVAR_STEP bool Holds(const ScaledIntervalOf<Int>& x, Int n, bool closed) {
-  const bool aboveLow = x.low < n || (closed && x.lowExact && n == x.low);
-  const bool belowHigh = n < x.high || (n == x.high && (closed || !x.highExact));
-  return aboveLow && belowHigh;
+  // (Each test evaluated, in integers: n on a bound is common enough that
+  // branches on it miss.)
+  const int aboveLow = int{x.low < n} | (int{closed} & int{x.lowExact} & int{n == x.low});
+  const int belowHigh = int{n < x.high} | (int{n == x.high} & (int{closed} | int{!x.highExact}));
+  return (aboveLow & belowHigh) != 0;
 }
 
 // The integer nearest the value that lies in the interval (the even one of
@@ -615,9 +604,9 @@ QUENVAR_STEP bool Holds(const ScaledIntervalOf<Int>& x, Int n, bool closed) {
 // when neither lies in it.
 template <typename Int>
 QUENVAR_STEP bool NearestInside(const ScaledIntervalOf<Int>& x, bool closed, Int* n) {
-  const bool up = x.valueCut == Cut::kAboveHalf || (x.valueCut == Cut::kHalf && IsOdd(x.value));
-  const Int next = Plus(x.value, 1);
-  const Int first = up ? next : x.value, second = up ? x.value : next;
+  // Up as often as not: a sum, not a choice.
+  const uint64_t upward = int{x.valueCut == Cut::kAboveHalf} | (int{x.valueCut == Cut::kHalf} & int{IsOdd(x.value)});
+  const Int first = Plus(x.value, upward), second = Plus(x.value, 1 - upward);
   if (Holds(x, first, closed)) {
     *n = first;
     return true;
@@ -674,7 +663,7 @@ QUENVAR_STEP Int Choose(const ScaleAt& scaleAt, bool closed, Exponent s, Exponen
   const Int lowCoarse = DivideByTen(fine.low, &digit);
   const bool lowCoarseExact = fine.lowExact && digit == 0;
   Int coarse = DivideByTen(fine.high, &digit);
-  if (!closed && fine.highExact && digit == 0) coarse = Minus(coarse, 1);
+  if (fine.highExact && digit == 0 && !closed) coarse = Minus(coarse, 1);  // seldom exact: tested first
   const bool coarseFits = !IsNought(coarse) && (lowCoarse < coarse || (closed && lowCoarseExact && coarse == lowCoarse));
   Int n{};
   *scale = s;
@@ -812,22 +801,50 @@ QUENVAR_STEP int DecimalLength(uint64_t n) {
 QUENVAR_STEP int DecimalLength(uint32_t n) {
   static constexpr uint32_t kPowersOfTen[10] = {1u,      10u,      100u,      1000u,      10000u,
                                                 100000u, 1000000u, 10000000u, 100000000u, 1000000000u};
-  const int estimate = ((64 - CountLeadingZeros(uint64_t{n})) * 1233) >> 12;
+  const int estimate = ((32 - numeric::CountLeadingZeros32(n)) * 1233) >> 12;
   return estimate + (n >= kPowersOfTen[estimate] ? 1 : 0);
+}
+
+// The length digits of n (> 0) at digits. Most answers have the most
+// digits their format's interval allows (16 or 17 for binary64, 8 or 9 for
+// binary32): those are written as one digit and eight-digit groups at fixed
+// places from their end, the one digit first and overwritten where the
+// answer is a digit shorter, with no branch on the length; the others one
+// group after another.
+QUENVAR_STEP void WriteLongDecimal(uint64_t n, int length, char* digits) {
+  if (length < 16 || length > 17) {  // (x87's one-word answers reach 20 digits)
+    WriteDecimal(n, digits + length);
+    return;
+  }
+  char* const end = digits + length;
+  const uint64_t high = DivideByTenToTheEight(n);  // below 10^9
+  const uint32_t top = static_cast<uint32_t>(high) / 100000000;
+  digits[0] = static_cast<char>('0' + top);
+  numeric::WriteEightDigits(static_cast<uint32_t>(high) - top * 100000000, end - 16);
+  numeric::WriteEightDigits(static_cast<uint32_t>(n - high * 100000000), end - 8);
+}
+
+QUENVAR_STEP void WriteLongDecimal(uint32_t n, int length, char* digits) {
+  if (length < 8 || length > 9) {
+    WriteDecimal(n, digits + length);
+    return;
+  }
+  const uint32_t top = n / 100000000;
+  digits[0] = static_cast<char>('0' + top);
+  numeric::WriteEightDigits(n - top * 100000000, digits + length - 8);
 }
 
 // The digits of n times 10^scale written at digits, trailing zeros
 // dropped: the tail of FindShortest. Word is uint32_t or uint64_t,
 // Exponent int or int64_t. Only a multiple of 10^(s+1) can end in a zero
-// (Choose takes no other multiple of ten): coarse says whether n is one.
+// (Choose takes no other multiple of ten), and most end in another digit:
+// the loop, seldom entered, is better than a branch on which n this is.
 template <typename Word, typename Exponent>
-QUENVAR_STEP void PresentDigits(Word n, Exponent scale, bool coarse, char* digits, ShortestDigits* out) {
+QUENVAR_STEP void PresentDigits(Word n, Exponent scale, char* digits, ShortestDigits* out) {
   const int length = DecimalLength(n);
-  WriteDecimal(n, digits + length);
+  WriteLongDecimal(n, length, digits);
   int kept = length;
-  if (coarse) {
-    while (digits[kept - 1] == '0') --kept;  // n > 0: the first digit is not 0
-  }
+  while (digits[kept - 1] == '0') --kept;  // n > 0: the first digit is not 0
   out->count = static_cast<size_t>(kept);
   out->exponent = scale + length - 1;
 }
@@ -835,7 +852,7 @@ QUENVAR_STEP void PresentDigits(Word n, Exponent scale, bool coarse, char* digit
 
 void PresentDigits(UInt128 n, int64_t scale, char* digits, ShortestDigits* out) {
 #if !defined(QUENVAR_SHORTEST_BY_EXACT_INTEGERS)
-  if (n.high == 0) return PresentDigits(n.low, scale, true, digits, out);
+  if (n.high == 0) return PresentDigits(n.low, scale, digits, out);
 #endif
   char buffer[kShortestDigitsCapacity];
   char* const end = buffer + kShortestDigitsCapacity;
@@ -892,11 +909,11 @@ bool FindShortestInWord(uint64_t bits, char* text, ShortestDigits* out) {
   const bool narrowBelow = m == kLeadingBit && biased > 1;
   const bool closed = (m & 1) == 0;
   // Steps 2 and 3.
-  const int s = numeric::FloorLog10Pow2(e);
+  const int s = numeric::FloorLog10Pow2Signed(e);  // exponents of either sign alike: no branch on it
   int scale = s;
   const WordInteger<kPrecision> n =
       Choose<WordInteger<kPrecision>>(WordScaler<kWords, kPrecision>{m, e, narrowBelow}, closed, s, &scale);
-  PresentDigits(n, scale, scale > s, placed.digits, out);
+  PresentDigits(n, scale, placed.digits, out);
   return true;
 }
 
@@ -985,7 +1002,7 @@ bool FindShortestOfAnyFormat(const Format& format, Pattern pattern, char* text, 
 
   // Step 2: the interval in units of 10^s; it is narrower than 10^(s+1), so
   // it holds at most one multiple of 10^(s+1). Step 3 picks the digits.
-  const int64_t s = numeric::FloorLog10Pow2(static_cast<int>(e));
+  const int64_t s = numeric::FloorLog10Pow2Signed(static_cast<int>(e));
   int64_t scale = s;
   const UInt128 n = Choose<UInt128>(Scaler{m, e, narrowBelow}, closed, s, &scale);
   PresentDigits(n, scale, digits, out);

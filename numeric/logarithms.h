@@ -25,10 +25,19 @@ constexpr int FloorLog2Pow5(int q) { return static_cast<int>((int64_t{q} * 12465
 // signed product, which the six-decimal writer measurably prefers.
 // Example: FloorLog10Pow2(10) -> 3, FloorLog10Pow2(-1) -> -1.
 constexpr int kFloorLog10Pow2Range = 112815;
+constexpr uint64_t kLog10Of2Fixed32 = 1292913987;  // log10(2) in units of 2^-32
 constexpr int FloorLog10Pow2(int e) {
-  constexpr uint64_t kLog10Of2 = 1292913987;  // in units of 2^-32
-  if (e >= 0) return static_cast<int>((static_cast<uint64_t>(e) * kLog10Of2) >> 32);
-  return -static_cast<int>((static_cast<uint64_t>(-e) * kLog10Of2 + 0xFFFFFFFFu) >> 32);
+  if (e >= 0) return static_cast<int>((static_cast<uint64_t>(e) * kLog10Of2Fixed32) >> 32);
+  return -static_cast<int>((static_cast<uint64_t>(-e) * kLog10Of2Fixed32 + 0xFFFFFFFFu) >> 32);
+}
+
+// The same floor, over the same range, with no branch on the sign: the
+// signed product shifted (the shift of a negative value floors), for
+// callers whose exponents fall either side of zero as often as not (the
+// shortest writer's, where a missed branch costs more than the product).
+// Example: FloorLog10Pow2Signed(-1) -> -1.
+constexpr int FloorLog10Pow2Signed(int e) {
+  return static_cast<int>((int64_t{e} * static_cast<int64_t>(kLog10Of2Fixed32)) >> 32);
 }
 
 // floor(e * log10(2)) or one less, for any |e| < 2^62: from the top word of

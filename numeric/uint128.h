@@ -37,6 +37,17 @@ constexpr int CountLeadingZeros(uint64_t x) {
 #endif
 }
 
+// The same for a 32-bit word, in one instruction on 32-bit machines too: 32
+// for 0. Example: CountLeadingZeros32(1) -> 31.
+constexpr int CountLeadingZeros32(uint32_t x) {
+  if (x == 0) return 32;
+#if defined(__GNUC__) || defined(__clang__)
+  return __builtin_clz(x);
+#else
+  return CountLeadingZeros(x) - 32;
+#endif
+}
+
 // Bits needed to write x: 0 for 0. Example: BitLength({0, 5}) -> 3.
 inline int BitLength(UInt128 x) {
   return x.high != 0 ? 128 - CountLeadingZeros(x.high) : 64 - CountLeadingZeros(x.low);

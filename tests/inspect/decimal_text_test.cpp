@@ -346,6 +346,11 @@ const ErrorCase kErrorCases[] = {
     // 1.28 * 2^23 = 10737418.24, stored 10737418.
     {Typed(false, false, "128", -2), FormatId::kBinary32, Bits(0x3FA3D70A), true, "-2.86102294921875e-08", "-2.4e-01"},
     {Typed(false, false, "15", -1), FormatId::kBinary32, Bits(0x3FC00000), true, "0e+00", "0e+00"},
+    // 0.100000001490116119384765625 - 0.099999991: the stored digits from
+    // the typed text's last place down are kept as they are, and above it
+    // 100000001 - 99999991 = 10 leaves a zero between the two.
+    {Typed(false, false, "99999991", -9), FormatId::kBinary32, Bits(0x3DCCCCCD), true, "1.0490116119384765625e-08",
+     "1.407959552e+00"},
     // 0x1.000001p0 = 1 + 2^-24, a tie read to 1.0: half an ulp below.
     {Typed(false, true, "1000001", -24), FormatId::kBinary32, Bits(0x3F800000), true, "-5.9604644775390625e-08",
      "-5e-01"},

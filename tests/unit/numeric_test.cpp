@@ -62,6 +62,9 @@ TEST(UInt128Test, ShiftsMasksAndBits) {
   EXPECT_EQ(numeric::CountLeadingZeros(1), 63);
   EXPECT_EQ(numeric::CountLeadingZeros(uint64_t{1} << 63), 0);
   EXPECT_EQ(numeric::CountLeadingZeros(0x00000000FFFFFFFFu), 32);
+  for (int k = 0; k < 32; ++k) EXPECT_EQ(numeric::CountLeadingZeros32(uint32_t{1} << k), 31 - k) << k;
+  EXPECT_EQ(numeric::CountLeadingZeros32(0), 32);
+  EXPECT_EQ(numeric::CountLeadingZeros32(0xFFFFFFFFu), 0);
   EXPECT_TRUE(numeric::TestBit(x, 0 + 4));   // ...3210: bit 4 is the 1 of "1"
   EXPECT_FALSE(numeric::TestBit(x, 0));
   EXPECT_TRUE(numeric::TestBit(x, 120));     // the top set bit
@@ -212,9 +215,11 @@ TEST(DecimalChunksTest, AgreeWithBinaryLimbs) {
   }
 }
 
-// Eight digits a word: every lane's carry and its edges, then a sample.
+// Eight digits a word: every lane's carry and its edges, every four-digit
+// value in both halves at once (i * 10001), then a sample.
 TEST(DecimalChunksTest, WritesEightDigits) {
   std::vector<uint32_t> values = {0, 9, 10, 99, 100, 999, 1000, 9999, 10000, 10099, 99990000, 12345678, 99999999};
+  for (uint32_t i = 0; i < 10000; ++i) values.push_back(i * 10001);
   std::mt19937 random(18);
   for (int i = 0; i < 10000; ++i) values.push_back(random() % 100000000);
   for (uint32_t value : values) {
@@ -222,6 +227,22 @@ TEST(DecimalChunksTest, WritesEightDigits) {
     std::snprintf(expected, sizeof expected, "%08u", static_cast<unsigned>(value));
     numeric::WriteEightDigits(value, text);
     EXPECT_EQ(std::string(text, 8), expected) << value;
+  }
+}
+
+// A chunk's digits, zero-padded, behind a chunk above it: every four-digit
+// group in each of the four places of sixteen digits (i * 1000100010001),
+// the edges of a chunk, then a sample.
+TEST(DecimalChunksTest, WritesEveryChunkDigit) {
+  const numeric::Limb base = numeric::kDecimalChunk;
+  std::vector<numeric::Limb> values = {0, 1, 9, 10, base / 10, base / 10 - 1, base - 1};
+  for (uint64_t i = 0; i < 10000; ++i) values.push_back(static_cast<numeric::Limb>(i * 1000100010001ull % base));
+  std::mt19937_64 random(18);
+  for (int i = 0; i < 100000; ++i) values.push_back(static_cast<numeric::Limb>(random() % base));
+  for (numeric::Limb value : values) {
+    char expected[32];
+    std::snprintf(expected, sizeof expected, "7%0*llu", numeric::kDecimalChunkDigits, static_cast<unsigned long long>(value));
+    EXPECT_EQ(TextOf(Limbs{value, 7}), expected) << value;
   }
 }
 
@@ -279,6 +300,7 @@ TEST(LogarithmsTest, FloorLog10Pow2OverItsRange) {
   uint64_t lo = kTop / 10, hi = kTop / 10;
   int kLo = -17, kHi = -17;
   EXPECT_EQ(numeric::FloorLog10Pow2(0), 0);
+  EXPECT_EQ(numeric::FloorLog10Pow2Signed(0), 0);
   for (int e = 1; e <= numeric::kFloorLog10Pow2Range; ++e) {
     lo *= 2;
     hi *= 2;
@@ -288,6 +310,8 @@ TEST(LogarithmsTest, FloorLog10Pow2OverItsRange) {
     const int expected = kLo + 17;
     ASSERT_EQ(numeric::FloorLog10Pow2(e), expected) << e;
     ASSERT_EQ(numeric::FloorLog10Pow2(-e), -expected - 1) << -e;
+    ASSERT_EQ(numeric::FloorLog10Pow2Signed(e), expected) << e;
+    ASSERT_EQ(numeric::FloorLog10Pow2Signed(-e), -expected - 1) << -e;
     // The estimate for unbounded exponents gives the floor or one less.
     const int64_t estimate = numeric::EstimateFloorLog10Pow2(e);
     ASSERT_TRUE(estimate == expected || estimate == expected - 1) << e;
