@@ -21,6 +21,7 @@
 #pragma GCC optimize("no-tree-slp-vectorize")
 #endif
 #include "big_int.h"
+#include "binary_value.h"
 #include "inspect.h"
 
 // The rare cases stay out of line, so that the common path is short; the
@@ -36,15 +37,6 @@
 #else
 #define QUENVAR_INLINE inline
 #endif
-
-// The one-word rounding stays in line at every call in this file (the
-// sums' common path), however much else the compiler inlines here: declared
-// so before its definition is included.
-namespace inspect {
-QUENVAR_INLINE Pattern RoundNormalWord(const Format& format, bool negative, uint64_t word, bool sticky, int64_t lead,
-                                       Rounding rounding, Flags* flags);
-}  // namespace inspect
-#include "binary_value.h"
 
 namespace inspect {
 
