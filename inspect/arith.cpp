@@ -932,7 +932,7 @@ inline Pattern RoundTop(const Format& format, const Shape& shape, bool negative,
 }
 inline Pattern RoundTop(const Format& format, const Shape&, bool negative, uint64_t top, bool sticky, int64_t lead,
                         Rounding rounding, Flags* flags) {  // words of 64 bits serve formats of one word only
-  return RoundNormalWord(format, negative, top, sticky, lead, rounding, flags);
+  return RoundNormalWordInLine(format, negative, top, sticky, lead, rounding, flags);
 }
 #if defined(__SIZEOF_INT128__)
 inline Pattern RoundTop(const Format& format, const Shape& shape, bool negative, Native128 top, bool sticky,
