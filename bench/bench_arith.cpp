@@ -61,16 +61,30 @@ Pattern Apply(Op op, const inspect::Format& f, Pattern a, Pattern b, Pattern c, 
     case Op::kMul: return inspect::Multiply(f, a, b, r, flags);
     case Op::kDiv: return inspect::Divide(f, a, b, r, flags);
     case Op::kFma: return inspect::FusedMultiplyAdd(f, a, b, c, r, flags);
-    case Op::kSqrt: return inspect::SquareRoot(f, inspect::Pattern{a.high & ~(uint64_t{1} << 63), a.low}, r, flags);
+    case Op::kSqrt: return inspect::SquareRoot(f, a, r, flags);
     case Op::kRem: return inspect::Remainder(f, a, b, flags);
     case Op::kRoundInt: return inspect::RoundToIntegral(f, a, r, false, flags);
   }
   return a;
 }
 
+// The operands without their signs, for the square root, as MPFR and the
+// hardware get them.
+std::vector<Pattern> Magnitudes(const inspect::Format& f, std::vector<Pattern> set) {
+  const int sign = inspect::FormatWidthBits(f) - 1;
+  for (Pattern& p : set) {
+    if (sign >= 64) {
+      p.high &= ~(uint64_t{1} << (sign - 64));
+    } else {
+      p.low &= ~(uint64_t{1} << sign);
+    }
+  }
+  return set;
+}
+
 void Library(benchmark::State& state, Op op, FormatId id) {
   const inspect::Format& f = inspect::GetFormat(id);
-  const std::vector<Pattern>& x = Operands(id);
+  const std::vector<Pattern> x = op == Op::kSqrt ? Magnitudes(f, Operands(id)) : Operands(id);
   size_t i = 0;
   for (auto _ : state) {
     inspect::Flags flags;

@@ -12,6 +12,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 // GCC would pair a pattern's two words in a vector register where paths
 // meet, through memory: two 8-byte stores read back by one 16-byte load,
@@ -508,10 +509,13 @@ UInt128 SquareRootFloor(const Scaled& n, bool* exact) { return RootByPlan(n, Pla
 
 using RootFunction = UInt128 (*)(const Scaled&, bool*);
 
-// The precisions of the six IEEE formats get their own plan (and so does
-// any listed format that shares one); any other takes SquareRootFloor.
+// The precisions of the six IEEE formats, whose roots get plans made at
+// compile time (and so does any listed format that shares one).
+using PlannedPrecisions = std::integer_sequence<int, 8, 11, 24, 53, 64, 113>;
+
+// Any other precision takes SquareRootFloor.
 template <int... kPrecision>
-RootFunction RootFor(int precision) {
+RootFunction RootFor(int precision, std::integer_sequence<int, kPrecision...>) {
   RootFunction chosen = SquareRootFloor;
   ((chosen = precision == kPrecision ? RootOfPrecision<kPrecision> : chosen), ...);
   return chosen;
@@ -519,7 +523,7 @@ RootFunction RootFor(int precision) {
 
 const std::array<RootFunction, kFormatCount> kRoots = [] {
   std::array<RootFunction, kFormatCount> roots;
-  for (int i = 0; i < kFormatCount; ++i) roots[i] = RootFor<8, 11, 24, 53, 64, 113>(kFormats[i].precision);
+  for (int i = 0; i < kFormatCount; ++i) roots[i] = RootFor(kFormats[i].precision, PlannedPrecisions{});
   return roots;
 }();
 #else
@@ -928,7 +932,7 @@ inline Pattern RoundTop(const Format& format, const Shape& shape, bool negative,
 }
 inline Pattern RoundTop(const Format& format, const Shape&, bool negative, uint64_t top, bool sticky, int64_t lead,
                         Rounding rounding, Flags* flags) {  // words of 64 bits serve formats of one word only
-  return RoundNormalWord(format, negative, top, sticky, lead, rounding, flags);
+  return RoundNormalWordInLine(format, negative, top, sticky, lead, rounding, flags);
 }
 #if defined(__SIZEOF_INT128__)
 inline Pattern RoundTop(const Format& format, const Shape& shape, bool negative, Native128 top, bool sticky,
@@ -1327,7 +1331,8 @@ Pattern QuotientNormalWide(const Format& format, const Shape& shape, const Norma
     return QuotientFinite(format, negative, FromNative(x.significand), x.biased, FromNative(y.significand), y.biased,
                           rounding, Cleared(flags, &scratch));
   }
-  return RoundTop(format, shape, negative, ShiftLeft(q, below), !exact, lead, rounding, flags);
+  // Two words (the caller's test), rounded in place.
+  return RoundNormalWide(format, negative, FromNative(ToNative(q) << below), !exact, lead, rounding, flags);
 }
 #endif
 
@@ -1400,6 +1405,69 @@ Pattern FusedMultiplyAdd(const Format& format, Pattern a, Pattern b, Pattern c, 
 
 namespace {
 
+QUENVAR_NOINLINE Pattern SquareRootGeneral(const Format& format, Pattern a, Rounding rounding, Flags* flags);
+
+// The page's module, built for size, leaves this path out.
+#if defined(__SIZEOF_INT128__) && !defined(__OPTIMIZE_SIZE__)
+// The root of a positive normal operand straight from its fields, for a
+// listed format of the IEEE layout and a planned precision p, of one word
+// below 64 (binary64 and narrower) and of two from 64 on (x87, binary128).
+// A normal's root is normal, in range and never a tie. The significand s,
+// leading bit at bit p - 1, is lifted to R = s * 2^(2L - p + u), L = p + 3
+// and u = 1 when the unbiased exponent E is even (the root's exponent is
+// then whole), so that R has 2L + u bits and its root L + u, the leading
+// one weighing 2^floor(E/2); every shift of the plan is by a constant. Any
+// other operand takes the general path.
+// Example: binary64 4.0 (E 2, u 1, L 56): s = 2^52, R = 2^112, root 2^56
+// exact, lead 1 -> 0x4000000000000000 (2.0).
+template <int kPrecision>
+Pattern RootNormal(const Format& format, const Shape& shape, Pattern a, Rounding rounding, Flags* flags) {
+  constexpr int kLength = kPrecision + 3;
+  static constexpr RootPlan kPlan = PlanRoot(2 * kLength);
+  Native128 significand = 0;
+  int64_t biased = 0;
+  bool positiveNormal = false;
+  if constexpr (kPrecision < 64) {
+    const Normal<uint64_t> x = TakeNormal(shape, a.low);
+    significand = x.significand;
+    biased = x.biased;
+    positiveNormal = x.normal & !x.negative;
+  } else {
+    const Normal<TwoWords> x = TakeNormal(shape, a);
+    significand = x.significand;
+    biased = x.biased;
+    positiveNormal = x.normal & !x.negative;
+  }
+  if (!positiveNormal) return SquareRootGeneral(format, a, rounding, flags);
+  const int64_t unbiased = biased - shape.bias;
+  const int u = static_cast<int>((unbiased + 1) & 1);
+  bool exact = false;
+  const UInt128 root = RootByPlan(Scaled{significand << u, 2 * kLength - kPrecision}, kPlan, &exact);
+  const UInt128 top = FromNative(ToNative(root) << (128 - kLength - u));
+  if constexpr (kPrecision < 64) return RoundNormalWord(format, false, top.high, !exact, unbiased >> 1, rounding, flags);
+  return RoundNormalWide(format, false, top, !exact, unbiased >> 1, rounding, flags);
+}
+
+using NormalRootFunction = Pattern (*)(const Format&, const Shape&, Pattern, Rounding, Flags*);
+
+// Null for a format that RootNormal does not serve.
+template <int... kPrecision>
+NormalRootFunction NormalRootFor(const Shape& shape, int precision, std::integer_sequence<int, kPrecision...>) {
+  NormalRootFunction chosen = nullptr;
+  ((chosen = shape.ieeeLayout && shape.oneWord == (kPrecision < 64) && precision == kPrecision
+                 ? RootNormal<kPrecision>
+                 : chosen),
+   ...);
+  return chosen;
+}
+
+const std::array<NormalRootFunction, kFormatCount> kNormalRoots = [] {
+  std::array<NormalRootFunction, kFormatCount> roots;
+  for (int i = 0; i < kFormatCount; ++i) roots[i] = NormalRootFor(kShapes[i], kFormats[i].precision, PlannedPrecisions{});
+  return roots;
+}();
+#endif
+
 QUENVAR_NOINLINE Pattern SquareRootGeneral(const Format& format, Pattern a, Rounding rounding, Flags* flags) {
   Flags raised;
   const Operand op = Decode(format, a);
@@ -1419,14 +1487,28 @@ QUENVAR_NOINLINE Pattern SquareRootGeneral(const Format& format, Pattern a, Roun
 
 }  // namespace
 
-Pattern SquareRoot(const Format& format, Pattern a, Rounding rounding, Flags* flags) {
+namespace {
+
+// The root of every operand the root of normals does not serve.
+QUENVAR_NOINLINE Pattern SquareRootOther(const Format& format, Pattern a, Rounding rounding, Flags* flags) {
   Flags raised;
   Finite x;
-  const Shape& shape = ShapeOf(format);
-  if (TakeNonZero(shape, a, &x) && !x.negative) {
+  if (TakeNonZero(ShapeOf(format), a, &x) && !x.negative) {
     return Done(RootFinite(format, x.significand, x.exponent, rounding, &raised), raised, flags);
   }
   return SquareRootGeneral(format, a, rounding, flags);
+}
+
+}  // namespace
+
+Pattern SquareRoot(const Format& format, Pattern a, Rounding rounding, Flags* flags) {
+#if defined(__SIZEOF_INT128__) && !defined(__OPTIMIZE_SIZE__)
+  if (IsListed(format)) {
+    const int id = static_cast<int>(format.id);
+    if (kNormalRoots[id] != nullptr) return kNormalRoots[id](format, kShapes[id], a, rounding, flags);
+  }
+#endif
+  return SquareRootOther(format, a, rounding, flags);
 }
 
 namespace {
@@ -1577,22 +1659,32 @@ Pattern RoundToIntegral(const Format& format, Pattern a, Rounding rounding, bool
   Flags raised;
   Finite x;
   const Shape& shape = ShapeOf(format);
-  if (TakeNonZero(shape, a, &x) && shape.oneWord) {
-    // One word of at most 53 bits: the bits below the units dropped by
-    // masks (a drop of 55 or more leaves nothing but sticky), an integer
-    // kept whole (a drop of 0), without a branch on which it is.
-    const uint64_t drop = static_cast<uint64_t>(std::min<int64_t>(std::max<int64_t>(-x.exponent, 0), 55));
-    const uint64_t bits = x.significand.low;
+  const uint64_t bits = shape.oneWord ? a.low & ((uint64_t{2} << shape.signBit) - 1) : 0;  // the pattern's own bits
+  if (shape.oneWord && (bits >> shape.storedBits & shape.maxBiased) != shape.maxBiased) {
+    // A finite value of one word, rounded on its own pattern: the fraction
+    // bits below the units dropped by masks and the carry, if any, added
+    // to the rest, which steps the exponent field by itself; a value below
+    // 1 (zeros and subnormals too) becomes 0 or 1 with its sign. A drop of
+    // 0 (an integer already) keeps it whole, without a branch on which it is.
+    // Example: binary64 2.5 to nearest-even: round bit 1, rest 0, units
+    // even -> 2.0 (0x4000000000000000), inexact.
+    const uint64_t sign = bits & (uint64_t{1} << shape.signBit);
+    const uint64_t magnitude = bits ^ sign;
+    const uint64_t biased = magnitude >> shape.storedBits;
+    const int64_t unbiased = static_cast<int64_t>(biased) - shape.bias;
+    const uint64_t hidden = uint64_t{1} << shape.fractionBits;
+    const uint64_t significand = (magnitude & (hidden - 1)) | (biased != 0 ? hidden : 0);
+    // A drop of 55 or more leaves nothing but sticky.
+    const uint64_t drop = static_cast<uint64_t>(std::min<int64_t>(std::max<int64_t>(shape.fractionBits - unbiased, 0), 55));
     const uint64_t below = (uint64_t{1} << drop) - 1;  // the bits dropped
     const uint64_t half = (below + 1) >> 1;           // the first of them, 0 when none is
-    const uint64_t kept = bits >> drop;
-    const uint64_t roundBit = (bits & half) != 0 ? 1 : 0;
-    const uint64_t rest = (bits & (below ^ half)) != 0 ? 1 : 0;
-    const uint64_t up = RoundsUp(rounding, roundBit, rest, kept & 1, x.negative);
-    Flags exact;  // an integer of at most the precision's bits: nothing to raise
-    const Pattern result = Finish(format, x.negative, kept + up, std::max<int64_t>(x.exponent, 0), rounding, &exact);
-    raised.inexact = raisesInexact && (roundBit | rest) != 0;
-    return Done(result, raised, flags);
+    const bool roundBit = (significand & half) != 0;
+    const bool rest = (significand & (below ^ half)) != 0;
+    const uint64_t up = RoundsUp(rounding, roundBit, rest, ((significand >> drop) & 1) != 0, sign != 0);
+    const uint64_t one = static_cast<uint64_t>(shape.bias) << shape.storedBits;
+    const uint64_t rounded = Select(unbiased < 0, one & (uint64_t{0} - up), (magnitude & ~below) + (up << drop));
+    raised.inexact = raisesInexact && (roundBit || rest);
+    return Done(Pattern{0, sign | rounded}, raised, flags);
   }
   if (TakeNonZero(shape, a, &x)) {
     // Already an integer: itself (TakeFinite takes canonical encodings only).

@@ -48,8 +48,13 @@ Pattern RoundBinaryValue(const Format& format, const BinaryValue& value, Roundin
 // A carry out of the significand steps the exponent (docs/numeric.md).
 // Example: binary64, word 0x8000000000000400, lead 0, no sticky,
 // nearest-even -> 0x3FF0000000000000 (a tie, kept even), inexact.
-inline Pattern RoundNormalWord(const Format& format, bool negative, uint64_t word, bool sticky, int64_t lead,
-                               Rounding rounding, Flags* flags) {
+// RoundNormalWordInLine is the same, kept in line wherever it is called (but
+// in a build for size): for a caller whose every call is on its hot path.
+#if (defined(__GNUC__) || defined(__clang__)) && !defined(__OPTIMIZE_SIZE__)
+__attribute__((always_inline))
+#endif
+inline Pattern RoundNormalWordInLine(const Format& format, bool negative, uint64_t word, bool sticky, int64_t lead,
+                                     Rounding rounding, Flags* flags) {
   const int drop = 64 - CountLeadingZeros(word) - format.precision;
   const numeric::Rounded<uint64_t> rounded = numeric::RoundWord(word, drop, sticky, rounding, negative);
   const uint64_t sign = static_cast<uint64_t>(negative) << (FormatWidthBits(format) - format.padBits - 1);
@@ -62,6 +67,10 @@ inline Pattern RoundNormalWord(const Format& format, bool negative, uint64_t wor
     flags->inexact = rounded.inexact;
   }
   return pattern;
+}
+inline Pattern RoundNormalWord(const Format& format, bool negative, uint64_t word, bool sticky, int64_t lead,
+                               Rounding rounding, Flags* flags) {
+  return RoundNormalWordInLine(format, negative, word, sticky, lead, rounding, flags);
 }
 
 // RoundNormalWord for the formats of two words with a sign, infinities,

@@ -805,12 +805,11 @@ QUENVAR_STEP int DecimalLength(uint32_t n) {
   return estimate + (n >= kPowersOfTen[estimate] ? 1 : 0);
 }
 
-// The length digits of n (> 0) at digits. Most answers have the most
-// digits their format's interval allows (16 or 17 for binary64, 8 or 9 for
-// binary32): those are written as one digit and eight-digit groups at fixed
-// places from their end, the one digit first and overwritten where the
-// answer is a digit shorter, with no branch on the length; the others one
-// group after another.
+// The length digits of n (> 0) at digits. Most binary64 answers have the
+// most digits its interval allows, 16 or 17: those are written as one digit
+// and eight-digit groups at fixed places from their end, the one digit first
+// and overwritten where the answer is a digit shorter, with no branch on the
+// length; the others one group after another.
 QUENVAR_STEP void WriteLongDecimal(uint64_t n, int length, char* digits) {
   if (length < 16 || length > 17) {  // (x87's one-word answers reach 20 digits)
     WriteDecimal(n, digits + length);
@@ -824,15 +823,9 @@ QUENVAR_STEP void WriteLongDecimal(uint64_t n, int length, char* digits) {
   numeric::WriteEightDigits(static_cast<uint32_t>(n - high * 100000000), end - 8);
 }
 
-QUENVAR_STEP void WriteLongDecimal(uint32_t n, int length, char* digits) {
-  if (length < 8 || length > 9) {
-    WriteDecimal(n, digits + length);
-    return;
-  }
-  const uint32_t top = n / 100000000;
-  digits[0] = static_cast<char>('0' + top);
-  numeric::WriteEightDigits(n - top * 100000000, digits + length - 8);
-}
+// In 32 bits the same fixed places measured no faster than the groups one
+// after another, and less steady.
+QUENVAR_STEP void WriteLongDecimal(uint32_t n, int length, char* digits) { WriteDecimal(n, digits + length); }
 
 // The digits of n times 10^scale written at digits, trailing zeros
 // dropped: the tail of FindShortest. Word is uint32_t or uint64_t,
