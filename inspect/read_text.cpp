@@ -1063,7 +1063,7 @@ struct ProductReading {
       if (bottom % divisor != 0) return false;
       d = UInt128{d.high / divisor, ((middle / divisor) << 32) | (bottom / divisor)};
     }
-    const int zeros = d.low == 0 ? 64 + numeric::CountTrailingZeros(d.high) : numeric::CountTrailingZeros(d.low);
+    const int zeros = numeric::CountTrailingZeros(d);
     d = ShiftRight(d, zeros);
     exponent += zeros;
     if (d.high != 0) return false;

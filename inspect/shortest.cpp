@@ -157,17 +157,6 @@ const PowersOfFive& Powers() { return kPowers; }
 
 // ---------------------------------------------------------------- exactness
 
-// Trailing zero bits of c (c non-zero).
-int TrailingZeros(UInt128 c) {
-#if defined(__GNUC__) || defined(__clang__)
-  return c.low != 0 ? __builtin_ctzll(c.low) : 64 + __builtin_ctzll(c.high);
-#else
-  int n = 0;
-  while (!TestBit(c, n)) ++n;
-  return n;
-#endif
-}
-
 // Whether 5^k divides c (k >= 0): c * 5^-1 modulo 2^128 is c / 5 when 5
 // divides c, and lands above (2^128 - 1) / 5 when it does not.
 bool DividesByPowerOfFive(UInt128 c, int64_t k) {
@@ -204,7 +193,7 @@ bool ScaledIsInteger(uint64_t c, int64_t e, int64_t scale, int twice) {
 // is), from the twos and fives of c alone.
 bool ScaledIsInteger(UInt128 c, int64_t e, int64_t scale, int twice) {
   const int64_t twos = scale - (e - 2) - twice;
-  if (twos > 0 && TrailingZeros(c) < twos) return false;
+  if (twos > 0 && numeric::CountTrailingZeros(c) < twos) return false;
   return scale <= 0 || DividesByPowerOfFive(c, scale);
 }
 

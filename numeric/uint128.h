@@ -60,6 +60,11 @@ constexpr int CountTrailingZeros(uint64_t x) {
 #endif
 }
 
+// Trailing zero bits of x: 128 for 0. Example: CountTrailingZeros({1, 0}) -> 64.
+inline int CountTrailingZeros(UInt128 x) {
+  return x.low != 0 ? CountTrailingZeros(x.low) : 64 + CountTrailingZeros(x.high);
+}
+
 // Bits needed to write x: 0 for 0. Example: BitLength({0, 5}) -> 3.
 inline int BitLength(UInt128 x) {
   return x.high != 0 ? 128 - CountLeadingZeros(x.high) : 64 - CountLeadingZeros(x.low);

@@ -65,6 +65,16 @@ TEST(UInt128Test, ShiftsMasksAndBits) {
   for (int k = 0; k < 32; ++k) EXPECT_EQ(numeric::CountLeadingZeros32(uint32_t{1} << k), 31 - k) << k;
   EXPECT_EQ(numeric::CountLeadingZeros32(0), 32);
   EXPECT_EQ(numeric::CountLeadingZeros32(0xFFFFFFFFu), 0);
+  for (int k = 0; k < 128; ++k) {
+    const UInt128 bit = numeric::PowerOfTwo(k);
+    EXPECT_EQ(numeric::CountTrailingZeros(bit), k) << k;
+    EXPECT_EQ(numeric::CountTrailingZeros(numeric::Add(bit, numeric::ShiftLeft(bit, 1))), k) << k;  // a bit above too
+    if (k < 64) {
+      EXPECT_EQ(numeric::CountTrailingZeros(bit.low), k) << k;
+    }
+  }
+  EXPECT_EQ(numeric::CountTrailingZeros(uint64_t{0}), 64);
+  EXPECT_EQ(numeric::CountTrailingZeros(UInt128{}), 128);
   EXPECT_TRUE(numeric::TestBit(x, 0 + 4));   // ...3210: bit 4 is the 1 of "1"
   EXPECT_FALSE(numeric::TestBit(x, 0));
   EXPECT_TRUE(numeric::TestBit(x, 120));     // the top set bit
